@@ -1,0 +1,16 @@
+// Drawing of the six objects of the scene.
+#pragma once
+
+#include <GL/glew.h>
+
+#include "scene.h"
+
+// Sets model_matrix to (translate * rotate) * scale and normal_matrix to its inverse transpose.
+void set_object_matrices(vec3 translation, float angle, vec3 rotation_axis, vec3 scale_factors);
+
+// Draws the wooden base, the cube, the sphere and, last and without depth writes,
+// the see-through octahedron.
+void render_scene();
+
+// Draws model `object` in material `material` with the current model and normal matrices.
+void draw_mat_object(GLuint object, GLuint material);

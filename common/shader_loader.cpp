@@ -1,0 +1,131 @@
+#include "shader_loader.h"
+
+#include <climits>
+#include <cstdio>
+#include <iostream>
+
+// Choices of this loader:
+// - Every failure deletes the shader objects made so far (every entry's `shader`
+//   is 0 afterwards) and the program object, so nothing is left behind.
+// - ReadShader returns null when the size cannot be known (ftell fails, as on a
+//   pipe, or reports more than a signed 32-bit count, as on a directory), when the
+//   buffer cannot be allocated, and when fewer bytes arrive than the size says.
+
+const GLchar* ReadShader(const char* filename)
+{
+    std::FILE* infile = std::fopen(filename, "rb");
+    if (!infile) {
+#ifdef _WIN32
+        std::cerr << "Unable to open file '" << filename << "'" << std::endl;
+#endif
+        return nullptr;
+    }
+
+    long size = -1;
+    if (std::fseek(infile, 0, SEEK_END) == 0)
+        size = std::ftell(infile);
+    if (size < 0 || size > INT_MAX || std::fseek(infile, 0, SEEK_SET) != 0) {
+        std::fclose(infile);
+        return nullptr;
+    }
+
+    GLchar* source = new (std::nothrow) GLchar[static_cast<size_t>(size) + 1];
+    if (!source) {
+        std::fclose(infile);
+        return nullptr;
+    }
+    const size_t got = std::fread(source, 1, static_cast<size_t>(size), infile);
+    std::fclose(infile);
+    if (got != static_cast<size_t>(size)) {
+        delete[] source;
+        return nullptr;
+    }
+    source[size] = 0;
+    return source;
+}
+
+namespace {
+
+void delete_shaders(ShaderFileEntry* entries)
+{
+    for (ShaderFileEntry* entry = entries; entry->type != GL_NONE; ++entry) {
+        glDeleteShader(entry->shader);
+        entry->shader = 0;
+    }
+}
+
+GLuint fail(GLuint program, ShaderFileEntry* entries)
+{
+    delete_shaders(entries);
+    glDeleteProgram(program);
+    return 0;
+}
+
+void print_shader_log(GLuint shader, const char* filename)
+{
+    GLint len = 0;
+    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &len);
+    GLchar* log = new GLchar[len + 1];
+    log[0] = 0;
+    glGetShaderInfoLog(shader, len, &len, log);
+    log[len] = 0;
+    std::cerr << "Shader compilation failed:" << "(" << filename << ") " << log << std::endl;
+    delete[] log;
+}
+
+void print_program_log(GLuint program)
+{
+    GLint len = 0;
+    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &len);
+    GLchar* log = new GLchar[len + 1];
+    log[0] = 0;
+    glGetProgramInfoLog(program, len, &len, log);
+    log[len] = 0;
+    std::cerr << "Shader linking failed: " << log << std::endl;
+    delete[] log;
+}
+
+}  // namespace
+
+GLuint LoadShaders(ShaderFileEntry* entries)
+{
+    if (!entries)
+        return 0;
+
+    GLuint program = glCreateProgram();
+
+    for (ShaderFileEntry* entry = entries; entry->type != GL_NONE; ++entry) {
+        GLuint shader = glCreateShader(entry->type);
+        entry->shader = shader;
+
+        const GLchar* source = ReadShader(entry->filename);
+        if (!source)
+            return fail(program, entries);
+
+        glShaderSource(shader, 1, &source, nullptr);
+        delete[] source;
+
+        glCompileShader(shader);
+        GLint compiled = 0;
+        glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+        if (!compiled) {
+            print_shader_log(shader, entry->filename);
+            return fail(program, entries);
+        }
+        glAttachShader(program, shader);
+    }
+
+    glLinkProgram(program);
+    GLint linked = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+
+    // The linked program keeps its shaders; the GL only marks them for deletion.
+    delete_shaders(entries);
+
+    if (linked)
+        return program;
+
+    print_program_log(program);
+    glDeleteProgram(program);
+    return 0;
+}

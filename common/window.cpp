@@ -1,0 +1,56 @@
+#include "window.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kWidth = 640;   // screen coordinates
+constexpr int kHeight = 480;  // screen coordinates
+
+GLFWwindow* open_window(const char* title)
+{
+    return glfwCreateWindow(kWidth, kHeight, title, nullptr, nullptr);
+}
+
+}  // namespace
+
+GLFWwindow* CreateWindow(const char* title)
+{
+    if (!glfwInit()) {
+        std::fprintf(stderr, "ERROR: could not start GLFW3\n");
+        return nullptr;
+    }
+
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 4);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 1);
+    glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+    GLFWwindow* window = open_window(title);
+
+    if (!window) {
+        // Any forward-compatible core context the system offers.
+        glfwDefaultWindowHints();
+        glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+        glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+        window = open_window(title);
+    }
+    if (!window) {
+        // Whatever context the library gives by default.
+        glfwDefaultWindowHints();
+        window = open_window(title);
+    }
+    if (!window)
+        return nullptr;
+
+    glfwMakeContextCurrent(window);
+
+    // Core profiles need the experimental flag for GLEW to load every entry point.
+    glewExperimental = GL_TRUE;
+    glewInit();
+
+    const GLubyte* renderer = glGetString(GL_RENDERER);
+    const GLubyte* version = glGetString(GL_VERSION);
+    std::printf("Renderer: %s\n", reinterpret_cast<const char*>(renderer));
+    std::printf("OpenGL version supported %s\n", reinterpret_cast<const char*>(version));
+    return window;
+}

@@ -1,0 +1,284 @@
+// Writes the viewer's five OBJ models, and large meshes for the reader's benchmarks.
+//
+//   make_models DIR                  the five models into DIR (models/ is written this way)
+//   make_models --mesh TRIANGLES FILE  a grid mesh of about TRIANGLES triangles
+//
+// Every triangle winds counter-clockwise seen from outside, normals are unit length
+// and point outwards, and texture coordinates run u around and v up.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct V3 {
+    double x, y, z;
+};
+struct V2 {
+    double u, v;
+};
+struct Corner {
+    V3 position;
+    V2 uv;
+    V3 normal;
+};
+using Triangle = std::vector<Corner>;  // three corners
+
+const double kPi = 3.14159265358979323846;
+
+V3 sub(V3 a, V3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+V3 cross(V3 a, V3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+double dot(V3 a, V3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+V3 normalized(V3 a)
+{
+    const double len = std::sqrt(dot(a, a));
+    return {a.x / len, a.y / len, a.z / len};
+}
+
+// Adds the triangle a, b, c, turned if needed so it winds counter-clockwise seen from
+// the side its corner normals point to.
+void add(std::vector<Triangle>& mesh, Corner a, Corner b, Corner c)
+{
+    const V3 facing = cross(sub(b.position, a.position), sub(c.position, a.position));
+    const V3 outward = {a.normal.x + b.normal.x + c.normal.x, a.normal.y + b.normal.y + c.normal.y,
+                        a.normal.z + b.normal.z + c.normal.z};
+    if (dot(facing, outward) < 0)
+        mesh.push_back({a, c, b});
+    else
+        mesh.push_back({a, b, c});
+}
+
+// Six decimals, with a negative zero written as zero.
+std::string number(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.6f", value);
+    std::string s = text;
+    if (s == "-0.000000")
+        s = "0.000000";
+    return s;
+}
+
+// An index per distinct text, in order of first use (1-based, as OBJ counts).
+struct Table {
+    std::map<std::string, int> index;
+    std::vector<std::string> lines;
+};
+
+int index_of(Table& table, const std::string& text)
+{
+    auto found = table.index.find(text);
+    if (found != table.index.end())
+        return found->second;
+    table.lines.push_back(text);
+    return table.index[text] = static_cast<int>(table.lines.size());
+}
+
+std::string write_obj(const std::string& name, const std::vector<Triangle>& mesh)
+{
+    Table positions, uvs, normals;
+    std::string faces;
+    for (const Triangle& t : mesh) {
+        faces += "f";
+        for (const Corner& c : t) {
+            const int p = index_of(positions, number(c.position.x) + " " + number(c.position.y) + " " + number(c.position.z));
+            const int u = index_of(uvs, number(c.uv.u) + " " + number(c.uv.v));
+            const int n = index_of(normals, number(c.normal.x) + " " + number(c.normal.y) + " " + number(c.normal.z));
+            faces += " " + std::to_string(p) + "/" + std::to_string(u) + "/" + std::to_string(n);
+        }
+        faces += "\n";
+    }
+    std::string text = "# " + name + ": " + std::to_string(mesh.size()) + " triangles, written by tools/make_models\n";
+    text += "o " + name + "\n";
+    for (const std::string& line : positions.lines)
+        text += "v " + line + "\n";
+    for (const std::string& line : uvs.lines)
+        text += "vt " + line + "\n";
+    for (const std::string& line : normals.lines)
+        text += "vn " + line + "\n";
+    text += "s off\n" + faces;
+    return text;
+}
+
+// The cube from -0.5 to 0.5 on each axis: two triangles a side.
+std::vector<Triangle> cube()
+{
+    std::vector<Triangle> mesh;
+    const V3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    for (int a = 0; a < 3; ++a) {
+        for (int sign = 1; sign >= -1; sign -= 2) {
+            const V3 n = {axes[a].x * sign, axes[a].y * sign, axes[a].z * sign};
+            const V3 s = axes[(a + 1) % 3];
+            const V3 t = axes[(a + 2) % 3];
+            Corner c[4];
+            const double du[4] = {-0.5, 0.5, 0.5, -0.5};
+            const double dv[4] = {-0.5, -0.5, 0.5, 0.5};
+            for (int k = 0; k < 4; ++k) {
+                const V3 p = {0.5 * n.x + du[k] * s.x + dv[k] * t.x, 0.5 * n.y + du[k] * s.y + dv[k] * t.y,
+                              0.5 * n.z + du[k] * s.z + dv[k] * t.z};
+                c[k] = {p, {du[k] + 0.5, dv[k] + 0.5}, n};
+            }
+            add(mesh, c[0], c[1], c[2]);
+            add(mesh, c[0], c[2], c[3]);
+        }
+    }
+    return mesh;
+}
+
+// The unit sphere: `rings` bands from pole to pole, `segments` around.
+std::vector<Triangle> sphere(int rings, int segments)
+{
+    auto corner = [&](int ring, int segment, double u) {
+        const double polar = kPi * ring / rings;
+        const double around = 2 * kPi * (segment % segments) / segments;
+        const V3 p = {std::sin(polar) * std::sin(around), std::cos(polar), std::sin(polar) * std::cos(around)};
+        return Corner{p, {u, 1.0 - static_cast<double>(ring) / rings}, p};
+    };
+    std::vector<Triangle> mesh;
+    for (int r = 0; r < rings; ++r) {
+        for (int s = 0; s < segments; ++s) {
+            const double u0 = static_cast<double>(s) / segments;
+            const double u1 = static_cast<double>(s + 1) / segments;
+            const double mid = (u0 + u1) / 2;
+            if (r == 0) {
+                add(mesh, corner(0, s, mid), corner(1, s, u0), corner(1, s + 1, u1));
+            } else if (r == rings - 1) {
+                add(mesh, corner(r, s, u0), corner(rings, s, mid), corner(r, s + 1, u1));
+            } else {
+                add(mesh, corner(r, s, u0), corner(r + 1, s, u0), corner(r + 1, s + 1, u1));
+                add(mesh, corner(r, s, u0), corner(r + 1, s + 1, u1), corner(r, s + 1, u1));
+            }
+        }
+    }
+    return mesh;
+}
+
+// The octahedron with its corners at distance 1 on the axes, flat-shaded.
+std::vector<Triangle> octahedron()
+{
+    std::vector<Triangle> mesh;
+    for (int sx = 1; sx >= -1; sx -= 2)
+        for (int sy = 1; sy >= -1; sy -= 2)
+            for (int sz = 1; sz >= -1; sz -= 2) {
+                const V3 n = normalized({double(sx), double(sy), double(sz)});
+                const Corner a = {{double(sx), 0, 0}, {0.0, 0.5}, n};
+                const Corner b = {{0, double(sy), 0}, {0.5, sy > 0 ? 1.0 : 0.0}, n};
+                const Corner c = {{0, 0, double(sz)}, {1.0, 0.5}, n};
+                add(mesh, a, b, c);
+            }
+    return mesh;
+}
+
+// The half of the radius-1 disc in the y = 0 plane on the -z side, facing +y.
+// The scene turns it half round, which lays it over the rounded front of the base.
+std::vector<Triangle> half_circle(int segments)
+{
+    const V3 n = {0, 1, 0};
+    auto rim = [&](int s) {
+        const double a = kPi * s / segments;
+        const V3 p = {std::cos(a), 0, -std::sin(a)};
+        return Corner{p, {0.5 + p.x / 2, 0.5 - p.z / 2}, n};
+    };
+    std::vector<Triangle> mesh;
+    const Corner centre = {{0, 0, 0}, {0.5, 0.5}, n};
+    for (int s = 0; s < segments; ++s)
+        add(mesh, centre, rim(s), rim(s + 1));
+    return mesh;
+}
+
+// The cylinder of radius 1 about the y axis from y = -1 to 1, with both caps.
+std::vector<Triangle> cylinder(int segments)
+{
+    auto side = [&](int s, double y) {
+        const double a = 2 * kPi * (s % segments) / segments;
+        const V3 n = {std::sin(a), 0, std::cos(a)};
+        return Corner{{n.x, y, n.z}, {static_cast<double>(s) / segments, (y + 1) / 2}, n};
+    };
+    auto cap = [&](int s, double y) {
+        const double a = 2 * kPi * (s % segments) / segments;
+        const V3 p = {std::sin(a), y, std::cos(a)};
+        return Corner{p, {0.5 + p.x / 2, 0.5 - p.z / 2}, {0, y, 0}};
+    };
+    std::vector<Triangle> mesh;
+    for (int s = 0; s < segments; ++s) {
+        add(mesh, side(s, -1), side(s + 1, -1), side(s + 1, 1));
+        add(mesh, side(s, -1), side(s + 1, 1), side(s, 1));
+    }
+    for (double y : {1.0, -1.0}) {
+        const Corner centre = {{0, y, 0}, {0.5, 0.5}, {0, y, 0}};
+        for (int s = 0; s < segments; ++s)
+            add(mesh, centre, cap(s, y), cap(s + 1, y));
+    }
+    return mesh;
+}
+
+// A wavy grid of about `triangles` triangles, as a modelling tool would export it:
+// a comment, an object name, a smoothing group, then v, vt, vn and face lines.
+std::string grid_mesh(long triangles)
+{
+    const long side = std::lround(std::sqrt(static_cast<double>(triangles) / 2.0));
+    const double n = static_cast<double>(side);
+    std::string text = "# benchmark grid, " + std::to_string(2 * side * side) + " triangles\no grid\n";
+    char line[256];
+    for (long j = 0; j <= side; ++j)
+        for (long i = 0; i <= side; ++i) {
+            const double x = static_cast<double>(i) / n, z = static_cast<double>(j) / n;
+            std::snprintf(line, sizeof line, "v %.6f %.6f %.6f\n", x * 10 - 5, 0.25 * std::sin(x * 20) * std::cos(z * 20), z * 10 - 5);
+            text += line;
+        }
+    for (long j = 0; j <= side; ++j)
+        for (long i = 0; i <= side; ++i) {
+            std::snprintf(line, sizeof line, "vt %.6f %.6f\n", static_cast<double>(i) / n, static_cast<double>(j) / n);
+            text += line;
+        }
+    for (long j = 0; j <= side; ++j)
+        for (long i = 0; i <= side; ++i) {
+            const double x = static_cast<double>(i) / n, z = static_cast<double>(j) / n;
+            const V3 normal = normalized({-5 * std::cos(x * 20) * std::cos(z * 20) / 10, 1, 5 * std::sin(x * 20) * std::sin(z * 20) / 10});
+            std::snprintf(line, sizeof line, "vn %.6f %.6f %.6f\n", normal.x, normal.y, normal.z);
+            text += line;
+        }
+    text += "s 1\n";
+    for (long j = 0; j < side; ++j)
+        for (long i = 0; i < side; ++i) {
+            const long a = j * (side + 1) + i + 1, b = a + 1, c = a + side + 1, d = c + 1;
+            std::snprintf(line, sizeof line, "f %ld/%ld/%ld %ld/%ld/%ld %ld/%ld/%ld\n", a, a, a, c, c, c, b, b, b);
+            text += line;
+            std::snprintf(line, sizeof line, "f %ld/%ld/%ld %ld/%ld/%ld %ld/%ld/%ld\n", b, b, b, c, c, c, d, d, d);
+            text += line;
+        }
+    return text;
+}
+
+bool write_file(const std::string& path, const std::string& text)
+{
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        std::fprintf(stderr, "make_models: cannot write %s\n", path.c_str());
+        return false;
+    }
+    const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 4 && std::string(argv[1]) == "--mesh")
+        return write_file(argv[3], grid_mesh(std::atol(argv[2]))) ? 0 : 1;
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_models DIR | make_models --mesh TRIANGLES FILE\n");
+        return 2;
+    }
+    const std::string dir = argv[1];
+    const bool ok = write_file(dir + "/unitcube.obj", write_obj("unitcube", cube())) &&
+                    write_file(dir + "/sphere.obj", write_obj("sphere", sphere(24, 48))) &&
+                    write_file(dir + "/octahedron.obj", write_obj("octahedron", octahedron())) &&
+                    write_file(dir + "/half_circle.obj", write_obj("half_circle", half_circle(48))) &&
+                    write_file(dir + "/cylinder.obj", write_obj("cylinder", cylinder(96)));
+    return ok ? 0 : 1;
+}
