@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include "camera.h"
+#include "drawing.h"
+
+namespace {
+
+struct EyeCase {
+    float azimuth, elevation, radius;
+    vec3 expected;
+};
+
+TEST(Camera, ComputeEyeOrbitsTheOrigin)
+{
+    const EyeCase cases[] = {
+        {45.0f, 53.5f, 2.0f, vec3(1.13683f, 1.18965f, 1.13683f)},
+        {0.0f, 90.0f, 2.0f, vec3(0.0f, 0.0f, 2.0f)},
+        {90.0f, 90.0f, 2.0f, vec3(2.0f, 0.0f, 0.0f)},
+    };
+    for (const EyeCase& c : cases) {
+        azimuth = c.azimuth;
+        elevation = c.elevation;
+        radius = c.radius;
+        const vec3 e = compute_eye();
+        EXPECT_NEAR(e.x, c.expected.x, 1e-5) << c.azimuth << ", " << c.elevation;
+        EXPECT_NEAR(e.y, c.expected.y, 1e-5) << c.azimuth << ", " << c.elevation;
+        EXPECT_NEAR(e.z, c.expected.z, 1e-5) << c.azimuth << ", " << c.elevation;
+    }
+    azimuth = 45.0f;
+    elevation = 53.5f;
+}
+
+struct ProjectionCase {
+    int width, height;
+    float half_width, half_height;  // of the visible volume, in scene units
+};
+
+TEST(Camera, ProjectionKeepsTheShorterSideAtTwentyUnits)
+{
+    const ProjectionCase cases[] = {
+        {640, 480, 13.333334f, 10.0f},
+        {1280, 960, 13.333334f, 10.0f},
+        {480, 640, 10.0f, 13.333334f},
+        {500, 500, 10.0f, 10.0f},
+    };
+    for (const ProjectionCase& c : cases) {
+        const mat4 p = projection_for(c.width, c.height);
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        mat4 expected(0.0f);
+        expected[0][0] = 2.0f / (c.half_width + c.half_width);
+        expected[1][1] = 2.0f / (c.half_height + c.half_height);
+        expected[2][2] = -0.1f;
+        expected[3][3] = 1.0f;
+        for (int col = 0; col < 4; ++col)
+            for (int row = 0; row < 4; ++row)
+                EXPECT_FLOAT_EQ(p[col][row], expected[col][row]) << "column " << col << " row " << row;
+    }
+    EXPECT_EQ(projection_for(640, 480), projection_for(1280, 960));
+}
+
+TEST(Drawing, SlabMatricesScaleThenMove)
+{
+    set_object_matrices(vec3(0.0f, -0.5f, 0.0f), 0.0f, vec3(0.0f, 1.0f, 0.0f), vec3(16.0f, 1.0f, 8.0f));
+    mat4 model(1.0f);
+    model[0][0] = 16.0f;
+    model[2][2] = 8.0f;
+    model[3] = vec4(0.0f, -0.5f, 0.0f, 1.0f);
+    mat4 normal(1.0f);
+    normal[0][0] = 1.0f / 16.0f;
+    normal[2][2] = 1.0f / 8.0f;
+    normal[0][3] = 0.0f;  // bottom row: (0, 0.5, 0, 1)
+    normal[1][3] = 0.5f;
+    normal[2][3] = 0.0f;
+    for (int col = 0; col < 4; ++col)
+        for (int row = 0; row < 4; ++row) {
+            EXPECT_FLOAT_EQ(model_matrix[col][row], model[col][row]) << "model column " << col << " row " << row;
+            EXPECT_NEAR(normal_matrix[col][row], normal[col][row], 1e-7) << "normal column " << col << " row " << row;
+        }
+}
+
+TEST(Drawing, HalfDiscIsTurnedHalfRoundBeforeItMoves)
+{
+    set_object_matrices(vec3(0.0f, 0.01f, 4.0f), 180.0f, vec3(0.0f, 1.0f, 0.0f), vec3(5.6f, 1.0f, 4.0f));
+    const vec4 corner = model_matrix * vec4(1.0f, 0.0f, -1.0f, 1.0f);
+    EXPECT_NEAR(corner.x, -5.6f, 1e-5);
+    EXPECT_NEAR(corner.y, 0.01f, 1e-6);
+    EXPECT_NEAR(corner.z, 8.0f, 1e-5);
+}
+
+TEST(Drawing, QuarterSpinTurnsPlusXToMinusZ)
+{
+    set_object_matrices(vec3(6.0f, 1.0f, -0.5f), 90.0f, vec3(0.0f, 1.0f, 0.0f), vec3(1.0f));
+    const vec4 x_axis = model_matrix * vec4(1.0f, 0.0f, 0.0f, 0.0f);
+    EXPECT_NEAR(x_axis.x, 0.0f, 1e-6);
+    EXPECT_NEAR(x_axis.y, 0.0f, 1e-6);
+    EXPECT_NEAR(x_axis.z, -1.0f, 1e-6);
+    const vec4 tip = model_matrix * vec4(1.0f, 0.0f, 0.0f, 1.0f);
+    EXPECT_NEAR(tip.x, 6.0f, 1e-6);
+    EXPECT_NEAR(tip.z, -1.5f, 1e-6);
+}
+
+}  // namespace

@@ -1,0 +1,25 @@
+// A hidden window with an OpenGL 4.1 core context for the tests that need one.
+#pragma once
+
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+
+#include <string>
+
+#include "test_support.h"
+
+// The test process's one window; its context is current. Created on first use.
+GLFWwindow* test_window();
+
+// Renders into an offscreen colour and depth target of width x height while alive.
+struct OffscreenTarget {
+    GLuint framebuffer = 0, colour = 0, depth = 0;
+    int width = 0, height = 0;
+};
+OffscreenTarget make_offscreen_target(int width, int height);
+void delete_offscreen_target(OffscreenTarget& target);
+// The target's pixels, top row first.
+Image read_target(const OffscreenTarget& target);
+
+// A program from the shipped shader files.
+GLuint shipped_program();

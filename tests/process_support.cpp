@@ -1,0 +1,96 @@
+#include "process_support.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+Started start(const std::vector<std::string>& argv, const std::string& dir, bool display)
+{
+    Started s;
+    const std::string tmp = make_temp_dir();
+    s.out_path = tmp + "/stdout";
+    s.err_path = tmp + "/stderr";
+    s.pid = fork();
+    if (s.pid == 0) {
+        const int in = open("/dev/null", O_RDONLY);
+        const int out = open(s.out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = open(s.err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 ||
+            chdir(dir.c_str()) != 0)
+            _exit(126);
+        if (!display) {
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
+        }
+        std::vector<char*> args;
+        for (const std::string& a : argv)
+            args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        execv(args[0], args.data());
+        _exit(127);
+    }
+    return s;
+}
+
+int wait_for_exit(pid_t pid, double seconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (;;) {
+        int status = 0;
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        if (done < 0)
+            return -1;
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return -1;
+        }
+        sleep_seconds(0.02);
+    }
+}
+
+std::string shell(const std::string& command)
+{
+    std::string out;
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return out;
+    char chunk[65536];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0)
+        out.append(chunk, got);
+    pclose(pipe);
+    return out;
+}
+
+std::string find_window(pid_t pid)
+{
+    std::string id = shell("timeout 20 xdotool search --sync --onlyvisible --pid " + std::to_string(pid) +
+                           " --name '^Sparkveil$' 2>/dev/null | head -n 1");
+    while (!id.empty() && (id.back() == '\n' || id.back() == ' '))
+        id.pop_back();
+    return id;
+}
+
+Image screenshot(const std::string& window)
+{
+    return parse_ppm(shell("import -window " + window + " ppm:- 2>/dev/null"));
+}
+
+void press_keys(const std::string& window, const std::string& keys)
+{
+    shell("xdotool windowfocus --sync " + window + " key --delay 40 " + keys);
+}
+
+void sleep_seconds(double seconds)
+{
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}

@@ -1,0 +1,248 @@
+// The shader loader in a real context, watched through GLEW's entry points.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "gl_support.h"
+#include "program.h"
+#include "shader_loader.h"
+
+namespace {
+
+// What the loader asked of the GL, in order.
+struct GlCalls {
+    int programs_created = 0, programs_deleted = 0;
+    std::vector<GLuint> shaders_created, shaders_deleted;
+    std::vector<std::string> sources;  // as handed to glShaderSource
+    std::vector<std::string> events;   // "delete shader", "program log"
+};
+GlCalls calls;
+
+PFNGLCREATEPROGRAMPROC real_create_program;
+PFNGLDELETEPROGRAMPROC real_delete_program;
+PFNGLCREATESHADERPROC real_create_shader;
+PFNGLDELETESHADERPROC real_delete_shader;
+PFNGLSHADERSOURCEPROC real_shader_source;
+PFNGLGETPROGRAMINFOLOGPROC real_program_log;
+
+GLuint APIENTRY create_program()
+{
+    ++calls.programs_created;
+    return real_create_program();
+}
+void APIENTRY delete_program(GLuint program)
+{
+    calls.programs_deleted += program != 0;
+    real_delete_program(program);
+}
+GLuint APIENTRY create_shader(GLenum type)
+{
+    const GLuint shader = real_create_shader(type);
+    calls.shaders_created.push_back(shader);
+    return shader;
+}
+void APIENTRY delete_shader(GLuint shader)
+{
+    if (shader != 0) {
+        calls.shaders_deleted.push_back(shader);
+        calls.events.push_back("delete shader");
+    }
+    real_delete_shader(shader);
+}
+void APIENTRY shader_source(GLuint shader, GLsizei count, const GLchar* const* text, const GLint* length)
+{
+    calls.sources.emplace_back(text[0]);
+    real_shader_source(shader, count, text, length);
+}
+void APIENTRY program_log(GLuint program, GLsizei size, GLsizei* length, GLchar* log)
+{
+    calls.events.push_back("program log");
+    real_program_log(program, size, length, log);
+}
+
+const char* kVertex = "#version 410 core\nin vec4 vPosition;\nvoid main() { gl_Position = vPosition; }\n";
+const char* kFragment = "#version 410 core\nout vec4 colour;\nvoid main() { colour = vec4(1.0); }\n";
+
+class ShaderLoaderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test_window();
+        calls = GlCalls{};
+        real_create_program = glCreateProgram;
+        real_delete_program = glDeleteProgram;
+        real_create_shader = glCreateShader;
+        real_delete_shader = glDeleteShader;
+        real_shader_source = glShaderSource;
+        real_program_log = glGetProgramInfoLog;
+        glCreateProgram = create_program;
+        glDeleteProgram = delete_program;
+        glCreateShader = create_shader;
+        glDeleteShader = delete_shader;
+        glShaderSource = shader_source;
+        glGetProgramInfoLog = program_log;
+        // The loader's messages name the files as given, so work from root/build
+        // as the viewer does and give it "../" paths.
+        root = make_temp_dir();
+        ASSERT_EQ(mkdir((root + "/build").c_str(), 0755), 0);
+        ASSERT_NE(getcwd(old_dir, sizeof old_dir), nullptr);
+        ASSERT_EQ(chdir((root + "/build").c_str()), 0);
+    }
+    void TearDown() override
+    {
+        glCreateProgram = real_create_program;
+        glDeleteProgram = real_delete_program;
+        glCreateShader = real_create_shader;
+        glDeleteShader = real_delete_shader;
+        glShaderSource = real_shader_source;
+        glGetProgramInfoLog = real_program_log;
+        ASSERT_EQ(chdir(old_dir), 0);
+    }
+
+    void put(const std::string& name, const std::string& text) { write_file(root, name, text); }
+
+    // Loads "../lighting.vert" then "../lighting.frag"; returns the program.
+    GLuint load(ShaderFileEntry (&entries)[3])
+    {
+        testing::internal::CaptureStderr();
+        const GLuint program = LoadShaders(entries);
+        printed = testing::internal::GetCapturedStderr();
+        return program;
+    }
+
+    std::string root;
+    std::string printed;
+    char old_dir[4096];
+    ShaderFileEntry pair[3] = {
+        {GL_VERTEX_SHADER, "../lighting.vert", 0},
+        {GL_FRAGMENT_SHADER, "../lighting.frag", 0},
+        {GL_NONE, nullptr, 0},
+    };
+};
+
+int count_of(const std::string& text, const std::string& word)
+{
+    int n = 0;
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+        ++n;
+    return n;
+}
+
+TEST_F(ShaderLoaderTest, NullListMakesNoProgram)
+{
+    EXPECT_EQ(LoadShaders(nullptr), 0u);
+    EXPECT_EQ(calls.programs_created, 0);
+}
+
+TEST_F(ShaderLoaderTest, MissingVertexFileDeletesItsShaderQuietly)
+{
+    put("lighting.frag", kFragment);
+    EXPECT_EQ(load(pair), 0u);
+    EXPECT_EQ(printed, "");
+    ASSERT_EQ(calls.shaders_created.size(), 1u);
+    EXPECT_EQ(calls.shaders_deleted, calls.shaders_created);
+    EXPECT_TRUE(calls.sources.empty());
+    EXPECT_EQ(pair[0].shader, 0u);
+    EXPECT_EQ(pair[1].shader, 0u);
+}
+
+TEST_F(ShaderLoaderTest, MissingFragmentFileDeletesBothShaders)
+{
+    put("lighting.vert", kVertex);
+    EXPECT_EQ(load(pair), 0u);
+    EXPECT_EQ(printed, "");
+    ASSERT_EQ(calls.shaders_created.size(), 2u);
+    EXPECT_EQ(calls.shaders_deleted, calls.shaders_created);
+    EXPECT_EQ(pair[0].shader, 0u);
+    EXPECT_EQ(pair[1].shader, 0u);
+}
+
+TEST_F(ShaderLoaderTest, CompileErrorNamesTheFileThenTheLog)
+{
+    put("lighting.vert", kVertex);
+    put("lighting.frag", "#version 410 core\nout vec4 colour;\nvoid main() { colour = vec4(1.0) }\n");
+    EXPECT_EQ(load(pair), 0u);
+    const std::string head = "Shader compilation failed:(../lighting.frag) ";
+    EXPECT_EQ(printed.compare(0, head.size(), head), 0) << printed;
+    EXPECT_GT(printed.size(), head.size() + 1) << "no compiler log";
+    EXPECT_EQ(count_of(printed, "Shader compilation failed:"), 1);
+    EXPECT_EQ(printed.back(), '\n');
+    EXPECT_EQ(calls.shaders_deleted, calls.shaders_created);
+    EXPECT_EQ(calls.programs_deleted, 1);
+}
+
+TEST_F(ShaderLoaderTest, LinkErrorPrintsTheLogAfterDeletingTheShaders)
+{
+    put("lighting.vert", kVertex);
+    // A fragment shader without main compiles but does not link.
+    put("lighting.frag", "#version 410 core\nout vec4 colour;\nvoid paint() { colour = vec4(1.0); }\n");
+    EXPECT_EQ(load(pair), 0u);
+    const std::string head = "Shader linking failed: ";
+    EXPECT_EQ(printed.compare(0, head.size(), head), 0) << printed;
+    EXPECT_GT(printed.size(), head.size() + 1) << "no linker log";
+    const std::vector<std::string> order = {"delete shader", "delete shader", "program log"};
+    EXPECT_EQ(calls.events, order);
+    EXPECT_EQ(pair[0].shader, 0u);
+    EXPECT_EQ(pair[1].shader, 0u);
+}
+
+TEST_F(ShaderLoaderTest, EmptyFileReachesTheCompilerAsEmptyText)
+{
+    put("lighting.vert", "");
+    put("lighting.frag", kFragment);
+    load(pair);
+    ASSERT_EQ(calls.sources.size(), 1u);
+    EXPECT_EQ(calls.sources[0], "");
+}
+
+TEST_F(ShaderLoaderTest, CrLfFileReachesTheCompilerByteForByte)
+{
+    const std::string vertex = "#version 410 core\r\nin vec4 vPosition;\r\nvoid main() { gl_Position = vPosition; }\r\n";
+    put("lighting.vert", vertex);
+    put("lighting.frag", kFragment);
+    EXPECT_NE(load(pair), 0u);
+    ASSERT_EQ(calls.sources.size(), 2u);
+    EXPECT_EQ(calls.sources[0], vertex);
+    EXPECT_EQ(calls.shaders_deleted, calls.shaders_created);
+}
+
+TEST_F(ShaderLoaderTest, DirectoryAsShaderFileFailsCleanly)
+{
+    ASSERT_EQ(mkdir((root + "/lighting.vert").c_str(), 0755), 0);
+    put("lighting.frag", kFragment);
+    EXPECT_EQ(load(pair), 0u);
+    EXPECT_EQ(printed, "");
+    EXPECT_EQ(calls.shaders_deleted, calls.shaders_created);
+}
+
+TEST(ShippedShaders, LinkAndOfferTheWholeInterface)
+{
+    lighting_program = shipped_program();
+    ASSERT_NE(lighting_program, 0u);
+    look_up_lighting_names();
+    EXPECT_NE(lighting_vPos, -1);
+    EXPECT_NE(lighting_vNorm, -1);
+    EXPECT_NE(lighting_proj_mat_loc, -1);
+    EXPECT_NE(lighting_camera_mat_loc, -1);
+    EXPECT_NE(lighting_norm_mat_loc, -1);
+    EXPECT_NE(lighting_model_mat_loc, -1);
+    EXPECT_NE(lighting_lights_block_idx, GL_INVALID_INDEX);
+    EXPECT_NE(lighting_materials_block_idx, GL_INVALID_INDEX);
+    EXPECT_NE(lighting_material_loc, -1);
+    EXPECT_NE(lighting_num_lights_loc, -1);
+    EXPECT_NE(lighting_light_on_loc, -1);
+    EXPECT_NE(lighting_eye_loc, -1);
+
+    // The blocks hold four records of the records' sizes.
+    GLint size = 0;
+    glGetActiveUniformBlockiv(lighting_program, lighting_lights_block_idx, GL_UNIFORM_BLOCK_DATA_SIZE, &size);
+    EXPECT_EQ(size, 448);
+    glGetActiveUniformBlockiv(lighting_program, lighting_materials_block_idx, GL_UNIFORM_BLOCK_DATA_SIZE, &size);
+    EXPECT_EQ(size, 256);
+}
+
+}  // namespace

@@ -1,0 +1,26 @@
+#!/bin/sh
+# Runs a command against a virtual X display of its own: Xvfb picks a free display
+# number itself (-displayfd), so tests can run side by side.
+# usage: xvfb-run-test.sh [-glx|-noglx] command args...
+extension=""
+case "$1" in
+  -noglx) extension="-extension GLX"; shift ;;
+  -glx) shift ;;
+esac
+dir=$(mktemp -d)
+trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -rf "$dir"' EXIT
+Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp $extension >"$dir/display" 2>"$dir/xvfb.log" &
+xvfb=$!
+tries=0
+while [ ! -s "$dir/display" ]; do
+  tries=$((tries + 1))
+  if [ "$tries" -gt 200 ] || ! kill -0 "$xvfb" 2>/dev/null; then
+    echo "Xvfb did not start:" >&2
+    cat "$dir/xvfb.log" >&2
+    exit 1
+  fi
+  sleep 0.05
+done
+DISPLAY=":$(head -n 1 "$dir/display")"
+export DISPLAY
+"$@"

@@ -1,0 +1,37 @@
+#!/bin/sh
+# Installs the Debian packages that `make run`, `make test` or `make bench` needs.
+# As root it runs apt-get; otherwise it prints the command to run and stops.
+set -e
+
+build="cmake make g++ libglfw3-dev libglew-dev libglm-dev libgl-dev libgl1-mesa-dri"
+headless="xvfb xauth xdotool imagemagick"
+testing="libgtest-dev apitrace glslang-tools valgrind clang libclang-rt-14-dev"
+benchmarks="libbenchmark-dev libtinyobjloader-dev"
+
+case "$1" in
+  run) need="$build $headless" ;;
+  test) need="$build $headless $testing" ;;
+  bench) need="$build $headless $testing $benchmarks" ;;
+  *) echo "usage: $0 run|test|bench" >&2; exit 2 ;;
+esac
+
+if ! command -v dpkg-query >/dev/null 2>&1; then
+  echo "Not a Debian system: install GLFW 3.3, GLEW, GLM, CMake and a C++17 compiler yourself (see README.md)."
+  exit 0
+fi
+
+missing=""
+for p in $need; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "Missing packages. Install them with:"
+  echo "  sudo apt-get install$missing"
+  exit 1
+fi
+echo "Installing:$missing"
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -q
+apt-get install -y -q --no-install-recommends $missing

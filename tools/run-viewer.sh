@@ -1,0 +1,32 @@
+#!/bin/sh
+# Starts the viewer from build/, so that ../lighting.vert and ../models/ are found.
+# With no display it runs under a virtual one for about three seconds, saves a
+# screenshot to build/spotscene.png and closes the viewer with an Escape key press.
+set -e
+cd "$(dirname "$0")/../build"
+
+display_reachable() {
+  [ "$(uname)" = Darwin ] && return 0
+  [ -n "$WAYLAND_DISPLAY" ] && return 0
+  [ -n "$DISPLAY" ] && xdpyinfo >/dev/null 2>&1
+}
+
+if display_reachable; then
+  exec ./spotscene
+fi
+
+if [ "$1" != --inside-xvfb ]; then
+  echo "No display: running under Xvfb for three seconds."
+  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" --inside-xvfb
+fi
+
+./spotscene &
+pid=$!
+window=$(xdotool search --sync --pid "$pid" --name '^Sparkveil$' | head -n 1)
+sleep 3
+import -window "$window" spotscene.png
+xdotool windowfocus --sync "$window" key Escape
+status=0
+wait "$pid" || status=$?
+echo "spotscene exited with status $status; the screenshot is $(pwd)/spotscene.png"
+exit "$status"
