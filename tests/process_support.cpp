@@ -82,7 +82,7 @@ std::string find_window(pid_t pid)
 
 Image screenshot(const std::string& window)
 {
-    return parse_ppm(shell("import -window " + window + " ppm:- 2>/dev/null"));
+    return parse_ppm(shell("import -window " + window + " -depth 8 ppm:- 2>/dev/null"));
 }
 
 void press_keys(const std::string& window, const std::string& keys)

@@ -16,10 +16,20 @@ std::string viewer_dir()
     return viewer.substr(0, viewer.rfind('/'));
 }
 
-// The viewer, running, with its window found.
+// The viewer, running, with its window found; killed if a test leaves it running,
+// so that its window never covers the next test's.
 struct Running {
     Started process;
     std::string window;
+    Running() = default;
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+    Running(Running&& other) noexcept : process(other.process), window(other.window) { other.process.pid = -1; }
+    ~Running()
+    {
+        if (process.pid > 0)
+            wait_for_exit(process.pid, 0);
+    }
 };
 
 Running start_viewer()
@@ -30,15 +40,17 @@ Running start_viewer()
     return r;
 }
 
-int quit(const Running& r)
+int quit(Running& r)
 {
     press_keys(r.window, "Escape");
-    return wait_for_exit(r.process.pid, 20);
+    const int status = wait_for_exit(r.process.pid, 20);
+    r.process.pid = -1;
+    return status;
 }
 
 TEST(Viewer, StartsPrintsItsContextAndEndsOnEscape)
 {
-    const Running r = start_viewer();
+    Running r = start_viewer();
     ASSERT_FALSE(r.window.empty()) << "no Sparkveil window";
     sleep_seconds(0.5);
     EXPECT_EQ(quit(r), 0);
@@ -70,6 +82,257 @@ TEST(Viewer, WithoutGlxReportsNoWindowAndExitsWithOne)
     EXPECT_EQ(wait_for_exit(s.pid, 30), 1);
     EXPECT_EQ(read_file(s.err_path), "ERROR: could not open window with GLFW3\n");
     EXPECT_EQ(read_file(s.out_path), "");
+}
+
+// Where a world point shows in a width x height window, through the viewer's own
+// projection and view for the given camera angles.
+struct Spot {
+    int x, y;
+};
+Spot on_screen(vec3 world, float camera_azimuth, float camera_elevation, int width = 640, int height = 480)
+{
+    azimuth = camera_azimuth;
+    elevation = camera_elevation;
+    const mat4 view = glm::lookAt(compute_eye(), center, up);
+    const vec4 clip = projection_for(width, height) * view * vec4(world, 1.0f);
+    return {static_cast<int>((clip.x / clip.w + 1.0f) / 2.0f * static_cast<float>(width)),
+            static_cast<int>((1.0f - clip.y / clip.w) / 2.0f * static_cast<float>(height))};
+}
+
+std::string describe(Rgb c)
+{
+    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
+
+// Checks `looks` at the screen position of `world`; on failure saves the picture.
+::testing::AssertionResult shows(const Image& image, vec3 world, bool (*looks)(Rgb), const char* what,
+                                 float camera_azimuth = 45.0f, float camera_elevation = 53.5f)
+{
+    const Spot at = on_screen(world, camera_azimuth, camera_elevation, image.width, image.height);
+    const Rgb got = pixel(image, at.x, at.y);
+    if (looks(got))
+        return ::testing::AssertionSuccess();
+    const std::string path = std::string("viewer_") + what + ".ppm";
+    save_ppm(image, path);
+    return ::testing::AssertionFailure() << what << " expected at (" << at.x << ", " << at.y << "), found "
+                                         << describe(got) << "; picture saved as " << path;
+}
+
+bool background(Rgb c) { return near(c, {102, 102, 102}); }
+bool wood(Rgb c) { return c.r > c.g && c.g > c.b && c.b * 2 < c.r && c.r > 60; }
+// Red plastic: the red spot and the white light add no green or blue to it.
+bool red(Rgb c) { return c.r > 60 && c.g <= 12 && c.b <= 12; }
+// White plastic under white and green light, from black to its highlights: never the
+// brown or the green-lit yellow of the wood around it.
+bool white(Rgb c) { return !(c.r > 2 * c.b && c.r > 40); }
+// White acrylic under the blue spot, with the warm wood showing through it.
+bool see_through(Rgb c) { return c.b >= c.g + 8 && c.r >= c.g + 8; }
+
+// The samples along a world-space track that look like the object, as [first, last)
+// indices of the one run they form; {-1, -1} when they form no single run.
+std::pair<int, int> run_along(const Image& image, vec3 from, vec3 to, int samples, bool (*looks)(Rgb),
+                              float camera_azimuth, float camera_elevation)
+{
+    int first = -1, last = -1;
+    for (int i = 0; i < samples; ++i) {
+        const vec3 world = from + (to - from) * (static_cast<float>(i) / static_cast<float>(samples - 1));
+        const Spot at = on_screen(world, camera_azimuth, camera_elevation, image.width, image.height);
+        if (!looks(pixel(image, at.x, at.y)))
+            continue;
+        if (last != -1 && last != i)
+            return {-1, -1};
+        if (first == -1)
+            first = i;
+        last = i + 1;
+    }
+    return {first, last};
+}
+
+// The viewer with its three animations stopped, its objects wherever they were.
+Running start_frozen()
+{
+    Running r = start_viewer();
+    if (!r.window.empty()) {
+        press_keys(r.window, "v b n");
+        sleep_seconds(0.3);
+    }
+    return r;
+}
+
+TEST(Viewer, ShowsTheSceneWhereTheMatricesPutIt)
+{
+    Running r = start_frozen();
+    ASSERT_FALSE(r.window.empty());
+    const Image image = screenshot(r.window);
+    ASSERT_EQ(image.width, 640);
+    ASSERT_EQ(image.height, 480);
+    EXPECT_TRUE(background(pixel(image, 5, 5))) << describe(pixel(image, 5, 5));
+    EXPECT_TRUE(background(pixel(image, 634, 474))) << describe(pixel(image, 634, 474));
+    EXPECT_TRUE(shows(image, vec3(-3.0f, 0.0f, 2.0f), wood, "wood_slab"));
+    EXPECT_TRUE(shows(image, vec3(0.0f, 0.0f, 7.0f), wood, "wood_rounded_front"));
+    EXPECT_TRUE(shows(image, vec3(6.0f, 1.0f, -0.5f), see_through, "octahedron"));
+
+    // The cube's top (y = 1), sampled every 0.05 along its track z in [-2.5, 1.5]: one
+    // run of red as long as the cube, inside the track.
+    const auto cube = run_along(image, vec3(-6, 1, -2.5f), vec3(-6, 1, 1.5f), 81, red, 45, 53.5f);
+    EXPECT_GE(cube.first, 18) << "cube before its track";
+    EXPECT_LE(cube.second, 63) << "cube after its track";
+    EXPECT_NEAR(cube.second - cube.first, 20, 3) << "cube of the wrong length";
+
+    // The sphere's vertical track, y in [0, 3.6] every 0.05: one run as tall as the sphere.
+    const auto sphere = run_along(image, vec3(0, 0, -0.5f), vec3(0, 3.6f, -0.5f), 73, white, 45, 53.5f);
+    ASSERT_GE(sphere.first, 0) << "no sphere on its track";
+    // Two units on screen are 2 / sin(53.5 degrees) units of world y.
+    EXPECT_NEAR(sphere.second - sphere.first, 2.0 / std::sin(glm::radians(53.5)) / 0.05, 4);
+    if (HasFailure())
+        save_ppm(image, "viewer_scene.ppm");
+    EXPECT_EQ(quit(r), 0);
+}
+
+// A box around the screen positions of the corners of a world-space box.
+struct Region {
+    int x0, y0, x1, y1;
+};
+Region region_of(vec3 low, vec3 high)
+{
+    Region r = {10000, 10000, -1, -1};
+    for (int corner = 0; corner < 8; ++corner) {
+        const vec3 p((corner & 1) ? high.x : low.x, (corner & 2) ? high.y : low.y, (corner & 4) ? high.z : low.z);
+        const Spot s = on_screen(p, 45, 53.5f);
+        r = {std::min(r.x0, s.x), std::min(r.y0, s.y), std::max(r.x1, s.x), std::max(r.y1, s.y)};
+    }
+    return r;
+}
+
+bool same_in(const Image& a, const Image& b, Region r)
+{
+    for (int y = r.y0; y <= r.y1; ++y)
+        for (int x = r.x0; x <= r.x1; ++x)
+            if (!near(pixel(a, x, y), pixel(b, x, y)))
+                return false;
+    return true;
+}
+
+// Three pictures a moment apart: a moving object changes between at least two of them.
+bool moves_in(const std::string& window, Region r)
+{
+    const Image a = screenshot(window);
+    sleep_seconds(0.11);
+    const Image b = screenshot(window);
+    sleep_seconds(0.13);
+    const Image c = screenshot(window);
+    return !(same_in(a, b, r) && same_in(b, c, r));
+}
+
+TEST(Viewer, AnimationKeysFreezeTheirObjectAndStartItAgain)
+{
+    struct Animation {
+        const char* key;
+        Region region;
+    };
+    const Animation animations[] = {
+        {"v", region_of(vec3(-6.8f, 0.0f, -2.2f), vec3(-5.2f, 1.2f, 1.2f))},
+        {"b", region_of(vec3(-1.2f, 0.0f, -1.7f), vec3(1.2f, 3.7f, 0.7f))},
+        {"n", region_of(vec3(4.8f, 0.0f, -1.7f), vec3(7.2f, 2.2f, 0.7f))},
+    };
+    Running r = start_viewer();
+    ASSERT_FALSE(r.window.empty());
+    for (const Animation& a : animations) {
+        EXPECT_TRUE(moves_in(r.window, a.region)) << a.key << ": not moving at first";
+        press_keys(r.window, a.key);
+        sleep_seconds(0.2);
+        EXPECT_FALSE(moves_in(r.window, a.region)) << a.key << ": still moving";
+        press_keys(r.window, a.key);
+        sleep_seconds(0.1);
+        EXPECT_TRUE(moves_in(r.window, a.region)) << a.key << ": not moving again";
+    }
+    EXPECT_EQ(quit(r), 0);
+}
+
+TEST(Viewer, DigitKeysSwitchTheirLights)
+{
+    struct LightProbe {
+        const char* key;
+        vec3 lit;  // a point of the slab that this light reaches and no object hides
+    };
+    const LightProbe lights[] = {
+        {"0", vec3(-3.0f, 0.0f, 2.0f)},
+        {"1", vec3(-4.8f, 0.0f, 0.0f)},
+        {"2", vec3(1.2f, 0.0f, 0.0f)},
+        {"3", vec3(7.2f, 0.0f, 0.0f)},
+    };
+    Running r = start_frozen();
+    ASSERT_FALSE(r.window.empty());
+    for (const LightProbe& l : lights) {
+        const Spot at = on_screen(l.lit, 45, 53.5f);
+        const Rgb on = pixel(screenshot(r.window), at.x, at.y);
+        press_keys(r.window, l.key);
+        sleep_seconds(0.2);
+        const Rgb off = pixel(screenshot(r.window), at.x, at.y);
+        press_keys(r.window, l.key);
+        sleep_seconds(0.2);
+        const Image again = screenshot(r.window);
+        EXPECT_FALSE(near(on, off)) << "key " << l.key << " left " << describe(on) << " unchanged";
+        EXPECT_LT(off.r + off.g + off.b, on.r + on.g + on.b) << "key " << l.key << " did not darken";
+        EXPECT_TRUE(pixel_is(again, at.x, at.y, on, std::string("viewer_light_") + l.key))
+            << "key " << l.key << " pressed twice";
+    }
+    EXPECT_EQ(quit(r), 0);
+}
+
+TEST(Viewer, OrbitKeysMoveTheViewAndBack)
+{
+    struct Orbit {
+        const char* there;
+        const char* back;
+        float azimuth, elevation;  // after one tap of `there`: two steps
+    };
+    const Orbit orbits[] = {{"a", "d", 49, 53.5f}, {"d", "a", 41, 53.5f}, {"w", "s", 45, 57.5f}, {"s", "w", 45, 49.5f}};
+    Running r = start_frozen();
+    ASSERT_FALSE(r.window.empty());
+    const Image start = screenshot(r.window);
+    for (const Orbit& o : orbits) {
+        press_keys(r.window, o.there);
+        sleep_seconds(0.2);
+        const Image moved = screenshot(r.window);
+        EXPECT_FALSE(same_in(start, moved, {0, 0, 639, 479})) << o.there << " did not move the view";
+        EXPECT_TRUE(shows(moved, vec3(6.0f, 1.0f, -0.5f), see_through, o.there, o.azimuth, o.elevation));
+        EXPECT_TRUE(shows(moved, vec3(-3.0f, 0.0f, 2.0f), wood, o.there, o.azimuth, o.elevation));
+        press_keys(r.window, o.back);
+        sleep_seconds(0.2);
+        EXPECT_TRUE(same_in(start, screenshot(r.window), {0, 0, 639, 479})) << o.back << " did not undo " << o.there;
+    }
+    EXPECT_EQ(quit(r), 0);
+}
+
+TEST(Viewer, ResizedWindowKeepsTheSphereRound)
+{
+    Running r = start_frozen();
+    ASSERT_FALSE(r.window.empty());
+    shell("xdotool windowsize --sync " + r.window + " 800 400");
+    sleep_seconds(0.4);
+    const Image image = screenshot(r.window);
+    ASSERT_EQ(image.width, 800);
+    ASSERT_EQ(image.height, 400);
+    // Find the sphere on its track, then measure it across through its centre.
+    const auto run = run_along(image, vec3(0, 0, -0.5f), vec3(0, 3.6f, -0.5f), 145, white, 45, 53.5f);
+    ASSERT_GE(run.first, 0) << "no sphere on its track";
+    const Spot low = on_screen(vec3(0, 0.025f * static_cast<float>(run.first), -0.5f), 45, 53.5f, 800, 400);
+    const Spot high = on_screen(vec3(0, 0.025f * static_cast<float>(run.second), -0.5f), 45, 53.5f, 800, 400);
+    const int centre_y = (low.y + high.y) / 2;
+    const int height = std::abs(low.y - high.y);
+    int left = low.x, right = low.x;
+    while (white(pixel(image, left - 1, centre_y)))
+        --left;
+    while (white(pixel(image, right + 1, centre_y)))
+        ++right;
+    const int width = right - left + 1;
+    EXPECT_NEAR(width, 40, 4) << "20 pixels a unit across";
+    EXPECT_NEAR(static_cast<double>(width) / height, 1.0, 0.1) << width << " x " << height;
+    EXPECT_TRUE(shows(image, vec3(6.0f, 1.0f, -0.5f), see_through, "octahedron_800x400", 45, 53.5f));
+    if (HasFailure())
+        save_ppm(image, "viewer_resized.ppm");
+    EXPECT_EQ(quit(r), 0);
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ fi
 pid=$!
 window=$(xdotool search --sync --pid "$pid" --name '^Sparkveil$' | head -n 1)
 sleep 3
-import -window "$window" spotscene.png
+import -window "$window" -depth 8 spotscene.png
 xdotool windowfocus --sync "$window" key Escape
 status=0
 wait "$pid" || status=$?
