@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "camera.h"
 #include "process_support.h"
@@ -333,6 +335,90 @@ TEST(Viewer, ResizedWindowKeepsTheSphereRound)
     if (HasFailure())
         save_ppm(image, "viewer_resized.ppm");
     EXPECT_EQ(quit(r), 0);
+}
+
+// One call of an apitrace dump: its name and its argument text.
+struct Call {
+    std::string name, args;
+};
+
+// The calls between the second and the third buffer swap of a trace: one whole frame.
+std::vector<Call> second_frame(const std::string& dump)
+{
+    std::vector<Call> frame;
+    int swaps = 0;
+    std::istringstream lines(dump);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const size_t space = line.find(' ');
+        const size_t paren = line.find('(');
+        if (space == std::string::npos || paren == std::string::npos || paren < space)
+            continue;
+        const Call call = {line.substr(space + 1, paren - space - 1), line.substr(paren)};
+        if (call.name == "glXSwapBuffers") {
+            if (++swaps == 3)
+                break;
+            continue;
+        }
+        if (swaps == 2)
+            frame.push_back(call);
+    }
+    return frame;
+}
+
+TEST(Viewer, FrameIssuesTheSixDrawsInTheDocumentedOrder)
+{
+    const std::string trace = make_temp_dir() + "/spotscene.trace";
+    Running r;
+    r.process = start({"/usr/bin/env", "apitrace", "trace", "--output=" + trace, VIEWER}, viewer_dir());
+    r.window = shell("timeout 30 xdotool search --sync --onlyvisible --name '^Sparkveil$' | head -n 1");
+    r.window.erase(r.window.find_last_not_of("\n") + 1);
+    ASSERT_FALSE(r.window.empty());
+    sleep_seconds(1.0);
+    EXPECT_EQ(quit(r), 0);
+
+    const std::vector<Call> frame = second_frame(shell("apitrace dump --color=never '" + trace + "'"));
+    const std::vector<std::string> per_draw = {
+        "glUseProgram", "glUniformMatrix4fv", "glUniformMatrix4fv", "glUniformBlockBinding", "glBindBufferRange",
+        "glUniformBlockBinding", "glBindBufferRange", "glUniform3fv", "glUniform1i", "glUniform1iv",
+        "glUniformMatrix4fv", "glUniformMatrix4fv", "glUniform1i", "glBindVertexArray", "glBindBuffer",
+        "glVertexAttribPointer", "glEnableVertexAttribArray", "glBindBuffer", "glVertexAttribPointer",
+        "glEnableVertexAttribArray", "glDrawArrays"};
+    std::vector<std::string> expected = {"glClear"};
+    for (int draw = 0; draw < 6; ++draw) {
+        if (draw == 5)
+            expected.push_back("glDepthMask");
+        expected.insert(expected.end(), per_draw.begin(), per_draw.end());
+    }
+    expected.push_back("glDepthMask");
+    expected.push_back("glFlush");
+    std::vector<std::string> names;
+    for (const Call& c : frame)
+        names.push_back(c.name);
+    ASSERT_EQ(names, expected);
+
+    // The depth mask goes off just before the sixth draw and on again after it.
+    const size_t draw_size = per_draw.size();
+    EXPECT_EQ(frame[1 + 5 * draw_size].args, "(flag = GL_FALSE)");
+    EXPECT_EQ(frame[frame.size() - 2].args, "(flag = GL_TRUE)");
+
+    const char* counts[] = {"count = 36)", "count = 144)", "count = 1152)", "count = 36)", "count = 6624)", "count = 24)"};
+    int draw = 0;
+    for (const Call& c : frame) {
+        if (c.name == "glUniform1iv") {
+            EXPECT_NE(c.args.find("count = 4, value = {1, 1, 1, 1}"), std::string::npos) << c.args;
+        } else if (c.name == "glBindBufferRange") {
+            EXPECT_TRUE(c.args.find("size = 448)") != std::string::npos || c.args.find("size = 256)") != std::string::npos)
+                << c.args;
+        } else if (c.name == "glDrawArrays") {
+            EXPECT_NE(c.args.find(counts[draw++]), std::string::npos) << c.args;
+        }
+    }
+    EXPECT_NE(frame[5].args.find("size = 448)"), std::string::npos) << "light block first";
+    EXPECT_NE(frame[7].args.find("size = 256)"), std::string::npos);
+    // The slab's model matrix, column after column.
+    EXPECT_NE(frame[11].args.find("value = {16, 0, 0, 0, 0, 1, 0, 0, 0, 0, 8, 0, 0, -0.5, 0, 1}"), std::string::npos)
+        << frame[11].args;
 }
 
 }  // namespace
