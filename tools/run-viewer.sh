@@ -3,7 +3,8 @@
 # With no display it runs under a virtual one for about three seconds, saves a
 # screenshot to build/spotscene.png and closes the viewer with an Escape key press.
 set -e
-cd "$(dirname "$0")/../build"
+here=$(cd "$(dirname "$0")" && pwd)
+cd "$here/../build"
 
 display_reachable() {
   [ "$(uname)" = Darwin ] && return 0
@@ -11,13 +12,12 @@ display_reachable() {
   [ -n "$DISPLAY" ] && xdpyinfo >/dev/null 2>&1
 }
 
-if display_reachable; then
-  exec ./spotscene
-fi
-
 if [ "$1" != --inside-xvfb ]; then
+  if display_reachable; then
+    exec ./spotscene
+  fi
   echo "No display: running under Xvfb for three seconds."
-  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" --inside-xvfb
+  exec xvfb-run -a -s "-screen 0 1024x768x24" sh "$here/run-viewer.sh" --inside-xvfb
 fi
 
 ./spotscene &
