@@ -4,7 +4,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 4)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: run test bench build clean
+.PHONY: run test bench build clean fuzz
 
 build:
 	cmake -S . -B build $(CMAKE_FLAGS)
@@ -22,3 +22,12 @@ test:
 
 clean:
 	rm -rf build build-*
+
+# make fuzz SECONDS=600 WORKERS=4   run the libFuzzer targets (clang, ASan, UBSan)
+SECONDS ?= 60
+WORKERS ?= 1
+fuzz:
+	@sh tools/install-deps.sh test
+	CC=clang CXX=clang++ cmake -S . -B build-sanitize -DSPOTSCENE_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build build-sanitize -j $(JOBS)
+	sh tools/fuzz.sh $(SECONDS) $(WORKERS)

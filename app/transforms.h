@@ -7,9 +7,9 @@
 inline glm::mat4 translate(glm::vec3 offset) { return glm::translate(glm::mat4(1.0f), offset); }
 
 // GLM takes radians; the conversion is the single-precision pi/180 of glm::radians.
-inline glm::mat4 rotate(float degrees, glm::vec3 axis)
+inline glm::mat4 rotate(float degrees, glm::vec3 about)
 {
-    return glm::rotate(glm::mat4(1.0f), glm::radians(degrees), axis);
+    return glm::rotate(glm::mat4(1.0f), glm::radians(degrees), about);
 }
 
 inline glm::mat4 scale(glm::vec3 factors) { return glm::scale(glm::mat4(1.0f), factors); }

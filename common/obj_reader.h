@@ -1,13 +1,25 @@
 // Reader for the OBJ subset of the viewer's models: triangles whose every corner
 // names a position, a texture coordinate and a normal ("f v/t/n v/t/n v/t/n").
+//
+// The file is read as a stream of words, exactly as the C library's scan functions
+// read it with "%127s", "%f %f %f\n", "%f %f\n" and "%d/%d/%d %d/%d/%d %d/%d/%d\n"
+// in the "C" locale, and an unrecognised word's line is skipped as fgets with a
+// 1000-character buffer skips it.
 #pragma once
 
+#include <cstdio>
 #include <glm/glm.hpp>
 #include <vector>
 
 // Appends one element per triangle corner to each array: the position with w = 1,
 // the texture coordinate with its second component negated, and the normal as read.
 // Returns false, leaving the arrays as they were, when the file cannot be opened or
-// a face cannot be used. Progress and failures are printed on standard output.
+// a face cannot be used. Progress and failures are printed on standard output; a file
+// that cannot be opened also waits for one character on standard input.
 bool loadOBJ(const char* path, std::vector<glm::vec4>& out_vertices,
+             std::vector<glm::vec2>& out_uvs, std::vector<glm::vec3>& out_normals);
+
+// The reading of loadOBJ from a stream already open, after its "Loading" line;
+// `name` is the file name its messages give.
+bool readOBJ(std::FILE* file, const char* name, std::vector<glm::vec4>& out_vertices,
              std::vector<glm::vec2>& out_uvs, std::vector<glm::vec3>& out_normals);

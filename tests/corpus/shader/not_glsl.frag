@@ -1,0 +1,2 @@
+This is not a shader at all.
+{ ( [ 
