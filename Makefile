@@ -15,9 +15,16 @@ run:
 	@$(MAKE) --no-print-directory build
 	@sh tools/run-viewer.sh
 
+# The sanitizer build (clang, ASan, UBSan, leak checks, fuzz corpus replay) runs
+# first; the plain build's ctest summary is the last line.
+SANITIZE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DSPOTSCENE_SANITIZE=ON
+
 test:
 	@sh tools/install-deps.sh test
 	@$(MAKE) --no-print-directory build
+	cmake -S . -B build-sanitize $(SANITIZE_FLAGS)
+	cmake --build build-sanitize -j $(JOBS)
+	cd build-sanitize && ctest --output-on-failure -j $(JOBS)
 	cd build && ctest --output-on-failure -j $(JOBS)
 
 clean:
@@ -28,6 +35,12 @@ SECONDS ?= 60
 WORKERS ?= 1
 fuzz:
 	@sh tools/install-deps.sh test
-	CC=clang CXX=clang++ cmake -S . -B build-sanitize -DSPOTSCENE_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B build-sanitize $(SANITIZE_FLAGS)
 	cmake --build build-sanitize -j $(JOBS)
 	sh tools/fuzz.sh $(SECONDS) $(WORKERS)
+
+# make bench   the readers, the frame and the start-up, as one table
+bench:
+	@sh tools/install-deps.sh bench
+	@$(MAKE) --no-print-directory build CMAKE_FLAGS="$(CMAKE_FLAGS) -DSPOTSCENE_BENCH=ON"
+	@sh bench/run.sh

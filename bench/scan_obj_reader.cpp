@@ -69,6 +69,10 @@ bool scanOBJStream(std::FILE* file, const char* name, std::vector<glm::vec4>& ou
         }
     }
 
+    if (std::ferror(file)) {
+        print_obj_read_error(name);
+        return false;
+    }
     for (size_t face = 0; face < faces.size(); ++face) {
         const int* i = faces[face].index;
         for (int c = 0; c < 9; c += 3)

@@ -25,3 +25,8 @@ void print_obj_loaded(size_t corners)
     std::printf("Model loaded\n");
     std::printf("Vertices read: %d\n", static_cast<int>(corners));
 }
+
+void print_obj_read_error(const char* path)
+{
+    std::printf("Read error in %s: the file could not be read to its end\n", path);
+}

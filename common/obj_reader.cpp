@@ -25,6 +25,8 @@
 // - A keyword longer than 127 characters is read as its first 127 characters; the
 //   rest of it is the next word.
 // - The components of a record that its scan did not read are 0.
+// - A read error (a directory given as the model, a failing disk) refuses the file
+//   with its own line instead of passing for the end of the file.
 
 namespace {
 
@@ -429,7 +431,7 @@ void reserve_corners(ObjModel& m, std::FILE* file)
     long size = -1;
     const long here = std::ftell(file);
     if (here >= 0 && std::fseek(file, 0, SEEK_END) == 0) {
-        size = std::ftell(file) - here;
+        size = std::ftell(file);
         std::fseek(file, here, SEEK_SET);
     }
     if (size <= 0)
@@ -720,8 +722,11 @@ bool readOBJ(std::FILE* file, const char* name, std::vector<vec4>& out_vertices,
              std::vector<vec3>& out_normals)
 {
     ObjModel m;
-    reserve_corners(m, file);
     ObjText t = {file, nullptr, 0, 0, 0, 0, false};
+    // Sized once the file has given something: what cannot be read (a directory) can
+    // report any size.
+    if (read_more(t))
+        reserve_corners(m, file);
     for (;;) {
         // Keep a stretch of the file ahead in memory for the quick reading.
         if (!t.at_end && t.end - t.pos < kAhead) {
@@ -738,6 +743,12 @@ bool readOBJ(std::FILE* file, const char* name, std::vector<vec4>& out_vertices,
         }
     }
 
+    // The scan functions take a read error for the end of the file; a model cut short
+    // that way is refused rather than reported as loaded.
+    if (std::ferror(file)) {
+        print_obj_read_error(name);
+        return false;
+    }
     for (const PendingFace& p : m.pending) {
         if (!resolvable(p.index, m.positions.size(), m.uvs.size(), m.normals.size())) {
             print_obj_index_out_of_range(p.face, name, p.index);

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -12,7 +13,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string path = "/tmp/shader-fuzz-" + std::to_string(getpid()) + ".glsl";
+    static const char* tmp = std::getenv("TMPDIR");
+    static const std::string path =
+        std::string(tmp && *tmp ? tmp : "/tmp") + "/shader-fuzz-" + std::to_string(getpid()) + ".glsl";
     std::FILE* out = std::fopen(path.c_str(), "wb");
     if (!out)
         return 0;

@@ -176,6 +176,16 @@ TEST(Reader, IndicesOutsideTheRecordsRefuseTheFile)
     }
 }
 
+// Reading a directory fails with a read error: refused, not passed off as an empty model.
+TEST(Reader, ReadErrorRefusesTheFile)
+{
+    const std::string dir = make_temp_dir();
+    const Loaded r = load_path(dir, 1);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.output, "Read error in " + dir + ": the file could not be read to its end\n");
+    EXPECT_EQ(r.positions.size(), 1u);
+}
+
 TEST(Reader, UnopenableFileReturnsAtOnceWhenStandardInputIsAtItsEnd)
 {
     ASSERT_NE(std::freopen("/dev/null", "r", stdin), nullptr);

@@ -8,7 +8,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <glm/gtc/matrix_transform.hpp>
 #include <thread>
+
+#include "camera.h"
 
 Started start(const std::vector<std::string>& argv, const std::string& dir, bool display)
 {
@@ -93,4 +96,14 @@ void press_keys(const std::string& window, const std::string& keys)
 void sleep_seconds(double seconds)
 {
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+Spot on_screen(vec3 world, float camera_azimuth, float camera_elevation, int width, int height)
+{
+    azimuth = camera_azimuth;
+    elevation = camera_elevation;
+    const mat4 view = glm::lookAt(compute_eye(), center, up);
+    const vec4 clip = projection_for(width, height) * view * vec4(world, 1.0f);
+    return {static_cast<int>((clip.x / clip.w + 1.0f) / 2.0f * static_cast<float>(width)),
+            static_cast<int>((1.0f - clip.y / clip.w) / 2.0f * static_cast<float>(height))};
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "scene.h"
 #include "test_support.h"
 
 struct Started {
@@ -35,3 +36,10 @@ Image screenshot(const std::string& window);
 void press_keys(const std::string& window, const std::string& keys);
 
 void sleep_seconds(double seconds);
+
+// Where a world point shows in a width x height window, through the viewer's own
+// projection and view for the given camera angles (which it leaves set).
+struct Spot {
+    int x, y;
+};
+Spot on_screen(vec3 world, float camera_azimuth, float camera_elevation, int width = 640, int height = 480);

@@ -86,21 +86,6 @@ TEST(Viewer, WithoutGlxReportsNoWindowAndExitsWithOne)
     EXPECT_EQ(read_file(s.out_path), "");
 }
 
-// Where a world point shows in a width x height window, through the viewer's own
-// projection and view for the given camera angles.
-struct Spot {
-    int x, y;
-};
-Spot on_screen(vec3 world, float camera_azimuth, float camera_elevation, int width = 640, int height = 480)
-{
-    azimuth = camera_azimuth;
-    elevation = camera_elevation;
-    const mat4 view = glm::lookAt(compute_eye(), center, up);
-    const vec4 clip = projection_for(width, height) * view * vec4(world, 1.0f);
-    return {static_cast<int>((clip.x / clip.w + 1.0f) / 2.0f * static_cast<float>(width)),
-            static_cast<int>((1.0f - clip.y / clip.w) / 2.0f * static_cast<float>(height))};
-}
-
 std::string describe(Rgb c)
 {
     return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
@@ -174,11 +159,11 @@ TEST(Viewer, ShowsTheSceneWhereTheMatricesPutIt)
     EXPECT_TRUE(shows(image, vec3(0.0f, 0.0f, 7.0f), wood, "wood_rounded_front"));
     EXPECT_TRUE(shows(image, vec3(6.0f, 1.0f, -0.5f), see_through, "octahedron"));
 
-    // The cube's top (y = 1), sampled every 0.05 along its track z in [-2.5, 1.5]: one
-    // run of red as long as the cube, inside the track.
+    // The cube's top (y = 1), sampled every 0.05 along z in [-2.5, 1.5]: one run of red as
+    // long as the cube, within the z of [-2, 1] that the sliding cube covers.
     const auto cube = run_along(image, vec3(-6, 1, -2.5f), vec3(-6, 1, 1.5f), 81, red, 45, 53.5f);
-    EXPECT_GE(cube.first, 18) << "cube before its track";
-    EXPECT_LE(cube.second, 63) << "cube after its track";
+    EXPECT_GE(cube.first, 10) << "cube before its track";
+    EXPECT_LE(cube.second, 71) << "cube after its track";
     EXPECT_NEAR(cube.second - cube.first, 20, 3) << "cube of the wrong length";
 
     // The sphere's vertical track, y in [0, 3.6] every 0.05: one run as tall as the sphere.
