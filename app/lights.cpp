@@ -7,8 +7,6 @@ GLint lightOn[8] = {0, 0, 0, 0, 0, 0, 0, 0};
 GLuint LightBuffers = 0;
 GLuint MaterialBuffers = 0;
 
-namespace {
-
 GLuint upload_uniform_buffer(const void* data, GLsizeiptr size)
 {
     GLuint buffer = 0;
@@ -17,6 +15,8 @@ GLuint upload_uniform_buffer(const void* data, GLsizeiptr size)
     glBufferData(GL_UNIFORM_BUFFER, size, data, GL_STATIC_DRAW);
     return buffer;
 }
+
+namespace {
 
 MaterialProperties material(vec4 ambient, vec4 diffuse, vec4 specular, float shininess)
 {

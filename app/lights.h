@@ -54,6 +54,9 @@ extern GLint lightOn[8];                           // per light: 1 on, 0 off
 extern GLuint LightBuffers;                        // uniform buffer holding Lights
 extern GLuint MaterialBuffers;                     // uniform buffer holding Materials
 
+// A new uniform buffer holding `size` bytes from `data`, left bound to GL_UNIFORM_BUFFER.
+GLuint upload_uniform_buffer(const void* data, GLsizeiptr size);
+
 // Fill Materials and upload it to MaterialBuffers.
 void build_materials();
 // Fill Lights, switch every light on and upload Lights to LightBuffers.

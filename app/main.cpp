@@ -2,21 +2,8 @@
 // and blue spot lights. Start-up runs top to bottom, then the frame loop.
 #include <cstdio>
 
-#include "camera.h"
-#include "input.h"
-#include "lights.h"
-#include "models.h"
-#include "program.h"
-#include "scene.h"
-#include "shader_loader.h"
+#include "startup.h"
 #include "window.h"
-
-namespace {
-
-const char* lighting_vertex_shader = "../lighting.vert";
-const char* lighting_frag_shader = "../lighting.frag";
-
-}  // namespace
 
 int main(int /*argc*/, char** /*argv*/)
 {
@@ -28,44 +15,13 @@ int main(int /*argc*/, char** /*argv*/)
     }
     std::printf("OpenGL window successfully created\n");
 
-    glfwGetFramebufferSize(window, &ww, &hh);
-    glfwSetFramebufferSizeCallback(window, framebuffer_size_callback);
-    glfwSetKeyCallback(window, key_callback);
-    glfwSetMouseButtonCallback(window, mouse_callback);
+    start_scene(window);
 
-    // The buffers need only the context: attributes, block bindings and buffer
-    // ranges are all set at draw time.
-    build_geometry();
-    build_materials();
-    build_lights();
+    // The close flag, set by the window system or by Escape, is looked at only here.
+    while (!glfwWindowShouldClose(window))
+        run_frame(window);
 
-    ShaderFileEntry shaders[] = {
-        {GL_VERTEX_SHADER, lighting_vertex_shader, 0},
-        {GL_FRAGMENT_SHADER, lighting_frag_shader, 0},
-        {GL_NONE, nullptr, 0},
-    };
-    lighting_program = LoadShaders(shaders);
-    look_up_lighting_names();
-
-    glEnable(GL_CULL_FACE);
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glClearColor(0.4f, 0.4f, 0.4f, 1.0f);
-
-    eye = compute_eye();
-    elTime = glfwGetTime();
-
-    while (!glfwWindowShouldClose(window)) {
-        display();
-        glfwPollEvents();
-        const double now = glfwGetTime();
-        const double dt = now - elTime;
-        advance_animations(dt);
-        elTime = now;
-        glfwSwapBuffers(window);
-    }
-
+    // Ending the window library releases the window, its context and every GL object.
     glfwTerminate();
     return 0;
 }

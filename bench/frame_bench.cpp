@@ -9,12 +9,7 @@
 #include <tuple>
 #include <vector>
 
-#include "camera.h"
-#include "lights.h"
-#include "models.h"
-#include "program.h"
-#include "scene.h"
-#include "shader_loader.h"
+#include "startup.h"
 #include "window.h"
 
 namespace {
@@ -168,15 +163,7 @@ void use_lean_entry_points()
 }
 
 // One iteration of the viewer's frame loop.
-void viewer_frame()
-{
-    display();
-    glfwPollEvents();
-    const double now = glfwGetTime();
-    advance_animations(now - elTime);
-    elTime = now;
-    glfwSwapBuffers(window);
-}
+void viewer_frame() { run_frame(window); }
 
 void bare_frame()
 {
@@ -201,21 +188,7 @@ bool start_viewer_state()
     window = CreateWindow("Sparkveil");
     if (!window)
         return false;
-    glfwGetFramebufferSize(window, &ww, &hh);
-    build_geometry();
-    build_materials();
-    build_lights();
-    ShaderFileEntry shaders[] = {
-        {GL_VERTEX_SHADER, "../lighting.vert", 0}, {GL_FRAGMENT_SHADER, "../lighting.frag", 0}, {GL_NONE, nullptr, 0}};
-    lighting_program = LoadShaders(shaders);
-    look_up_lighting_names();
-    glEnable(GL_CULL_FACE);
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glClearColor(0.4f, 0.4f, 0.4f, 1.0f);
-    eye = compute_eye();
-    elTime = glfwGetTime();
+    start_scene(window);
     real = {glUseProgram, glUniformMatrix4fv, glUniformBlockBinding, glBindBufferRange, glUniform3fv, glUniform1i,
             glUniform1iv, glBindVertexArray, glBindBuffer, glVertexAttribPointer, glEnableVertexAttribArray};
     return true;

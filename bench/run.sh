@@ -25,7 +25,7 @@ echo
   --benchmark_repetitions=5 --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null \
   | grep '_median"' > reader.csv
 field() {  # reader mesh column -> value from reader.csv
-  awk -F, -v name="\"$1/meshes/mesh_$2.obj_median\"" -v col="$3" '$1 == name { print $col }' reader.csv
+  awk -F, -v name="\"$1/meshes/mesh_$2.obj/real_time_median\"" -v col="$3" '$1 == name { print $col }' reader.csv
 }
 echo "| OBJ reader, one thread | mesh | MB/s | M triangles/s | x tinyobjloader | x scan functions |"
 echo "|---|---|---|---|---|---|"
@@ -54,7 +54,7 @@ echo
 # Frames per second at 640 x 480 in this display.
 ./bench/frame_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true --benchmark_format=csv \
   2>/dev/null | grep '_median"' > frames.csv
-fps() { awk -F, -v name="\"frame/$1_median\"" '$1 == name { print $11 }' frames.csv; }
+fps() { awk -F, -v name="\"frame/$1/real_time_median\"" '$1 == name { print $11 }' frames.csv; }
 viewer=$(fps viewer); lean=$(fps viewer_without_redundant_state); bare=$(fps bare_clear_and_swap)
 echo "| frame at 640 x 480 | frames/s | x viewer |"
 echo "|---|---|---|"

@@ -18,16 +18,7 @@ bool in_range(int index, size_t count) { return index >= 1 && static_cast<size_t
 bool scanOBJ(const char* path, std::vector<glm::vec4>& out_vertices, std::vector<glm::vec2>& out_uvs,
              std::vector<glm::vec3>& out_normals)
 {
-    print_obj_loading(path);
-    std::FILE* file = std::fopen(path, "r");
-    if (!file) {
-        print_obj_cannot_open();
-        std::getchar();
-        return false;
-    }
-    const bool ok = scanOBJStream(file, path, out_vertices, out_uvs, out_normals);
-    std::fclose(file);
-    return ok;
+    return read_obj_file(path, "r", scanOBJStream, out_vertices, out_uvs, out_normals);
 }
 
 bool scanOBJStream(std::FILE* file, const char* name, std::vector<glm::vec4>& out_vertices,

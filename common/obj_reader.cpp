@@ -705,17 +705,8 @@ void read_records_quickly(ObjText& t, ObjModel& m)
 bool loadOBJ(const char* path, std::vector<vec4>& out_vertices, std::vector<vec2>& out_uvs,
              std::vector<vec3>& out_normals)
 {
-    print_obj_loading(path);
     // Binary mode: line ends reach the scanner as they are, and CR is white space to it.
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file) {
-        print_obj_cannot_open();
-        std::getchar();
-        return false;
-    }
-    const bool ok = readOBJ(file, path, out_vertices, out_uvs, out_normals);
-    std::fclose(file);
-    return ok;
+    return read_obj_file(path, "rb", readOBJ, out_vertices, out_uvs, out_normals);
 }
 
 bool readOBJ(std::FILE* file, const char* name, std::vector<vec4>& out_vertices, std::vector<vec2>& out_uvs,

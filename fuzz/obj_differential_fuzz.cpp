@@ -9,22 +9,15 @@
 #include <string>
 
 #include "obj_reader.h"
+#include "obj_reading.h"
 #include "scan_obj_reader.h"
 
 namespace {
 
-struct Reading {
-    bool ok;
-    std::vector<glm::vec4> positions;
-    std::vector<glm::vec2> uvs;
-    std::vector<glm::vec3> normals;
-    std::string messages;
-};
-
 template <typename Reader>
-Reading read_with(Reader reader, const uint8_t* data, size_t size)
+ObjReading read_with(Reader reader, const uint8_t* data, size_t size)
 {
-    Reading r{};
+    ObjReading r;
     char* text = nullptr;
     size_t length = 0;
     std::FILE* shown = stdout;
@@ -39,22 +32,15 @@ Reading read_with(Reader reader, const uint8_t* data, size_t size)
     return r;
 }
 
-template <typename T>
-bool same_bits(const std::vector<T>& a, const std::vector<T>& b)
-{
-    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0)
         return 0;  // a memory stream needs at least one byte; the tests cover the empty file
-    const Reading fast = read_with(readOBJ, data, size);
-    const Reading plain = read_with(scanOBJStream, data, size);
-    if (fast.ok != plain.ok || fast.messages != plain.messages || !same_bits(fast.positions, plain.positions) ||
-        !same_bits(fast.uvs, plain.uvs) || !same_bits(fast.normals, plain.normals)) {
+    const ObjReading fast = read_with(readOBJ, data, size);
+    const ObjReading plain = read_with(scanOBJStream, data, size);
+    if (!same_reading(fast, plain)) {
         std::fprintf(stderr, "readers disagree\nfast:  %d %zu %s\nplain: %d %zu %s\n", fast.ok,
                      fast.positions.size(), fast.messages.c_str(), plain.ok, plain.positions.size(),
                      plain.messages.c_str());

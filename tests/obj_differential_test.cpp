@@ -8,23 +8,16 @@
 #include <vector>
 
 #include "obj_reader.h"
+#include "obj_reading.h"
 #include "scan_obj_reader.h"
 #include "test_support.h"
 
 namespace {
 
-struct Reading {
-    bool ok;
-    std::vector<glm::vec4> positions;
-    std::vector<glm::vec2> uvs;
-    std::vector<glm::vec3> normals;
-    std::string messages;
-};
-
 template <typename Reader>
-Reading read_with(Reader reader, const std::string& path)
+ObjReading read_with(Reader reader, const std::string& path)
 {
-    Reading r;
+    ObjReading r;
     r.positions.assign(1, glm::vec4(7.0f));  // appended to, as a caller's arrays may be
     r.uvs.assign(1, glm::vec2(7.0f));
     r.normals.assign(1, glm::vec3(7.0f));
@@ -35,10 +28,13 @@ Reading read_with(Reader reader, const std::string& path)
     return r;
 }
 
-template <typename T>
-bool same_bits(const std::vector<T>& a, const std::vector<T>& b)
+void expect_same_reading(const std::string& path, const std::string& label)
 {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0;
+    const ObjReading fast = read_with(loadOBJ, path);
+    const ObjReading plain = read_with(scanOBJ, path);
+    EXPECT_TRUE(same_reading(fast, plain)) << label << "\nreader: " << fast.ok << " " << fast.positions.size()
+                                           << " " << fast.messages << "\nscan functions: " << plain.ok << " "
+                                           << plain.positions.size() << " " << plain.messages;
 }
 
 const std::string kTriangle = "vt 0.25 0.75\nvn 0 0 1\nf 1/1/1 2/1/1 3/1/1\n";
@@ -107,14 +103,7 @@ TEST(ReaderAgainstScanFunctions, AgreeOnTrickyInputs)
     const std::string dir = make_temp_dir();
     for (size_t i = 0; i < kInputs.size(); ++i) {
         const std::string path = write_file(dir, "input" + std::to_string(i) + ".obj", kInputs[i]);
-        const Reading fast = read_with(loadOBJ, path);
-        const Reading plain = read_with(scanOBJ, path);
-        SCOPED_TRACE("input " + std::to_string(i) + ": " + kInputs[i].substr(0, 200));
-        EXPECT_EQ(fast.ok, plain.ok);
-        EXPECT_EQ(fast.messages, plain.messages);
-        EXPECT_TRUE(same_bits(fast.positions, plain.positions));
-        EXPECT_TRUE(same_bits(fast.uvs, plain.uvs));
-        EXPECT_TRUE(same_bits(fast.normals, plain.normals));
+        expect_same_reading(path, "input " + std::to_string(i) + ": " + kInputs[i].substr(0, 200));
     }
 }
 
@@ -128,13 +117,7 @@ TEST(ReaderAgainstScanFunctions, AgreeOnTheFuzzCorpus)
     while (std::fgets(line, sizeof line, list)) {
         std::string path = line;
         path.pop_back();
-        const Reading fast = read_with(loadOBJ, path);
-        const Reading plain = read_with(scanOBJ, path);
-        EXPECT_EQ(fast.ok, plain.ok) << path;
-        EXPECT_EQ(fast.messages, plain.messages) << path;
-        EXPECT_TRUE(same_bits(fast.positions, plain.positions)) << path;
-        EXPECT_TRUE(same_bits(fast.uvs, plain.uvs)) << path;
-        EXPECT_TRUE(same_bits(fast.normals, plain.normals)) << path;
+        expect_same_reading(path, path);
         ++files;
     }
     pclose(list);

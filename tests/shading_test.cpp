@@ -25,15 +25,6 @@ MaterialProperties grey(float alpha)
     return {vec4(0, 0, 0, alpha), vec4(0.5f, 0.5f, 0.5f, alpha), vec4(0, 0, 0, alpha), 32.0f, {0, 0, 0}};
 }
 
-GLuint uniform_buffer(const void* data, GLsizeiptr size)
-{
-    GLuint buffer = 0;
-    glGenBuffers(1, &buffer);
-    glBindBuffer(GL_UNIFORM_BUFFER, buffer);
-    glBufferData(GL_UNIFORM_BUFFER, size, data, GL_STATIC_DRAW);
-    return buffer;
-}
-
 class ShadingTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -60,7 +51,7 @@ protected:
         glEnableVertexAttribArray(static_cast<GLuint>(lighting_vNorm));
 
         const MaterialProperties materials[4] = {grey(1.0f), grey(0.6f), grey(1.0f), grey(1.0f)};
-        material_buffer = uniform_buffer(materials, sizeof materials);
+        material_buffer = upload_uniform_buffer(materials, sizeof materials);
     }
     void TearDown() override
     {
@@ -75,7 +66,7 @@ protected:
     Image draw(const LightProperties& light, GLint on, GLint material, vec4 clear_colour)
     {
         const LightProperties lights[4] = {light, {}, {}, {}};
-        GLuint light_buffer = uniform_buffer(lights, sizeof lights);
+        GLuint light_buffer = upload_uniform_buffer(lights, sizeof lights);
         glClearColor(clear_colour.r, clear_colour.g, clear_colour.b, clear_colour.a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glEnable(GL_BLEND);

@@ -1,0 +1,14 @@
+// The viewer's start-up after its window exists, and one turn of its frame loop.
+#pragma once
+
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+
+// In order: the framebuffer size and the callbacks; the model, material and light
+// buffers; the lighting program and the names of its interface; the fixed GL state;
+// the first camera position; the clock.
+void start_scene(GLFWwindow* window);
+
+// Draw, process the window's events, advance the animations by the time since the
+// previous frame, present.
+void run_frame(GLFWwindow* window);
