@@ -113,7 +113,7 @@ bool red(Rgb c) { return c.r > 60 && c.g <= 12 && c.b <= 12; }
 // brown or the green-lit yellow of the wood around it.
 bool white(Rgb c) { return !(c.r > 2 * c.b && c.r > 40); }
 // White acrylic under the blue spot, with the warm wood showing through it.
-bool see_through(Rgb c) { return c.b >= c.g + 8 && c.r >= c.g + 8; }
+bool see_through(Rgb c) { return c.b >= c.g + 4 && c.r >= c.g + 8; }
 
 // The samples along a world-space track that look like the object, as [first, last)
 // indices of the one run they form; {-1, -1} when they form no single run.
