@@ -124,6 +124,14 @@ protected:
     };
 };
 
+// One message: `head`, then the GL's log, then a newline.
+::testing::AssertionResult message_with_log(const std::string& printed, const std::string& head)
+{
+    if (printed.compare(0, head.size(), head) != 0 || printed.size() <= head.size() + 1 || printed.back() != '\n')
+        return ::testing::AssertionFailure() << "printed: " << printed;
+    return ::testing::AssertionSuccess();
+}
+
 int count_of(const std::string& text, const std::string& word)
 {
     int n = 0;
@@ -166,11 +174,8 @@ TEST_F(ShaderLoaderTest, CompileErrorNamesTheFileThenTheLog)
     put("lighting.vert", kVertex);
     put("lighting.frag", "#version 410 core\nout vec4 colour;\nvoid main() { colour = vec4(1.0) }\n");
     EXPECT_EQ(load(pair), 0u);
-    const std::string head = "Shader compilation failed:(../lighting.frag) ";
-    EXPECT_EQ(printed.compare(0, head.size(), head), 0) << printed;
-    EXPECT_GT(printed.size(), head.size() + 1) << "no compiler log";
+    EXPECT_TRUE(message_with_log(printed, "Shader compilation failed:(../lighting.frag) "));
     EXPECT_EQ(count_of(printed, "Shader compilation failed:"), 1);
-    EXPECT_EQ(printed.back(), '\n');
     EXPECT_EQ(calls.shaders_deleted, calls.shaders_created);
     EXPECT_EQ(calls.programs_deleted, 1);
 }
@@ -181,9 +186,7 @@ TEST_F(ShaderLoaderTest, LinkErrorPrintsTheLogAfterDeletingTheShaders)
     // A fragment shader without main compiles but does not link.
     put("lighting.frag", "#version 410 core\nout vec4 colour;\nvoid paint() { colour = vec4(1.0); }\n");
     EXPECT_EQ(load(pair), 0u);
-    const std::string head = "Shader linking failed: ";
-    EXPECT_EQ(printed.compare(0, head.size(), head), 0) << printed;
-    EXPECT_GT(printed.size(), head.size() + 1) << "no linker log";
+    EXPECT_TRUE(message_with_log(printed, "Shader linking failed: "));
     const std::vector<std::string> order = {"delete shader", "delete shader", "program log"};
     EXPECT_EQ(calls.events, order);
     EXPECT_EQ(pair[0].shader, 0u);
