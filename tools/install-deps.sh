@@ -4,7 +4,7 @@
 set -e
 
 build="cmake make g++ libglfw3-dev libglew-dev libglm-dev libgl-dev libgl1-mesa-dri"
-headless="xvfb xauth xdotool imagemagick"
+headless="xvfb xauth x11-utils xdotool imagemagick"
 testing="libgtest-dev apitrace glslang-tools valgrind clang libclang-rt-14-dev"
 benchmarks="libbenchmark-dev libtinyobjloader-dev"
 
