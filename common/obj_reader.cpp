@@ -124,10 +124,10 @@ bool skip_space(ObjText& t)
 // The records a word can start.
 enum Keyword { Other, Position, TexCoord, Normal, Face };
 
-Keyword keyword_of(const char* word, size_t length)
+// The word's record kind; `length` stops at the word's first NUL byte, if any, as a
+// C string comparison would.
+inline Keyword keyword_of(const char* word, size_t length)
 {
-    // Compared as C strings compare: up to the first NUL byte.
-    length = strnlen(word, length);
     if (length == 1)
         return word[0] == 'v' ? Position : word[0] == 'f' ? Face : Other;
     if (length == 2 && word[0] == 'v')
@@ -144,7 +144,8 @@ bool read_keyword(ObjText& t, Keyword& keyword)
     int c;
     while (t.pos - t.token < 127 && (c = peek(t)) != kEnd && !is_space(c))
         ++t.pos;
-    keyword = keyword_of(t.buffer.get() + t.token, t.pos - t.token);
+    const char* word = t.buffer.get() + t.token;
+    keyword = keyword_of(word, strnlen(word, t.pos - t.token));
     t.token = t.pos;
     return true;
 }
@@ -169,25 +170,31 @@ void skip_line(ObjText& t)
 // Scan results, as the scan functions count them.
 constexpr int kConverted = 1, kMismatch = 0, kInputEnd = -1;
 
-// Exact for decimals of at most 7 significant digits and powers of ten up to 10^10,
-// which are exact floats, so one rounded operation gives the correctly rounded value.
+// A decimal of at most 7 digits, `fraction_digits` of them after the point: the digits
+// and the power of ten are exact floats, so the one rounded division is strtof's value.
+inline float exact_decimal(uint32_t digits, int fraction_digits, bool negative)
+{
+    static const float kPowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f};
+    const float magnitude = static_cast<float>(digits) / kPowers[fraction_digits];
+    return negative ? -magnitude : magnitude;
+}
+
+// [sign] digits [. digits] of at most 7 digits in all, exactly; false for anything else.
 bool short_decimal(const char* s, const char* end, float& value)
 {
     bool negative = false;
     if (s < end && (*s == '-' || *s == '+'))
         negative = *s++ == '-';
     uint32_t digits = 0;
-    int count = 0, exponent = 0;
+    int count = 0, fraction_digits = 0;
     for (; s < end && is_digit(*s); ++s, ++count)
         digits = digits * 10 + static_cast<uint32_t>(*s - '0');
     if (s < end && *s == '.')
-        for (++s; s < end && is_digit(*s); ++s, ++count, --exponent)
+        for (++s; s < end && is_digit(*s); ++s, ++count, ++fraction_digits)
             digits = digits * 10 + static_cast<uint32_t>(*s - '0');
-    if (s != end || count == 0 || count > 7 || exponent < -10)
+    if (s != end || count == 0 || count > 7)
         return false;
-    static const float kPowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
-    const float magnitude = static_cast<float>(digits) / kPowers[-exponent];
-    value = negative ? -magnitude : magnitude;
+    value = exact_decimal(digits, fraction_digits, negative);
     return true;
 }
 
@@ -584,12 +591,8 @@ bool quick_float(Cursor& c, float& value)
     if (count == 0 || whole_digits == 8 || fraction_digits == 8 || !ends_token(c, p))
         return false;
     if (count <= 7) {
-        // Both operands are exact floats, so the one rounded division is strtof's value.
-        static const float kPowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f};
         static const uint32_t kScales[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
-        const float magnitude =
-            static_cast<float>(whole * kScales[fraction_digits] + fraction) / kPowers[fraction_digits];
-        value = negative ? -magnitude : magnitude;
+        value = exact_decimal(whole * kScales[fraction_digits] + fraction, fraction_digits, negative);
     } else if (std::from_chars(*start == '+' ? start + 1 : start, p, value).ec != std::errc()) {
         return false;
     }
@@ -659,10 +662,7 @@ Step read_one_quickly(Cursor& c, ObjModel& m)
         ++c.p;
     if (c.p - word == 127 || !ends_token(c, c.p))
         return Unsure;
-    const ptrdiff_t length = c.p - word;
-    const Keyword keyword = length == 1 ? (*word == 'v' ? Position : *word == 'f' ? Face : Other)
-                            : length == 2 && *word == 'v' ? (word[1] == 't' ? TexCoord : word[1] == 'n' ? Normal : Other)
-                                                           : Other;
+    const Keyword keyword = keyword_of(word, static_cast<size_t>(c.p - word));  // no NUL reaches here
     if (keyword == Position || keyword == Normal) {
         vec3 v(0.0f);
         if (!quick_floats(c, &v.x, 3))
