@@ -1,14 +1,28 @@
-// Frames per second of the viewer's frame, in the viewer's own window and display,
-// against a bare loop (clear and swap) and against the same six draws with every
-// redundant state change dropped. Run from build/ so that the data files are found.
-#include <benchmark/benchmark.h>
-
+// Frames per second of the viewer's frame against a lean frame that issues the same
+// six draws with no redundant state, and against a bare loop (clear and swap), all in
+// the viewer's own window and display. Run from build/ so the data files are found.
+//   frame_bench [ROUNDS [FRAMES]]   one row per variant: frames per second and the
+//                                   ratio to the lean frame within each round, each as
+//                                   median, min and max
+//
+//   lean frame      the same program, uniforms, buffers and draws, set once where
+//                   they do not change
+//   picture check   both frames draw the same state; the pictures must agree
+//   rounds          blocks of FRAMES frames per variant, interleaved and rotated
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <map>
-#include <tuple>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
 #include <vector>
 
+#include "camera.h"
+#include "drawing.h"
+#include "lights.h"
+#include "models.h"
+#include "program.h"
 #include "startup.h"
 #include "stdout_capture.h"
 #include "window.h"
@@ -17,154 +31,79 @@ namespace {
 
 GLFWwindow* window = nullptr;
 
-// The GL entry points as GLEW loaded them, and a state cache in front of the ones the
-// frame calls, which passes a call on only when it changes something.
-struct RealEntryPoints {
-    PFNGLUSEPROGRAMPROC use_program;
-    PFNGLUNIFORMMATRIX4FVPROC uniform_matrix;
-    PFNGLUNIFORMBLOCKBINDINGPROC block_binding;
-    PFNGLBINDBUFFERRANGEPROC bind_range;
-    PFNGLUNIFORM3FVPROC uniform3fv;
-    PFNGLUNIFORM1IPROC uniform1i;
-    PFNGLUNIFORM1IVPROC uniform1iv;
-    PFNGLBINDVERTEXARRAYPROC bind_vertex_array;
-    PFNGLBINDBUFFERPROC bind_buffer;
-    PFNGLVERTEXATTRIBPOINTERPROC attrib_pointer;
-    PFNGLENABLEVERTEXATTRIBARRAYPROC enable_attrib;
-} real;
+// ---- lean frame ----
 
-GLuint current_program = 0, current_vao = 0, current_array_buffer = 0;
-std::map<GLint, std::vector<unsigned char>> uniform_values;
-std::map<std::tuple<GLuint, GLuint>, GLuint> block_bindings;
-std::map<GLuint, std::tuple<GLuint, GLintptr, GLsizeiptr>> ranges;
-std::map<std::tuple<GLuint, GLuint>, GLuint> attrib_buffers;  // (vao, index) -> buffer
-std::map<std::tuple<GLuint, GLuint>, bool> attrib_enabled;
-
-bool changes(GLint location, const void* data, size_t bytes)
+// What no draw changes, set once: the program, both uniform blocks and each model's
+// attribute arrays. The viewer's frame sets the same values, so they stay valid
+// whichever frame ran last.
+void set_lean_state()
 {
-    std::vector<unsigned char> value(static_cast<const unsigned char*>(data),
-                                     static_cast<const unsigned char*>(data) + bytes);
-    auto found = uniform_values.find(location);
-    if (found != uniform_values.end() && found->second == value)
-        return false;
-    uniform_values[location] = value;
-    return true;
-}
-
-void APIENTRY lean_use_program(GLuint p)
-{
-    if (p != current_program)
-        real.use_program(current_program = p);
-}
-void APIENTRY lean_uniform_matrix(GLint l, GLsizei n, GLboolean t, const GLfloat* v)
-{
-    if (changes(l, v, 64 * static_cast<size_t>(n)))
-        real.uniform_matrix(l, n, t, v);
-}
-void APIENTRY lean_block_binding(GLuint p, GLuint block, GLuint binding)
-{
-    auto key = std::make_tuple(p, block);
-    auto found = block_bindings.find(key);
-    if (found == block_bindings.end() || found->second != binding) {
-        block_bindings[key] = binding;
-        real.block_binding(p, block, binding);
-    }
-}
-void APIENTRY lean_bind_range(GLenum target, GLuint index, GLuint buffer, GLintptr offset, GLsizeiptr size)
-{
-    auto value = std::make_tuple(buffer, offset, size);
-    auto found = ranges.find(index);
-    if (found == ranges.end() || found->second != value) {
-        ranges[index] = value;
-        real.bind_range(target, index, buffer, offset, size);
-    }
-}
-void APIENTRY lean_uniform3fv(GLint l, GLsizei n, const GLfloat* v)
-{
-    if (changes(l, v, 12 * static_cast<size_t>(n)))
-        real.uniform3fv(l, n, v);
-}
-void APIENTRY lean_uniform1i(GLint l, GLint v)
-{
-    if (changes(l, &v, sizeof v))
-        real.uniform1i(l, v);
-}
-void APIENTRY lean_uniform1iv(GLint l, GLsizei n, const GLint* v)
-{
-    if (changes(l, v, 4 * static_cast<size_t>(n)))
-        real.uniform1iv(l, n, v);
-}
-void APIENTRY lean_bind_vertex_array(GLuint vao)
-{
-    if (vao != current_vao)
-        real.bind_vertex_array(current_vao = vao);
-}
-void APIENTRY lean_bind_buffer(GLenum target, GLuint buffer)
-{
-    if (target != GL_ARRAY_BUFFER || buffer != current_array_buffer)
-        real.bind_buffer(target, buffer);
-    if (target == GL_ARRAY_BUFFER)
-        current_array_buffer = buffer;
-}
-void APIENTRY lean_attrib_pointer(GLuint i, GLint size, GLenum type, GLboolean norm, GLsizei stride, const void* p)
-{
-    auto key = std::make_tuple(current_vao, i);
-    auto found = attrib_buffers.find(key);
-    if (found == attrib_buffers.end() || found->second != current_array_buffer) {
-        attrib_buffers[key] = current_array_buffer;
-        real.attrib_pointer(i, size, type, norm, stride, p);
-    }
-}
-void APIENTRY lean_enable_attrib(GLuint i)
-{
-    auto key = std::make_tuple(current_vao, i);
-    if (!attrib_enabled[key]) {
-        attrib_enabled[key] = true;
-        real.enable_attrib(i);
+    glUseProgram(lighting_program);
+    glUniformBlockBinding(lighting_program, lighting_lights_block_idx, 0);
+    glBindBufferRange(GL_UNIFORM_BUFFER, 0, LightBuffers, 0,
+                      static_cast<GLsizeiptr>(Lights.size() * sizeof(LightProperties)));
+    glUniformBlockBinding(lighting_program, lighting_materials_block_idx, 1);
+    glBindBufferRange(GL_UNIFORM_BUFFER, 1, MaterialBuffers, 0,
+                      static_cast<GLsizeiptr>(Materials.size() * sizeof(MaterialProperties)));
+    for (GLuint object = Cube; object < NumVAOs; ++object) {
+        glBindVertexArray(VAOs[object]);
+        glBindBuffer(GL_ARRAY_BUFFER, ObjBuffers[object][PosBuffer]);
+        glVertexAttribPointer(static_cast<GLuint>(lighting_vPos), posCoords, GL_FLOAT, GL_FALSE, 0, nullptr);
+        glEnableVertexAttribArray(static_cast<GLuint>(lighting_vPos));
+        glBindBuffer(GL_ARRAY_BUFFER, ObjBuffers[object][NormBuffer]);
+        glVertexAttribPointer(static_cast<GLuint>(lighting_vNorm), normCoords, GL_FLOAT, GL_FALSE, 0, nullptr);
+        glEnableVertexAttribArray(static_cast<GLuint>(lighting_vNorm));
     }
 }
 
-void use_real_entry_points()
+void lean_draw(GLuint object, GLuint material, vec3 translation, float angle, vec3 scale_factors)
 {
-    glUseProgram = real.use_program;
-    glUniformMatrix4fv = real.uniform_matrix;
-    glUniformBlockBinding = real.block_binding;
-    glBindBufferRange = real.bind_range;
-    glUniform3fv = real.uniform3fv;
-    glUniform1i = real.uniform1i;
-    glUniform1iv = real.uniform1iv;
-    glBindVertexArray = real.bind_vertex_array;
-    glBindBuffer = real.bind_buffer;
-    glVertexAttribPointer = real.attrib_pointer;
-    glEnableVertexAttribArray = real.enable_attrib;
+    set_object_matrices(translation, angle, glm::normalize(axis), scale_factors);
+    glUniformMatrix4fv(lighting_model_mat_loc, 1, GL_FALSE, glm::value_ptr(model_matrix));
+    glUniformMatrix4fv(lighting_norm_mat_loc, 1, GL_FALSE, glm::value_ptr(normal_matrix));
+    glUniform1i(lighting_material_loc, static_cast<GLint>(material));
+    glBindVertexArray(VAOs[object]);
+    glDrawArrays(GL_TRIANGLES, 0, numVertices[object]);
 }
 
-void use_lean_entry_points()
+// The picture of display(): what a frame may change is sent once, then the six draws.
+void lean_picture()
 {
-    current_program = current_vao = current_array_buffer = 0;
-    real.use_program(0);
-    real.bind_vertex_array(0);
-    real.bind_buffer(GL_ARRAY_BUFFER, 0);
-    uniform_values.clear();
-    block_bindings.clear();
-    ranges.clear();
-    attrib_buffers.clear();
-    attrib_enabled.clear();
-    glUseProgram = lean_use_program;
-    glUniformMatrix4fv = lean_uniform_matrix;
-    glUniformBlockBinding = lean_block_binding;
-    glBindBufferRange = lean_bind_range;
-    glUniform3fv = lean_uniform3fv;
-    glUniform1i = lean_uniform1i;
-    glUniform1iv = lean_uniform1iv;
-    glBindVertexArray = lean_bind_vertex_array;
-    glBindBuffer = lean_bind_buffer;
-    glVertexAttribPointer = lean_attrib_pointer;
-    glEnableVertexAttribArray = lean_enable_attrib;
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    proj_matrix = projection_for(ww, hh);
+    camera_matrix = glm::lookAt(eye, center, up);
+    glUniformMatrix4fv(lighting_proj_mat_loc, 1, GL_FALSE, glm::value_ptr(proj_matrix));
+    glUniformMatrix4fv(lighting_camera_mat_loc, 1, GL_FALSE, glm::value_ptr(camera_matrix));
+    glUniform3fv(lighting_eye_loc, 1, glm::value_ptr(eye));
+    glUniform1i(lighting_num_lights_loc, static_cast<GLint>(numLights));
+    glUniform1iv(lighting_light_on_loc, static_cast<GLsizei>(numLights), lightOn);
+    lean_draw(Cube, Wood, vec3(0.0f, -0.5f, 0.0f), cube_angle, vec3(16.0f, 1.0f, 8.0f));
+    lean_draw(HalfCircle, Wood, vec3(0.0f, 0.01f, 4.0f), 180.0f, vec3(5.6f, 1.0f, 4.0f));
+    lean_draw(Cylinder, Wood, vec3(0.0f, -0.5f, 4.0f), cube_angle, vec3(8.0f, 0.5f, 6.0f));
+    lean_draw(Cube, RedPlastic, cube_pos, 0.0f, vec3(1.0f));
+    lean_draw(Sphere, WhitePlastic, sphere_pos, 0.0f, vec3(1.0f));
+    glDepthMask(GL_FALSE);
+    lean_draw(Octahedron, WhiteAcrylic, pyr_pos, pyr_ang, vec3(1.0f));
+    glDepthMask(GL_TRUE);
 }
 
-// One iteration of the viewer's frame loop.
+// The rest of the viewer's loop iteration, unchanged.
+void finish_frame()
+{
+    glfwPollEvents();
+    const double now = glfwGetTime();
+    advance_animations(now - elTime);
+    elTime = now;
+    glfwSwapBuffers(window);
+}
+
 void viewer_frame() { run_frame(window); }
+
+void lean_frame()
+{
+    lean_picture();
+    finish_frame();
+}
 
 void bare_frame()
 {
@@ -173,46 +112,103 @@ void bare_frame()
     glfwSwapBuffers(window);
 }
 
-void frames(benchmark::State& state, void (*frame)(), bool lean)
+// ---- picture check ----
+
+std::vector<unsigned char> back_buffer()
 {
-    if (lean)
-        use_lean_entry_points();
-    for (auto _ : state)
-        frame();
-    glFinish();
-    use_real_entry_points();
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    std::vector<unsigned char> pixels(static_cast<size_t>(ww) * static_cast<size_t>(hh) * 4);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, ww, hh, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
 }
 
-bool start_viewer_state()
+// The largest difference of a channel between the two frames' pictures of one state.
+int picture_difference()
 {
+    display();
+    const std::vector<unsigned char> viewer = back_buffer();
+    lean_picture();
+    const std::vector<unsigned char> lean = back_buffer();
+    glfwSwapBuffers(window);
+    int largest = 0;
+    for (size_t i = 0; i < viewer.size(); ++i)
+        largest = std::max(largest, std::abs(viewer[i] - lean[i]));
+    return largest;
+}
+
+// ---- rounds ----
+
+struct Variant {
+    const char* name;
+    void (*frame)();
+    std::vector<double> fps;
+};
+
+struct Spread {
+    double median, min, max;
+};
+
+Spread spread(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return {values[values.size() / 2], values.front(), values.back()};
+}
+
+double frames_per_second(void (*frame)(), int frames)
+{
+    glFinish();
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i)
+        frame();
+    glFinish();
+    const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+    return frames / seconds.count();
+}
+
+bool start_viewer_quietly()
+{
+    const StdoutCapture quiet(StdoutCapture::Keep::Nothing);
     window = CreateWindow("Sparkveil");
     if (!window)
         return false;
     start_scene(window);
-    real = {glUseProgram, glUniformMatrix4fv, glUniformBlockBinding, glBindBufferRange, glUniform3fv, glUniform1i,
-            glUniform1iv, glBindVertexArray, glBindBuffer, glVertexAttribPointer, glEnableVertexAttribArray};
     return true;
-}
-
-// Start-up prints its progress; the measurements are not about the console.
-bool start_quietly()
-{
-    const StdoutCapture quiet(StdoutCapture::Keep::Nothing);
-    return start_viewer_state();
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (!start_quietly())
+    const int rounds = argc > 1 ? std::atoi(argv[1]) : 9;
+    const int frames = argc > 2 ? std::atoi(argv[2]) : 200;
+    if (!start_viewer_quietly())
         return 1;
-    benchmark::RegisterBenchmark("frame/bare_clear_and_swap", frames, bare_frame, false)->UseRealTime();
-    benchmark::RegisterBenchmark("frame/viewer", frames, viewer_frame, false)->UseRealTime();
-    benchmark::RegisterBenchmark("frame/viewer_without_redundant_state", frames, viewer_frame, true)->UseRealTime();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    set_lean_state();
+    const int difference = picture_difference();
+    if (difference > 3) {
+        std::fprintf(stderr, "frame_bench: the lean frame's picture differs by up to %d/255\n", difference);
+        return 1;
+    }
+    std::vector<Variant> variants = {{"viewer", viewer_frame, {}}, {"lean", lean_frame, {}}, {"bare", bare_frame, {}}};
+    for (Variant& v : variants)
+        frames_per_second(v.frame, frames / 4);  // warm-up
+    for (int r = 0; r < rounds; ++r)
+        for (size_t k = 0; k < variants.size(); ++k) {
+            Variant& v = variants[(static_cast<size_t>(r) + k) % variants.size()];
+            v.fps.push_back(frames_per_second(v.frame, frames));
+        }
+    // A round's blocks run back to back, so the ratio within a round leaves out most of
+    // what the machine's other work does to the rates.
+    const Variant& lean = variants[1];
+    std::printf("variant fps_median fps_min fps_max x_lean_median x_lean_min x_lean_max picture_difference\n");
+    for (const Variant& v : variants) {
+        std::vector<double> ratios;
+        for (size_t r = 0; r < v.fps.size(); ++r)
+            ratios.push_back(v.fps[r] / lean.fps[r]);
+        const Spread fps = spread(v.fps), ratio = spread(ratios);
+        std::printf("%s %.1f %.1f %.1f %.3f %.3f %.3f %d\n", v.name, fps.median, fps.min, fps.max, ratio.median,
+                    ratio.min, ratio.max, difference);
+    }
     glfwTerminate();
+    return 0;
 }

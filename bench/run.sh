@@ -1,80 +1,175 @@
 #!/bin/sh
-# Every benchmark in one go, printed as one table: the OBJ readers' throughput and
-# peak memory, the viewer's frames per second and its time to the first frame.
-# Each figure is the median of five runs; ratios are taken within this run.
+# make bench: the OBJ readers, the frame and the start-up, printed as Markdown tables
+# (docs/performance.md explains the method). Raw figures stay in build/bench-results/.
+#   RUNS=7 sh bench/run.sh      after the build with -DSPOTSCENE_BENCH=ON
+#
+#   helpers      columns picked by header name; median, min and max
+#   meshes       generated into build/meshes once per generator build
+#   readers      bit-for-bit check, then one process per reading, rotated
+#   frame        bench/frame_bench, interleaved inside the one process
+#   start-up     process start to first swapped frame, warm and without shader cache
 set -e
 here=$(cd "$(dirname "$0")" && pwd)
 build="$here/../build"
-cd "$build"
-
-if [ "$1" != --inside-xvfb ]; then
-  mkdir -p meshes
-  for n in 100000 1000000 4000000; do
-    [ -f meshes/mesh_$n.obj ] || ./make_models --mesh $n meshes/mesh_$n.obj
-  done
-  exec sh "$here/../tools/with-xvfb.sh" sh "$here/run.sh" --inside-xvfb
+if [ -z "$DISPLAY" ] && [ "$1" != --inside-xvfb ]; then
+  exec sh "$here/../tools/with-xvfb.sh" sh "$0" --inside-xvfb
 fi
+cd "$build"
+runs=${RUNS:-7}
+out=bench-results
+mkdir -p meshes "$out"
 
-median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+# ---- helpers ----
 
-echo "Machine: $(nproc) cores, $(grep -m 1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')"
+# values FILE COLUMN [NAME=VALUE...]: COLUMN of each row whose NAME columns hold VALUE.
+values() {
+  file=$1; column=$2; shift 2
+  awk -v column="$column" -v filters="$*" '
+    NR == 1 { for (i = 1; i <= NF; i++) at[$i] = i; n = split(filters, f, " "); next }
+    { for (k = 1; k <= n; k++) { split(f[k], kv, "="); if ($at[kv[1]] != kv[2]) next } print $at[column] }' "$file"
+}
+# Median, min and max of the numbers on standard input.
+summary() { sort -g | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)], v[1], v[NR] }'; }
+# The triangle count of a mesh: the word before "triangles" on its first line.
+triangles() { head -n 1 "$1" | awk '{ for (i = 1; i < NF; i++) if ($(i + 1) ~ /^triangles/) print $i }'; }
+# The item at (ROUND + K) modulo the count of the items that follow: the rotation.
+rotated() { r=$1; k=$2; shift 2; i=$(( (r + k) % $# + 1 )); eval echo "\${$i}"; }
+
+cores=$(lscpu | awk -F: '$1 == "CPU(s)" { gsub(/ /, "", $2); print $2 }')
+model=$(lscpu | awk -F: '$1 == "Model name" { sub(/^ +/, "", $2); print $2 }')
+renderer=$(LD_PRELOAD="$build/bench/libexit_after_first_frame.so" ./spotscene < /dev/null 2>/dev/null | sed -n 's/^Renderer: //p')
+echo "Machine: $model, $cores cores; $renderer"
+echo "Each figure: median (min to max) of $runs runs."
 echo
 
-# Reader throughput: Google Benchmark, five repetitions, medians.
-./bench/obj_reader_bench meshes/mesh_100000.obj meshes/mesh_1000000.obj meshes/mesh_4000000.obj \
-  --benchmark_repetitions=5 --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null \
-  | grep '_median"' > reader.csv
-field() {  # reader mesh column -> value from reader.csv
-  awk -F, -v name="\"$1/meshes/mesh_$2.obj/real_time_median\"" -v col="$3" '$1 == name { print $col }' reader.csv
-}
-echo "| OBJ reader, one thread | mesh | MB/s | M triangles/s | x tinyobjloader | x scan functions |"
-echo "|---|---|---|---|---|---|"
-for n in 100000 1000000 4000000; do
-  ours=$(field ours $n 6); tiny=$(field tinyobj $n 6); scan=$(field scan $n 6)
-  for r in ours tinyobj scan; do
-    bytes=$(field $r $n 6); tris=$(field $r $n 11)
-    awk -v r="$r" -v n="$n" -v b="$bytes" -v t="$tris" -v tiny="$tiny" -v scan="$scan" \
-      'BEGIN { printf "| %s | %.1f M | %.0f | %.1f | %.2f | %.2f |\n", r, 2 * int(sqrt(n / 2) + 0.5)^2 / 1e6, b / 1e6, t, b / tiny, b / scan }'
+# ---- meshes ----
+
+meshes=""
+for layout in grid exporter; do
+  for n in 1000000 4000000; do
+    mesh=meshes/${layout}_$n.obj
+    option=""; [ $layout = exporter ] && option=--exporter
+    [ "$mesh" -nt make_models ] || ./make_models --mesh $n $option "$mesh"
+    meshes="$meshes $mesh"
+  done
+done
+
+# ---- readers ----
+
+./bench/obj_read_once --list > "$out/contenders.txt"
+contenders=$(awk '{ print $1 }' "$out/contenders.txt")
+./bench/obj_read_once --check $meshes > "$out/check.txt" || true
+if grep -q differs "$out/check.txt"; then
+  echo "Not timed, their arrays differ from ours:"
+  grep differs "$out/check.txt" | sed 's/^/  /'
+  echo
+fi
+skipped() { grep -q "^$1 $2 differs" "$out/check.txt"; }
+
+echo "mesh contender run seconds peak_growth arrays" > "$out/readers.txt"
+count=$(echo $contenders | wc -w)
+for r in $(seq 1 "$runs"); do
+  for mesh in $meshes; do
+    for k in $(seq 0 $((count - 1))); do
+      c=$(rotated "$r" "$k" $contenders)
+      skipped "$c" "$mesh" && continue
+      echo "$mesh $c $r $(./bench/obj_read_once "$c" "$mesh")" >> "$out/readers.txt"
+    done
+  done
+done
+
+label() { awk -v m="$1" -v t="$(triangles "$1")" 'BEGIN { sub(/^.*\//, "", m); sub(/_.*/, "", m); printf "%s %.0f M", m, t / 1e6 }'; }
+ms() { values "$out/readers.txt" seconds mesh="$1" contender="$2" | summary; }
+
+echo "| cold one-shot reading, ms | $(for m in $meshes; do printf '%s | ' "$(label $m)"; done)"
+echo "|---|$(for m in $meshes; do printf -- '---|'; done)"
+for c in $contenders; do
+  printf '| %s |' "$c"
+  for m in $meshes; do
+    set -- $(ms "$m" "$c")
+    [ $# -eq 3 ] && awk -v a="$1" -v b="$2" -v c="$3" 'BEGIN { printf " %.0f (%.0f to %.0f) |", a * 1e3, b * 1e3, c * 1e3 }' || printf ' not timed |'
+  done
+  echo
+done
+echo
+
+echo "| reader | mesh | MB/s | M triangles/s | x ours (time) |"
+echo "|---|---|---|---|---|"
+for m in $meshes; do
+  bytes=$(wc -c < "$m"); tris=$(triangles "$m"); ours=$(ms "$m" ours | cut -d' ' -f1)
+  for c in $contenders; do
+    t=$(ms "$m" "$c" | cut -d' ' -f1)
+    [ -n "$t" ] && awk -v c="$c" -v m="$(label $m)" -v t="$t" -v b="$bytes" -v n="$tris" -v o="$ours" \
+      'BEGIN { printf "| %s | %s | %.0f | %.1f | %.2f |\n", c, m, b / t / 1e6, n / t / 1e6, t / o }'
   done
 done
 echo
 
-# Peak memory on the 4 M triangle mesh, against the three output arrays.
-echo "| OBJ reader | peak memory growth, MB | output arrays, MB | ratio |"
-echo "|---|---|---|---|"
-for r in ours tinyobj scan; do
-  peaks=""
-  for i in 1 2 3 4 5; do peaks="$peaks $(./bench/obj_peak_memory $r meshes/mesh_4000000.obj)"; done
-  peak=$(echo "$peaks" | awk '{ for (i = 1; i <= NF; i += 2) print $i }' | median)
-  arrays=$(echo "$peaks" | awk '{ print $2 }')
-  awk -v r="$r" -v p="$peak" -v a="$arrays" 'BEGIN { printf "| %s | %.0f | %.0f | %.2f |\n", r, p / 1e6, a / 1e6, p / a }'
+echo "| reader, peak memory | mesh | growth of peak resident set, MB | output arrays, MB | x arrays |"
+echo "|---|---|---|---|---|"
+for m in $meshes; do
+  case $m in *_4000000.obj) ;; *) continue ;; esac
+  for c in $(awk '$2 == "reader" { print $1 }' "$out/contenders.txt"); do
+    peak=$(values "$out/readers.txt" peak_growth mesh="$m" contender="$c" | summary | cut -d' ' -f1)
+    arrays=$(values "$out/readers.txt" arrays mesh="$m" contender="$c" | head -n 1)
+    [ -n "$peak" ] && awk -v c="$c" -v m="$(label $m)" -v p="$peak" -v a="$arrays" \
+      'BEGIN { printf "| %s | %s | %.0f | %.0f | %.2f |\n", c, m, p / 1e6, a / 1e6, p / a }'
+  done
 done
 echo
 
-# Frames per second at 640 x 480 in this display.
-./bench/frame_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true --benchmark_format=csv \
-  2>/dev/null | grep '_median"' > frames.csv
-fps() { awk -F, -v name="\"frame/$1/real_time_median\"" '$1 == name { print $11 }' frames.csv; }
-viewer=$(fps viewer); lean=$(fps viewer_without_redundant_state); bare=$(fps bare_clear_and_swap)
-echo "| frame at 640 x 480 | frames/s | x viewer |"
-echo "|---|---|---|"
-for f in "viewer $viewer" "same six draws, no redundant state $lean" "bare loop, clear and swap $bare"; do
-  echo "$f" | awk -v v="$viewer" '{ fps = $NF; $NF = ""; printf "| %s| %.0f | %.2f |\n", $0, fps, fps / v }'
-done
+# ---- frame ----
+
+if ./bench/frame_bench 21 150 > "$out/frame.txt"; then
+  viewer=$(values "$out/frame.txt" fps_median variant=viewer)
+  echo "| frame at 640 x 480 | frames/s | min | max | x lean frame |"
+  echo "|---|---|---|---|---|"
+  for v in viewer lean bare; do
+    awk -v v="$v" -v med="$(values "$out/frame.txt" fps_median variant=$v)" -v lo="$(values "$out/frame.txt" fps_min variant=$v)" \
+      -v hi="$(values "$out/frame.txt" fps_max variant=$v)" -v lean="$(values "$out/frame.txt" fps_median variant=lean)" \
+      'BEGIN { printf "| %s | %.0f | %.0f | %.0f | %.3f |\n", v, med, lo, hi, med / lean }'
+  done
+  echo "Pictures of the viewer's and the lean frame: largest channel difference $(values "$out/frame.txt" picture_difference variant=viewer)/255."
+else
+  echo "Frame benchmark failed: see the message above."
+fi
 echo
 
-# Start-up: process start to its first swapped frame.
-first_frame() {  # command -> median seconds of five runs
-  for i in 1 2 3 4 5; do
-    start=$(date +%s%N)
-    LD_PRELOAD="$build/bench/libexit_after_first_frame.so" "$@" > /dev/null 2>&1 < /dev/null
-    end=$(date +%s%N)
-    echo "$(( (end - start) / 1000 ))"
-  done | median
+# ---- start-up ----
+
+first_frame() {  # cache command: microseconds from process start to the first swap
+  start=$(date +%s%N)
+  if [ "$1" = off ]; then export MESA_SHADER_CACHE_DISABLE=true; else unset MESA_SHADER_CACHE_DISABLE; fi
+  shift
+  LD_PRELOAD="$build/bench/libexit_after_first_frame.so" "$@" > /dev/null 2>&1 < /dev/null || true
+  end=$(date +%s%N)
+  echo $(( (end - start) / 1000 ))
 }
-viewer_start=$(first_frame ./spotscene)
-bare_start=$(first_frame ./bench/bare_window)
-echo "| start-up to first frame | ms | x bare window |"
+kinds="viewer:warm bare:warm viewer:off bare:off"
+program() { [ "$1" = viewer ] && echo ./spotscene || echo ./bench/bare_window; }
+for kind in $kinds; do first_frame "${kind#*:}" $(program "${kind%:*}") > /dev/null; done  # fills the cache
+echo "contender cache run microseconds" > "$out/startup.txt"
+for r in $(seq 1 $((runs * 2 + 1))); do
+  for k in 0 1 2 3; do
+    kind=$(rotated "$r" "$k" $kinds)
+    echo "${kind%:*} ${kind#*:} $r $(first_frame "${kind#*:}" $(program "${kind%:*}"))" >> "$out/startup.txt"
+  done
+done
+unset MESA_SHADER_CACHE_DISABLE
+echo "| start-up to first frame, ms | shader cache warm | shader cache off |"
 echo "|---|---|---|"
-awk -v v="$viewer_start" -v b="$bare_start" 'BEGIN {
-  printf "| viewer, five models and shaders | %.1f | %.2f |\n| bare window, same context | %.1f | 1.00 |\n", v / 1000, v / b, b / 1000 }'
+for c in viewer bare; do
+  printf '| %s |' "$( [ $c = viewer ] && echo 'viewer (five models, shaders, six draws)' || echo 'bare window, same shaders, one draw')"
+  for cache in warm off; do
+    set -- $(values "$out/startup.txt" microseconds contender=$c cache=$cache | summary)
+    awk -v a="$1" -v b="$2" -v c="$3" 'BEGIN { printf " %.1f (%.1f to %.1f) |", a / 1e3, b / 1e3, c / 1e3 }'
+  done
+  echo
+done
+printf '| x bare window |'
+for cache in warm off; do
+  v=$(values "$out/startup.txt" microseconds contender=viewer cache=$cache | summary | cut -d' ' -f1)
+  b=$(values "$out/startup.txt" microseconds contender=bare cache=$cache | summary | cut -d' ' -f1)
+  awk -v v="$v" -v b="$b" 'BEGIN { printf " %.3f |", v / b }'
+done
+echo

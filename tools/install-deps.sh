@@ -6,7 +6,7 @@ set -e
 build="cmake make g++ libglfw3-dev libglew-dev libglm-dev libfast-float-dev libgl-dev libgl1-mesa-dri"
 headless="xvfb xauth x11-utils xdotool imagemagick"
 testing="libgtest-dev apitrace glslang-tools valgrind clang libclang-rt-14-dev"
-benchmarks="libbenchmark-dev libtinyobjloader-dev"
+benchmarks="libtinyobjloader-dev"
 
 case "$1" in
   run) need="$build $headless" ;;

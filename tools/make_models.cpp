@@ -2,6 +2,11 @@
 //
 //   make_models DIR                  the five models into DIR (models/ is written this way)
 //   make_models --mesh TRIANGLES FILE  a grid mesh of about TRIANGLES triangles
+//   make_models --mesh TRIANGLES --exporter FILE
+//                                    the same grid as modelling tools export it, and
+//                                    its material library beside it (FILE's name, .mtl)
+//
+// A mesh's first line is a comment whose word before "triangles" is its triangle count.
 //
 // Every triangle winds counter-clockwise seen from outside, normals are unit length
 // and point outwards, and texture coordinates run u around and v up.
@@ -215,41 +220,117 @@ std::vector<Triangle> cylinder(int segments)
     return mesh;
 }
 
-// A wavy grid of about `triangles` triangles, as a modelling tool would export it:
-// a comment, an object name, a smoothing group, then v, vt, vn and face lines.
-std::string grid_mesh(long triangles)
+// The benchmark meshes: a wavy grid of `side` x `side` squares, two triangles each.
+struct Grid {
+    long side;
+    long points() const { return (side + 1) * (side + 1); }
+    long triangles() const { return 2 * side * side; }
+    double x(long k) const { return static_cast<double>(k % (side + 1)) / static_cast<double>(side); }
+    double z(long k) const { return static_cast<double>(k / (side + 1)) / static_cast<double>(side); }
+    V3 position(long k) const
+    {
+        return {x(k) * 10 - 5, 0.25 * std::sin(x(k) * 20) * std::cos(z(k) * 20), z(k) * 10 - 5};
+    }
+    V2 uv(long k) const { return {x(k), z(k)}; }
+    V3 normal(long k) const
+    {
+        return normalized({-5 * std::cos(x(k) * 20) * std::cos(z(k) * 20) / 10, 1,
+                           5 * std::sin(x(k) * 20) * std::sin(z(k) * 20) / 10});
+    }
+    // The three corners (0-based points) of triangle t, counter-clockwise from above.
+    void corners(long t, long out[3]) const
+    {
+        const long a = (t / 2) / side * (side + 1) + (t / 2) % side, b = a + 1, c = a + side + 1, d = c + 1;
+        const long first[3] = {a, c, b}, second[3] = {b, c, d};
+        for (int i = 0; i < 3; ++i)
+            out[i] = t % 2 ? second[i] : first[i];
+    }
+};
+
+Grid grid_of(long triangles) { return {std::lround(std::sqrt(static_cast<double>(triangles) / 2.0))}; }
+
+void append(std::string& text, const char* format, double a, double b, double c = 0)
 {
-    const long side = std::lround(std::sqrt(static_cast<double>(triangles) / 2.0));
-    const double n = static_cast<double>(side);
-    std::string text = "# benchmark grid, " + std::to_string(2 * side * side) + " triangles\no grid\n";
     char line[256];
-    for (long j = 0; j <= side; ++j)
-        for (long i = 0; i <= side; ++i) {
-            const double x = static_cast<double>(i) / n, z = static_cast<double>(j) / n;
-            std::snprintf(line, sizeof line, "v %.6f %.6f %.6f\n", x * 10 - 5, 0.25 * std::sin(x * 20) * std::cos(z * 20), z * 10 - 5);
-            text += line;
-        }
-    for (long j = 0; j <= side; ++j)
-        for (long i = 0; i <= side; ++i) {
-            std::snprintf(line, sizeof line, "vt %.6f %.6f\n", static_cast<double>(i) / n, static_cast<double>(j) / n);
-            text += line;
-        }
-    for (long j = 0; j <= side; ++j)
-        for (long i = 0; i <= side; ++i) {
-            const double x = static_cast<double>(i) / n, z = static_cast<double>(j) / n;
-            const V3 normal = normalized({-5 * std::cos(x * 20) * std::cos(z * 20) / 10, 1, 5 * std::sin(x * 20) * std::sin(z * 20) / 10});
-            std::snprintf(line, sizeof line, "vn %.6f %.6f %.6f\n", normal.x, normal.y, normal.z);
-            text += line;
-        }
+    std::snprintf(line, sizeof line, format, a, b, c);
+    text += line;
+}
+
+// The generator's own layout: a comment, an object name, a smoothing group, then v, vt
+// and vn lines in grid order and faces whose three indices of a corner are equal.
+std::string grid_mesh(const Grid& g)
+{
+    std::string text = "# benchmark grid, " + std::to_string(g.triangles()) + " triangles\no grid\n";
+    for (long k = 0; k < g.points(); ++k)
+        append(text, "v %.6f %.6f %.6f\n", g.position(k).x, g.position(k).y, g.position(k).z);
+    for (long k = 0; k < g.points(); ++k)
+        append(text, "vt %.6f %.6f\n", g.uv(k).u, g.uv(k).v);
+    for (long k = 0; k < g.points(); ++k)
+        append(text, "vn %.6f %.6f %.6f\n", g.normal(k).x, g.normal(k).y, g.normal(k).z);
     text += "s 1\n";
-    for (long j = 0; j < side; ++j)
-        for (long i = 0; i < side; ++i) {
-            const long a = j * (side + 1) + i + 1, b = a + 1, c = a + side + 1, d = c + 1;
-            std::snprintf(line, sizeof line, "f %ld/%ld/%ld %ld/%ld/%ld %ld/%ld/%ld\n", a, a, a, c, c, c, b, b, b);
-            text += line;
-            std::snprintf(line, sizeof line, "f %ld/%ld/%ld %ld/%ld/%ld %ld/%ld/%ld\n", b, b, b, c, c, c, d, d, d);
+    char line[256];
+    for (long t = 0; t < g.triangles(); ++t) {
+        long c[3];
+        g.corners(t, c);
+        text += "f";
+        for (long k : c) {
+            std::snprintf(line, sizeof line, " %ld/%ld/%ld", k + 1, k + 1, k + 1);
             text += line;
         }
+        text += "\n";
+    }
+    return text;
+}
+
+// The same grid laid out as common modelling tools export it: header comments, a
+// material library, an object, two groups with a material each, texture coordinates
+// and normals in order of first use, normals at four decimals and shared wherever
+// their text repeats, so a corner's three indices differ.
+std::string exporter_mesh(const Grid& g, const std::string& mtl_name)
+{
+    std::vector<long> uv_of(static_cast<size_t>(g.points()), 0), normal_of(static_cast<size_t>(g.points()), 0);
+    std::map<std::string, long> normal_index;
+    std::string uvs, normals, faces;
+    long next_uv = 0;
+    char line[256];
+    for (long t = 0; t < g.triangles(); ++t) {
+        if (t == 0 || t == g.triangles() / 2) {
+            const char* part = t == 0 ? "near" : "far";
+            faces += std::string("g grid_") + part + "\nusemtl " + part + "_material\ns 1\n";
+        }
+        long c[3];
+        g.corners(t, c);
+        faces += "f";
+        for (long k : c) {
+            const size_t at = static_cast<size_t>(k);
+            if (!uv_of[at]) {
+                uv_of[at] = ++next_uv;
+                append(uvs, "vt %.6f %.6f\n", g.uv(k).u, g.uv(k).v);
+                std::string text;
+                append(text, "vn %.4f %.4f %.4f\n", g.normal(k).x, g.normal(k).y, g.normal(k).z);
+                const auto found = normal_index.emplace(text, static_cast<long>(normal_index.size()) + 1);
+                if (found.second)
+                    normals += text;
+                normal_of[at] = found.first->second;
+            }
+            std::snprintf(line, sizeof line, " %ld/%ld/%ld", k + 1, uv_of[at], normal_of[at]);
+            faces += line;
+        }
+        faces += "\n";
+    }
+    std::string text = "# " + std::to_string(g.triangles()) + " triangles, exporter layout, written by tools/make_models\n";
+    text += "# one object, two groups\nmtllib " + mtl_name + "\no grid\n";
+    for (long k = 0; k < g.points(); ++k)
+        append(text, "v %.6f %.6f %.6f\n", g.position(k).x, g.position(k).y, g.position(k).z);
+    return text + uvs + normals + faces;
+}
+
+// The material library the exporter layout names.
+std::string exporter_materials()
+{
+    std::string text = "# materials of the exporter layout, written by tools/make_models\n";
+    for (const char* part : {"near", "far"})
+        text += std::string("newmtl ") + part + "_material\nNs 250\nKa 1 1 1\nKd 0.8 0.8 0.8\nKs 0.5 0.5 0.5\nd 1\nillum 2\n";
     return text;
 }
 
@@ -264,14 +345,37 @@ bool write_file(const std::string& path, const std::string& text)
     return std::fclose(f) == 0 && ok;
 }
 
+// The material library's name beside an OBJ file: its name with .mtl for .obj.
+std::string mtl_path_for(const std::string& obj_path)
+{
+    const size_t stem = obj_path.size() >= 4 && obj_path.compare(obj_path.size() - 4, 4, ".obj") == 0
+                            ? obj_path.size() - 4
+                            : obj_path.size();
+    return obj_path.substr(0, stem) + ".mtl";
+}
+
+std::string base_name(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
+
+int write_mesh(long triangles, bool exporter, const std::string& path)
+{
+    const Grid g = grid_of(triangles);
+    if (!exporter)
+        return write_file(path, grid_mesh(g)) ? 0 : 1;
+    const std::string mtl = mtl_path_for(path);
+    return write_file(mtl, exporter_materials()) && write_file(path, exporter_mesh(g, base_name(mtl))) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc == 4 && std::string(argv[1]) == "--mesh")
-        return write_file(argv[3], grid_mesh(std::atol(argv[2]))) ? 0 : 1;
+    if (argc >= 4 && argc <= 5 && std::string(argv[1]) == "--mesh") {
+        const bool exporter = argc == 5 && std::string(argv[3]) == "--exporter";
+        if (argc == 4 || exporter)
+            return write_mesh(std::atol(argv[2]), exporter, argv[argc - 1]);
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: make_models DIR | make_models --mesh TRIANGLES FILE\n");
+        std::fprintf(stderr, "usage: make_models DIR | make_models --mesh TRIANGLES [--exporter] FILE\n");
         return 2;
     }
     const std::string dir = argv[1];
