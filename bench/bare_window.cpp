@@ -1,6 +1,11 @@
 // The least a start-up like the viewer's must do before its first frame: the same
 // window and context, the same two shaders compiled and linked, the same fixed state,
 // and one draw (a triangle). Run from build/ so the shader files are found.
+//   bare_window [--no-depth-writes-too]   a second draw without depth writes, as the
+//                                         viewer's last one: llvmpipe compiles its
+//                                         fragment shader once per such state
+#include <cstring>
+
 #include "shader_loader.h"
 #include "window.h"
 
@@ -18,8 +23,9 @@ void attach_shader(GLuint program, GLenum type, const char* filename)
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    const bool second_state = argc == 2 && std::strcmp(argv[1], "--no-depth-writes-too") == 0;
     GLFWwindow* window = CreateWindow("Sparkveil");
     if (!window)
         return 1;
@@ -48,6 +54,11 @@ int main()
     while (!glfwWindowShouldClose(window)) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glDrawArrays(GL_TRIANGLES, 0, 3);
+        if (second_state) {
+            glDepthMask(GL_FALSE);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            glDepthMask(GL_TRUE);
+        }
         glfwPollEvents();
         glfwSwapBuffers(window);
     }

@@ -81,7 +81,7 @@ done
 label() { awk -v m="$1" -v t="$(triangles "$1")" 'BEGIN { sub(/^.*\//, "", m); sub(/_.*/, "", m); printf "%s %.0f M", m, t / 1e6 }'; }
 ms() { values "$out/readers.txt" seconds mesh="$1" contender="$2" | summary; }
 
-echo "| cold one-shot reading, ms | $(for m in $meshes; do printf '%s | ' "$(label $m)"; done)"
+echo "| cold one-shot reading, ms |$(for m in $meshes; do printf ' %s |' "$(label $m)"; done)"
 echo "|---|$(for m in $meshes; do printf -- '---|'; done)"
 for c in $contenders; do
   printf '| %s |' "$c"
@@ -120,16 +120,22 @@ echo
 
 # ---- frame ----
 
-if ./bench/frame_bench 21 150 > "$out/frame.txt"; then
-  viewer=$(values "$out/frame.txt" fps_median variant=viewer)
-  echo "| frame at 640 x 480 | frames/s | min | max | x lean frame |"
-  echo "|---|---|---|---|---|"
+if ./bench/frame_bench 31 100 > "$out/frame.txt"; then
+  frame() { values "$out/frame.txt" "$1" variant="$2"; }
+  echo "| frame at 640 x 480 | frames/s | x lean frame, paired |"
+  echo "|---|---|---|"
   for v in viewer lean bare; do
-    awk -v v="$v" -v med="$(values "$out/frame.txt" fps_median variant=$v)" -v lo="$(values "$out/frame.txt" fps_min variant=$v)" \
-      -v hi="$(values "$out/frame.txt" fps_max variant=$v)" -v lean="$(values "$out/frame.txt" fps_median variant=lean)" \
-      'BEGIN { printf "| %s | %.0f | %.0f | %.0f | %.3f |\n", v, med, lo, hi, med / lean }'
+    case $v in
+      viewer) name="viewer (run_frame)" ;;
+      lean) name="lean: same six draws, no redundant state" ;;
+      bare) name="bare loop: clear and swap" ;;
+    esac
+    awk -v v="$name" -v a="$(frame fps_median $v)" -v b="$(frame fps_min $v)" -v c="$(frame fps_max $v)" \
+      -v x="$(frame x_lean_median $v)" -v y="$(frame x_lean_min $v)" -v z="$(frame x_lean_max $v)" \
+      'BEGIN { printf "| %s | %.0f (%.0f to %.0f) | %.3f (%.3f to %.3f) |\n", v, a, b, c, x, y, z }'
   done
-  echo "Pictures of the viewer's and the lean frame: largest channel difference $(values "$out/frame.txt" picture_difference variant=viewer)/255."
+  echo
+  echo "Pictures of the viewer's and the lean frame: largest channel difference $(frame picture_difference viewer)/255."
 else
   echo "Frame benchmark failed: see the message above."
 fi
@@ -145,31 +151,43 @@ first_frame() {  # cache command: microseconds from process start to the first s
   end=$(date +%s%N)
   echo $(( (end - start) / 1000 ))
 }
-kinds="viewer:warm bare:warm viewer:off bare:off"
-program() { [ "$1" = viewer ] && echo ./spotscene || echo ./bench/bare_window; }
+kinds="viewer:warm bare:warm second:warm viewer:off bare:off second:off"
+program() {
+  case $1 in
+    viewer) echo ./spotscene ;;
+    bare) echo ./bench/bare_window ;;
+    second) echo ./bench/bare_window --no-depth-writes-too ;;
+  esac
+}
 for kind in $kinds; do first_frame "${kind#*:}" $(program "${kind%:*}") > /dev/null; done  # fills the cache
 echo "contender cache run microseconds" > "$out/startup.txt"
-for r in $(seq 1 $((runs * 2 + 1))); do
-  for k in 0 1 2 3; do
+for r in $(seq 1 $((runs * 3))); do
+  for k in 0 1 2 3 4 5; do
     kind=$(rotated "$r" "$k" $kinds)
     echo "${kind%:*} ${kind#*:} $r $(first_frame "${kind#*:}" $(program "${kind%:*}"))" >> "$out/startup.txt"
   done
 done
 unset MESA_SHADER_CACHE_DISABLE
-echo "| start-up to first frame, ms | shader cache warm | shader cache off |"
-echo "|---|---|---|"
-for c in viewer bare; do
-  printf '| %s |' "$( [ $c = viewer ] && echo 'viewer (five models, shaders, six draws)' || echo 'bare window, same shaders, one draw')"
+startup() { values "$out/startup.txt" microseconds contender="$1" cache="$2" | summary; }
+# The median over the rounds of a contender's time over the bare window's in the same round.
+paired() {
+  awk -v c="$1" -v cache="$2" 'NR == 1 { for (i = 1; i <= NF; i++) at[$i] = i; next }
+    $at["cache"] == cache && $at["contender"] == c { t[$at["run"]] = $at["microseconds"] }
+    $at["cache"] == cache && $at["contender"] == "bare" { b[$at["run"]] = $at["microseconds"] }
+    END { for (r in t) print t[r] / b[r] }' "$out/startup.txt" | summary | cut -d' ' -f1
+}
+echo "| start-up to first frame, ms | shader cache warm | x bare, paired | shader cache off | x bare, paired |"
+echo "|---|---|---|---|---|"
+for c in viewer bare second; do
+  case $c in
+    viewer) printf '| viewer: five models, shaders, six draws |' ;;
+    bare) printf '| bare window: same shaders, one draw |' ;;
+    second) printf '| bare window and a draw without depth writes |' ;;
+  esac
   for cache in warm off; do
-    set -- $(values "$out/startup.txt" microseconds contender=$c cache=$cache | summary)
-    awk -v a="$1" -v b="$2" -v c="$3" 'BEGIN { printf " %.1f (%.1f to %.1f) |", a / 1e3, b / 1e3, c / 1e3 }'
+    set -- $(startup $c $cache)
+    awk -v a="$1" -v b="$2" -v c="$3" -v x="$(paired $c $cache)" \
+      'BEGIN { printf " %.1f (%.1f to %.1f) | %.3f |", a / 1e3, b / 1e3, c / 1e3, x }'
   done
   echo
 done
-printf '| x bare window |'
-for cache in warm off; do
-  v=$(values "$out/startup.txt" microseconds contender=viewer cache=$cache | summary | cut -d' ' -f1)
-  b=$(values "$out/startup.txt" microseconds contender=bare cache=$cache | summary | cut -d' ' -f1)
-  awk -v v="$v" -v b="$b" 'BEGIN { printf " %.3f |", v / b }'
-done
-echo
