@@ -38,7 +38,7 @@ const Variant kVariants[] = {
     {"wrong_type", false, "uniform mat4 normal_matrix", "uniform mat3 normal_matrix",
      {"uniform normal_matrix is mat3, the viewer sends mat4: the normals do not turn with the objects"}},
     {"short_light_on", true, "uniform int LightOn[MaxLights]", "uniform int LightOn[2]",
-     {"uniform LightOn has 2 elements, the viewer sends 4: the light keys 0 to 3 do nothing"}},
+     {"uniform LightOn has 2 elements, the viewer sends 4 (one per light): the keys of lights 2 to 3 do nothing"}},
     {"no_std140", true, "layout(std140) uniform MaterialBuffer", "uniform MaterialBuffer",
      {"block MaterialBuffer is declared shared, not layout(std140): its byte layout is then up to the driver, and "
       "the viewer sends std140 records"}},
@@ -71,13 +71,6 @@ const Variant kVariants[] = {
 
 std::string variant_name(const ::testing::TestParamInfo<Variant>& info) { return info.param.name; }
 
-std::string replaced(std::string text, const std::string& from, const std::string& to)
-{
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
-
 class ShaderVariant : public ::testing::TestWithParam<Variant> {
 protected:
     std::string dir = make_temp_dir();
@@ -90,14 +83,14 @@ TEST_P(ShaderVariant, GetsItsLines)
     const std::string vert_text = read_file(kVert), frag_text = read_file(kFrag);
     const std::string& edited = v.in_frag ? frag_text : vert_text;
     ASSERT_NE(edited.find(v.from), std::string::npos) << "the shipped shader no longer has: " << v.from;
-    const std::string vert = write_file(dir, "v.vert", v.in_frag ? vert_text : replaced(vert_text, v.from, v.to));
-    const std::string frag = write_file(dir, "v.frag", v.in_frag ? replaced(frag_text, v.from, v.to) : frag_text);
+    const std::string vert = write_file(dir, "v.vert", v.in_frag ? vert_text : replace_all(vert_text, v.from, v.to));
+    const std::string frag = write_file(dir, "v.frag", v.in_frag ? replace_all(frag_text, v.from, v.to) : frag_text);
 
     const ToolRun run = run_tool(CHECK_SHADERS, {vert, frag});
     EXPECT_EQ(run.status, v.status) << run.out << run.err;
     std::vector<std::string> expected;
     for (const std::string& line : v.lines)
-        expected.push_back(replaced(replaced(line, "{VERT}", vert), "{FRAG}", frag));
+        expected.push_back(replace_all(replace_all(line, "{VERT}", vert), "{FRAG}", frag));
     EXPECT_EQ(lines_of(run.out), expected);
     if (v.status == 0 || v.lines[0].find("do not compile or link") == std::string::npos)
         EXPECT_EQ(run.err, "");
@@ -123,6 +116,14 @@ TEST(ShippedShaders, MissingFileIsOneLine)
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(lines_of(run.out),
               std::vector<std::string>{"cannot read missing.frag: the viewer would run without shaders and draw nothing"});
+}
+
+// Without a display it runs itself under xvfb-run.
+TEST(ShippedShaders, PassWithoutADisplay)
+{
+    const ToolRun run = run_tool(CHECK_SHADERS, {kVert, kFrag}, false);
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(lines_of(run.out).size(), 1u) << run.out;
 }
 
 TEST(CheckShadersHelp, SaysHowToUseIt)

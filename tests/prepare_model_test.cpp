@@ -281,11 +281,7 @@ std::string bad_case_name(const ::testing::TestParamInfo<BadCase>& info) { retur
 
 std::string with_paths(std::string text, const std::string& dir)
 {
-    for (const auto& [word, path] : {std::pair<std::string, std::string>{"{IN}", dir + "/in.obj"},
-                                     {"{OUT}", dir + "/out.obj"}, {"{DIR}", dir}})
-        for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + path.size()))
-            text.replace(at, word.size(), path);
-    return text;
+    return replace_all(replace_all(replace_all(text, "{IN}", dir + "/in.obj"), "{OUT}", dir + "/out.obj"), "{DIR}", dir);
 }
 
 std::set<std::string> entries(const std::string& dir)

@@ -181,9 +181,10 @@ void check_name(const NameCheck& check)
     } else if (type != check.type) {
         problem(what + " is " + glsl_type(type) + ", the viewer sends " + glsl_type(check.type) + ": " +
                 check.without);
-    } else if (size < check.elements) {
+    } else if (size < check.elements) {  // only LightOn is an array
         problem(what + " has " + std::to_string(size) + " elements, the viewer sends " +
-                std::to_string(check.elements) + ": " + check.without);
+                std::to_string(check.elements) + " (one per light): the keys of lights " + std::to_string(size) +
+                " to " + std::to_string(check.elements - 1) + " do nothing");
     }
 }
 

@@ -346,9 +346,9 @@ void report(const Options& options, const Model& model, const Counts& counts, co
         std::printf("Scale: none applied (--fit R centres the model and scales it to radius R)\n");
     // What app/drawing.cpp does with each model slot.
     std::printf(
-        "Slots: unitcube.obj is a 1 x 1 x 1 cube about the origin (radius 0.866), drawn as the red cube and,\n"
-        "scaled 16 x 1 x 8, as the slab; sphere.obj and octahedron.obj have radius 1; half_circle.obj (a flat\n"
-        "half-disc of radius 1 in y = 0) is scaled 5.6 x 1 x 4 and cylinder.obj (radius 1) 8 x 0.5 x 6.\n");
+        "Slots: unitcube.obj, a 1 x 1 x 1 cube about the origin (radius 0.866), is the red cube and, scaled\n"
+        "16 x 1 x 8, the slab; sphere.obj and octahedron.obj have radius 1; half_circle.obj, a flat half-disc\n"
+        "of radius 1 in y = 0, is scaled 5.6 x 1 x 4; cylinder.obj, radius 1 and height 2, 8 x 0.5 x 6.\n");
 }
 
 }  // namespace
