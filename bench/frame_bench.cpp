@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "startup.h"
+#include "stdout_capture.h"
 #include "window.h"
 
 namespace {
@@ -194,17 +195,19 @@ bool start_viewer_state()
     return true;
 }
 
+// Start-up prints its progress; the measurements are not about the console.
+bool start_quietly()
+{
+    const StdoutCapture quiet(StdoutCapture::Keep::Nothing);
+    return start_viewer_state();
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    std::FILE* shown = stdout;
-    stdout = std::fopen("/dev/null", "w");
-    const bool ok = start_viewer_state();
-    std::fclose(stdout);
-    stdout = shown;
-    if (!ok)
+    if (!start_quietly())
         return 1;
     benchmark::RegisterBenchmark("frame/bare_clear_and_swap", frames, bare_frame, false)->UseRealTime();
     benchmark::RegisterBenchmark("frame/viewer", frames, viewer_frame, false)->UseRealTime();

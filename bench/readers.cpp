@@ -6,7 +6,8 @@
 #include <tiny_obj_loader.h>
 
 #include "obj_reader.h"
-#include "scan_obj_reader.h"
+#include "reference_obj_reader.h"
+#include "stdout_capture.h"
 
 namespace {
 
@@ -44,11 +45,7 @@ bool read_with(const std::string& reader, const char* path, Corners& out)
     if (reader == "tinyobj")
         return read_tinyobj(path, out);
     // Our readers print their progress; the measurements are not about the console.
-    std::FILE* shown = stdout;
-    stdout = std::fopen("/dev/null", "w");
-    const bool ok = reader == "ours" ? loadOBJ(path, out.positions, out.uvs, out.normals)
-                                     : scanOBJ(path, out.positions, out.uvs, out.normals);
-    std::fclose(stdout);
-    stdout = shown;
-    return ok;
+    const StdoutCapture quiet(StdoutCapture::Keep::Nothing);
+    return reader == "ours" ? loadOBJ(path, out.positions, out.uvs, out.normals)
+                            : scanOBJ(path, out.positions, out.uvs, out.normals);
 }

@@ -1,15 +1,19 @@
 #include "obj_reader.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 
+#include <fast_float/fast_float.h>
+
 #include "obj_messages.h"
 
+#if defined(_MSC_VER) && !defined(__clang__)
+#include <intrin.h>  // _BitScanForward64
+#endif
 #ifdef __linux__
 #include <sys/mman.h>
 #endif
@@ -203,13 +207,13 @@ bool to_float(const char* s, const char* end, float& value)
 {
     if (short_decimal(s, end, value))
         return true;
-    // from_chars takes no '+', which changes nothing of the value.
+    // fast_float takes no '+', which changes nothing of the value.
     const char* from = s < end && *s == '+' ? s + 1 : s;
     const char* digits = from < end && *from == '-' ? from + 1 : from;
     const bool plain = digits < end && (is_digit(*digits) || *digits == '.') &&
                        !(end - digits > 1 && lower(digits[1]) == 'x');
     if (plain) {
-        const auto result = std::from_chars(from, end, value);
+        const auto result = fast_float::from_chars(from, end, value);
         if (result.ec == std::errc())
             return true;
     }
@@ -593,7 +597,7 @@ bool quick_float(Cursor& c, float& value)
     if (count <= 7) {
         static const uint32_t kScales[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
         value = exact_decimal(whole * kScales[fraction_digits] + fraction, fraction_digits, negative);
-    } else if (std::from_chars(*start == '+' ? start + 1 : start, p, value).ec != std::errc()) {
+    } else if (fast_float::from_chars(*start == '+' ? start + 1 : start, p, value).ec != std::errc()) {
         return false;
     }
     c.p = p;

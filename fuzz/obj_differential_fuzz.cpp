@@ -10,7 +10,8 @@
 
 #include "obj_reader.h"
 #include "obj_reading.h"
-#include "scan_obj_reader.h"
+#include "reference_obj_reader.h"
+#include "stdout_capture.h"
 
 namespace {
 
@@ -18,17 +19,11 @@ template <typename Reader>
 ObjReading read_with(Reader reader, const uint8_t* data, size_t size)
 {
     ObjReading r;
-    char* text = nullptr;
-    size_t length = 0;
-    std::FILE* shown = stdout;
-    stdout = open_memstream(&text, &length);
+    const StdoutCapture capture;
     std::FILE* file = fmemopen(const_cast<uint8_t*>(data), size, "r");
     r.ok = reader(file, "fuzz.obj", r.positions, r.uvs, r.normals);
     std::fclose(file);
-    std::fclose(stdout);
-    stdout = shown;
-    r.messages.assign(text, length);
-    std::free(text);
+    r.messages = capture.text();
     return r;
 }
 

@@ -4,12 +4,11 @@
 #include <cstdio>
 
 #include "obj_reader.h"
+#include "stdout_capture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static std::FILE* quiet = std::fopen("/dev/null", "w");
-    std::FILE* shown = stdout;
-    stdout = quiet;
+    const StdoutCapture quiet(StdoutCapture::Keep::Nothing);
     std::FILE* file = fmemopen(const_cast<uint8_t*>(data), size, "r");
     if (file) {
         std::vector<glm::vec4> positions;
@@ -20,6 +19,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (positions.size() != uvs.size() || uvs.size() != normals.size() || (!ok && !positions.empty()))
             __builtin_trap();
     }
-    stdout = shown;
     return 0;
 }

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "process_support.h"
-#include "scan_obj_reader.h"
+#include "reference_obj_reader.h"
 
 namespace {
 

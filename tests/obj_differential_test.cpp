@@ -9,7 +9,7 @@
 
 #include "obj_reader.h"
 #include "obj_reading.h"
-#include "scan_obj_reader.h"
+#include "reference_obj_reader.h"
 #include "test_support.h"
 
 namespace {

@@ -25,16 +25,6 @@ using glm::vec4;
 
 const char* const kAssimpModels = "/usr/share/assimp/models/OBJ/";
 
-// What the viewer's reader makes of a file.
-ObjReading viewer_reading(const std::string& path)
-{
-    ObjReading r;
-    testing::internal::CaptureStdout();
-    r.ok = loadOBJ(path.c_str(), r.positions, r.uvs, r.normals);
-    r.messages = testing::internal::GetCapturedStdout();
-    return r;
-}
-
 // tinyobjloader's triangles in the viewer's form: w = 1 added, the second texture
 // coordinate negated, (0, 0) where a corner has none. Corners without a normal get
 // none, and are counted.
@@ -157,7 +147,7 @@ TEST_P(Prepared, ViewerReadsTinyobjloadersTriangles)
     EXPECT_EQ(run.err, "");
 
     const TinyobjReading expected = tinyobj_reading(in);
-    const ObjReading got = viewer_reading(out);
+    const ObjReading got = read_with(loadOBJ, out);
     ASSERT_TRUE(expected.corners.ok);
     ASSERT_TRUE(got.ok) << got.messages;
     ASSERT_EQ(got.positions.size(), 3 * f.triangles);
@@ -196,7 +186,7 @@ TEST_P(Shipped, PassesThroughUnchanged)
     const std::string out = dir + "/out.obj";
     const ToolRun run = run_tool(PREPARE_MODEL, {in, out});
     ASSERT_EQ(run.status, 0) << run.err;
-    const ObjReading before = viewer_reading(in), after = viewer_reading(out);
+    const ObjReading before = read_with(loadOBJ, in), after = read_with(loadOBJ, out);
     ASSERT_TRUE(before.ok && after.ok);
     ASSERT_FALSE(before.positions.empty());
     EXPECT_TRUE(same_bits(before.positions, after.positions));
@@ -224,7 +214,7 @@ TEST_F(FitTest, CentresTheBoxAndScalesItsSphere)
     const std::string out = dir + "/out.obj";
     const ToolRun run = run_tool(PREPARE_MODEL, {in, out, "--fit", "1.5"});
     ASSERT_EQ(run.status, 0) << run.err;
-    const ObjReading got = viewer_reading(out);
+    const ObjReading got = read_with(loadOBJ, out);
     ASSERT_EQ(got.positions.size(), 36u);
     std::set<std::vector<float>> corners;
     for (const vec4& p : got.positions)

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "stdout_capture.h"
+
 struct ObjReading {
     bool ok = false;
     std::vector<glm::vec4> positions;
@@ -25,4 +27,22 @@ inline bool same_reading(const ObjReading& a, const ObjReading& b)
 {
     return a.ok == b.ok && a.messages == b.messages && same_bits(a.positions, b.positions) &&
            same_bits(a.uvs, b.uvs) && same_bits(a.normals, b.normals);
+}
+
+// Any reader with loadOBJ's contract.
+using ObjReader = bool (*)(const char* path, std::vector<glm::vec4>& positions, std::vector<glm::vec2>& uvs,
+                           std::vector<glm::vec3>& normals);
+
+// One reading of the file at `path`, its standard output captured. The arrays start
+// with `already_there` placeholder elements, as a caller's arrays may.
+inline ObjReading read_with(ObjReader reader, const std::string& path, size_t already_there = 0)
+{
+    ObjReading r;
+    r.positions.assign(already_there, glm::vec4(7.0f));
+    r.uvs.assign(already_there, glm::vec2(7.0f));
+    r.normals.assign(already_there, glm::vec3(7.0f));
+    const StdoutCapture capture;
+    r.ok = reader(path.c_str(), r.positions, r.uvs, r.normals);
+    r.messages = capture.text();
+    return r;
 }

@@ -1,4 +1,4 @@
-#include "scan_obj_reader.h"
+#include "reference_obj_reader.h"
 
 #include <cstring>
 
