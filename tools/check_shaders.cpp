@@ -182,7 +182,7 @@ void check_name(const NameCheck& check)
         problem(what + " is " + glsl_type(type) + ", the viewer sends " + glsl_type(check.type) + ": " +
                 check.without);
     } else if (size < check.elements) {  // only LightOn is an array
-        problem(what + " has " + std::to_string(size) + " elements, the viewer sends " +
+        problem(what + " has " + std::to_string(size) + (size == 1 ? " element" : " elements") + ", the viewer sends " +
                 std::to_string(check.elements) + " (one per light): the keys of lights " + std::to_string(size) +
                 " to " + std::to_string(check.elements - 1) + " do nothing");
     }
