@@ -1,5 +1,4 @@
-// tinyobjloader (Debian's), with its default configuration, then flattened.
-#define TINYOBJLOADER_IMPLEMENTATION
+// tinyobjloader (the system's library), with its default configuration, then flattened.
 #include <tiny_obj_loader.h>
 
 #include "flatten.h"

@@ -3,15 +3,14 @@
 # As root it runs apt-get; otherwise it prints the command to run and stops.
 set -e
 
-build="cmake make g++ libglfw3-dev libglew-dev libglm-dev libfast-float-dev libgl-dev libgl1-mesa-dri"
+build="cmake make g++ libglfw3-dev libglew-dev libglm-dev libfast-float-dev libgl-dev libgl1-mesa-dri libtinyobjloader-dev"
 headless="xvfb xauth x11-utils xdotool imagemagick"
-testing="libgtest-dev apitrace glslang-tools valgrind clang libclang-rt-14-dev"
-benchmarks="libtinyobjloader-dev"
+testing="libgtest-dev apitrace glslang-tools valgrind clang libclang-rt-14-dev assimp-testmodels"
 
 case "$1" in
   run) need="$build $headless" ;;
   test) need="$build $headless $testing" ;;
-  bench) need="$build $headless $testing $benchmarks" ;;
+  bench) need="$build $headless $testing" ;;  # fast_obj and rapidobj: SPOTSCENE_THIRD_PARTY
   *) echo "usage: $0 run|test|bench" >&2; exit 2 ;;
 esac
 
