@@ -3,9 +3,10 @@
 //                                      "NAME reader" or "NAME floor"
 //   obj_read_once --check MESH...      every reader's arrays held to ours bit for bit:
 //                                      "NAME MESH same" or "NAME MESH differs: ..."
-//   obj_read_once NAME MESH            one reading: "SECONDS PEAK_GROWTH ARRAYS", the
-//                                      time of the call, the growth of the peak resident
-//                                      set over it and the output arrays' size, in bytes
+//   obj_read_once NAME MESH            one reading: the time of the call in seconds, the
+//                                      growth of the peak resident set over it and the
+//                                      output arrays' size in bytes
+//   obj_read_once --header             the names of those three columns
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -92,11 +93,15 @@ int main(int argc, char** argv)
             std::printf("%s %s\n", c.name, c.is_floor ? "floor" : "reader");
         return 0;
     }
+    if (argc == 2 && std::strcmp(argv[1], "--header") == 0) {
+        std::printf("seconds peak_growth arrays\n");
+        return 0;
+    }
     if (argc >= 3 && std::strcmp(argv[1], "--check") == 0)
         return check(argc - 2, argv + 2);
     const Contender* c = argc == 3 ? find(argv[1]) : nullptr;
     if (!c) {
-        std::fprintf(stderr, "usage: obj_read_once --list | --check MESH... | NAME MESH\n");
+        std::fprintf(stderr, "usage: obj_read_once --list | --check MESH... | NAME MESH | --header\n");
         return 2;
     }
     return measure(*c, argv[2]);

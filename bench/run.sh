@@ -38,7 +38,7 @@ rotated() { r=$1; k=$2; shift 2; i=$(( (r + k) % $# + 1 )); eval echo "\${$i}"; 
 cores=$(lscpu | awk -F: '$1 == "CPU(s)" { gsub(/ /, "", $2); print $2 }')
 model=$(lscpu | awk -F: '$1 == "Model name" { sub(/^ +/, "", $2); print $2 }')
 renderer=$(LD_PRELOAD="$build/bench/libexit_after_first_frame.so" ./spotscene < /dev/null 2>/dev/null | sed -n 's/^Renderer: //p')
-echo "Machine: $model, $cores cores; $renderer"
+echo "Machine: $model, $cores cores; $renderer; load average at the start $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "Each figure: median (min to max) of $runs runs."
 echo
 
@@ -66,7 +66,7 @@ if grep -q differs "$out/check.txt"; then
 fi
 skipped() { grep -q "^$1 $2 differs" "$out/check.txt"; }
 
-echo "mesh contender run seconds peak_growth arrays" > "$out/readers.txt"
+echo "mesh contender run $(./bench/obj_read_once --header)" > "$out/readers.txt"
 count=$(echo $contenders | wc -w)
 for r in $(seq 1 "$runs"); do
   for mesh in $meshes; do
@@ -191,3 +191,5 @@ for c in viewer bare second; do
   done
   echo
 done
+echo
+echo "Load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
