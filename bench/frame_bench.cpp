@@ -13,7 +13,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <vector>
@@ -122,7 +121,21 @@ std::vector<unsigned char> back_buffer()
     return pixels;
 }
 
-// The largest difference of a channel between the two frames' pictures of one state.
+// A picture as a binary PPM, rows from the bottom up as the GL reads them.
+void write_ppm(const char* path, const std::vector<unsigned char>& rgba)
+{
+    std::FILE* f = std::fopen(path, "wb");
+    if (!f)
+        return;
+    std::fprintf(f, "P6\n%d %d\n255\n", ww, hh);
+    for (int y = hh - 1; y >= 0; --y)
+        for (int x = 0; x < ww; ++x)
+            std::fwrite(&rgba[(static_cast<size_t>(y) * static_cast<size_t>(ww) + static_cast<size_t>(x)) * 4], 1, 3, f);
+    std::fclose(f);
+}
+
+// The largest difference of a channel between the two frames' pictures of one state;
+// beyond 3/255 both pictures are left in the working directory.
 int picture_difference()
 {
     display();
@@ -133,6 +146,10 @@ int picture_difference()
     int largest = 0;
     for (size_t i = 0; i < viewer.size(); ++i)
         largest = std::max(largest, std::abs(viewer[i] - lean[i]));
+    if (largest > 3) {
+        write_ppm("frame_bench_viewer.ppm", viewer);
+        write_ppm("frame_bench_lean.ppm", lean);
+    }
     return largest;
 }
 
@@ -179,14 +196,15 @@ bool start_viewer_quietly()
 
 int main(int argc, char** argv)
 {
-    const int rounds = argc > 1 ? std::atoi(argv[1]) : 9;
-    const int frames = argc > 2 ? std::atoi(argv[2]) : 200;
+    const int rounds = argc > 1 ? std::atoi(argv[1]) : 31;
+    const int frames = argc > 2 ? std::atoi(argv[2]) : 100;
     if (!start_viewer_quietly())
         return 1;
     set_lean_state();
     const int difference = picture_difference();
     if (difference > 3) {
-        std::fprintf(stderr, "frame_bench: the lean frame's picture differs by up to %d/255\n", difference);
+        std::fprintf(stderr, "frame_bench: the lean frame's picture differs by up to %d/255 "
+                             "(frame_bench_viewer.ppm, frame_bench_lean.ppm)\n", difference);
         return 1;
     }
     std::vector<Variant> variants = {{"viewer", viewer_frame, {}}, {"lean", lean_frame, {}}, {"bare", bare_frame, {}}};
