@@ -8,6 +8,7 @@
 
 #include "camera.h"
 #include "process_support.h"
+#include "scene_probes.h"
 #include "scene.h"
 
 namespace {
@@ -86,55 +87,6 @@ TEST(Viewer, WithoutGlxReportsNoWindowAndExitsWithOne)
     EXPECT_EQ(read_file(s.out_path), "");
 }
 
-std::string describe(Rgb c)
-{
-    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
-}
-
-// Checks `looks` at the screen position of `world`; on failure saves the picture.
-::testing::AssertionResult shows(const Image& image, vec3 world, bool (*looks)(Rgb), const char* what,
-                                 float camera_azimuth = 45.0f, float camera_elevation = 53.5f)
-{
-    const Spot at = on_screen(world, camera_azimuth, camera_elevation, image.width, image.height);
-    const Rgb got = pixel(image, at.x, at.y);
-    if (looks(got))
-        return ::testing::AssertionSuccess();
-    const std::string path = std::string("viewer_") + what + ".ppm";
-    save_ppm(image, path);
-    return ::testing::AssertionFailure() << what << " expected at (" << at.x << ", " << at.y << "), found "
-                                         << describe(got) << "; picture saved as " << path;
-}
-
-bool background(Rgb c) { return near(c, {102, 102, 102}); }
-bool wood(Rgb c) { return c.r > c.g && c.g > c.b && c.b * 2 < c.r && c.r > 60; }
-// Red plastic: the red spot and the white light add no green or blue to it.
-bool red(Rgb c) { return c.r > 60 && c.g <= 12 && c.b <= 12; }
-// White plastic under white and green light, from black to its highlights: never the
-// brown or the green-lit yellow of the wood around it.
-bool white(Rgb c) { return !(c.r > 2 * c.b && c.r > 40); }
-// White acrylic under the blue spot, with the warm wood showing through it.
-bool see_through(Rgb c) { return c.b >= c.g + 4 && c.r >= c.g + 8; }
-
-// The samples along a world-space track that look like the object, as [first, last)
-// indices of the one run they form; {-1, -1} when they form no single run.
-std::pair<int, int> run_along(const Image& image, vec3 from, vec3 to, int samples, bool (*looks)(Rgb),
-                              float camera_azimuth, float camera_elevation)
-{
-    int first = -1, last = -1;
-    for (int i = 0; i < samples; ++i) {
-        const vec3 world = from + (to - from) * (static_cast<float>(i) / static_cast<float>(samples - 1));
-        const Spot at = on_screen(world, camera_azimuth, camera_elevation, image.width, image.height);
-        if (!looks(pixel(image, at.x, at.y)))
-            continue;
-        if (last != -1 && last != i)
-            return {-1, -1};
-        if (first == -1)
-            first = i;
-        last = i + 1;
-    }
-    return {first, last};
-}
-
 // The viewer with its three animations stopped, its objects wherever they were.
 Running start_frozen()
 {
@@ -159,12 +111,7 @@ TEST(Viewer, ShowsTheSceneWhereTheMatricesPutIt)
     EXPECT_TRUE(shows(image, vec3(0.0f, 0.0f, 7.0f), wood, "wood_rounded_front"));
     EXPECT_TRUE(shows(image, vec3(6.0f, 1.0f, -0.5f), see_through, "octahedron"));
 
-    // The cube's top (y = 1), sampled every 0.05 along z in [-2.5, 1.5]: one run of red as
-    // long as the cube, within the z of [-2, 1] that the sliding cube covers.
-    const auto cube = run_along(image, vec3(-6, 1, -2.5f), vec3(-6, 1, 1.5f), 81, red, 45, 53.5f);
-    EXPECT_GE(cube.first, 10) << "cube before its track";
-    EXPECT_LE(cube.second, 71) << "cube after its track";
-    EXPECT_NEAR(cube.second - cube.first, 20, 3) << "cube of the wrong length";
+    EXPECT_TRUE(cube_on_its_track(image));
 
     // The sphere's vertical track, y in [0, 3.6] every 0.05: one run as tall as the sphere.
     const auto sphere = run_along(image, vec3(0, 0, -0.5f), vec3(0, 3.6f, -0.5f), 73, white, 45, 53.5f);

@@ -1,0 +1,22 @@
+# The Windows viewer of a mingw-w64 cross-build (make test builds it in build-windows/
+# and names it here), run under wine on a virtual display of its own. wine keeps its
+# prefix beside the program, in the cross-build's tree.
+set(SPOTSCENE_WINDOWS_VIEWER "" CACHE FILEPATH "spotscene.exe of a Windows cross-build, for the wine test")
+if(SPOTSCENE_WINDOWS_VIEWER)
+  # Debian's wine64 keeps its programs out of PATH.
+  find_program(WINE64 NAMES wine64 PATHS /usr/lib/wine)
+  find_program(WINESERVER NAMES wineserver PATHS /usr/lib/wine)
+  if(NOT WINE64 OR NOT WINESERVER)
+    message(FATAL_ERROR "SPOTSCENE_WINDOWS_VIEWER is set but wine64 is not installed")
+  endif()
+  get_filename_component(windows_dir "${SPOTSCENE_WINDOWS_VIEWER}" DIRECTORY)
+  add_executable(wine_viewer_tests wine_viewer_test.cpp
+    support/scene_probes.cpp support/process_support.cpp support/test_support.cpp)
+  target_link_libraries(wine_viewer_tests PRIVATE spotscene_app GTest::gtest_main)
+  target_compile_definitions(wine_viewer_tests PRIVATE
+    WINDOWS_VIEWER="${SPOTSCENE_WINDOWS_VIEWER}" WINE="${WINE64}" WINESERVER="${WINESERVER}")
+  add_test(NAME wine_viewer COMMAND ${XVFB} $<TARGET_FILE:wine_viewer_tests>)
+  set_tests_properties(wine_viewer PROPERTIES
+    ENVIRONMENT "WINEPREFIX=${windows_dir}/wineprefix;WINEDEBUG=-all"
+    TIMEOUT 900)
+endif()
