@@ -12,7 +12,7 @@ if [ "$1" != --inside-xvfb ]; then
   for n in 100000 1000000 4000000; do
     [ -f meshes/mesh_$n.obj ] || ./make_models --mesh $n meshes/mesh_$n.obj
   done
-  exec sh "$here/../tests/xvfb-run-test.sh" sh "$here/run.sh" --inside-xvfb
+  exec sh "$here/../tools/with-xvfb.sh" sh "$here/run.sh" --inside-xvfb
 fi
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }

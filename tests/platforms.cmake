@@ -10,12 +10,9 @@ if(SPOTSCENE_WINDOWS_VIEWER)
     message(FATAL_ERROR "SPOTSCENE_WINDOWS_VIEWER is set but wine64 is not installed")
   endif()
   get_filename_component(windows_dir "${SPOTSCENE_WINDOWS_VIEWER}" DIRECTORY)
-  add_executable(wine_viewer_tests wine_viewer_test.cpp
-    support/scene_probes.cpp support/process_support.cpp support/test_support.cpp)
-  target_link_libraries(wine_viewer_tests PRIVATE spotscene_app GTest::gtest_main)
-  target_compile_definitions(wine_viewer_tests PRIVATE
-    WINDOWS_VIEWER="${SPOTSCENE_WINDOWS_VIEWER}" WINE="${WINE64}" WINESERVER="${WINESERVER}")
-  add_test(NAME wine_viewer COMMAND ${XVFB} $<TARGET_FILE:wine_viewer_tests>)
+  add_spotscene_test(wine_viewer XVFB
+    SOURCES wine_viewer_test.cpp support/scene_probes.cpp ${VIEWER_PROCESS}
+    DEFINES WINDOWS_VIEWER="${SPOTSCENE_WINDOWS_VIEWER}" WINE="${WINE64}" WINESERVER="${WINESERVER}")
   set_tests_properties(wine_viewer PROPERTIES
     ENVIRONMENT "WINEPREFIX=${windows_dir}/wineprefix;WINEDEBUG=-all"
     TIMEOUT 900)

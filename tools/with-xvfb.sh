@@ -1,7 +1,7 @@
 #!/bin/sh
 # Runs a command against a virtual X display of its own: Xvfb picks a free display
 # number itself (-displayfd), so tests can run side by side.
-# usage: xvfb-run-test.sh [-glx|-noglx] command args...
+# usage: with-xvfb.sh [-glx|-noglx] command args...
 extension=""
 case "$1" in
   -noglx) extension="-extension GLX"; shift ;;
