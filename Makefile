@@ -48,12 +48,16 @@ build-libcxx/gtest/done:
 	touch $@
 
 # Windows: a mingw-w64 cross-build (cmake/mingw-w64-x86_64.cmake) against GLFW, GLEW,
-# GLM and fast_float built once from Debian's source packages; the plain build's
+# GLM, fast_float and GoogleTest built once from Debian's source packages; the plain build's
 # wine_viewer test runs the program under wine.
+# Its unit tests run under wine too, finding the libraries' DLLs through WINEPATH.
+WINE64 = $(shell command -v wine64 || echo /usr/lib/wine/wine64)
+WINE_ENV = WINEPREFIX=$(CURDIR)/build-windows/wineprefix WINEDEBUG=-all WINEPATH=$(CURDIR)/build-windows/deps/prefix/bin
 windows: build-windows/deps/prefix/done
 	cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
-	  -DCMAKE_PREFIX_PATH=$(CURDIR)/build-windows/deps/prefix -DSPOTSCENE_WERROR=ON
+	  -DCMAKE_PREFIX_PATH=$(CURDIR)/build-windows/deps/prefix -DCMAKE_CROSSCOMPILING_EMULATOR=$(WINE64) -DSPOTSCENE_WERROR=ON
 	cmake --build build-windows -j $(JOBS)
+	cd build-windows && $(WINE_ENV) ctest --output-on-failure
 
 build-windows/deps/prefix/done:
 	JOBS=$(JOBS) sh tools/windows-deps.sh build-windows/deps

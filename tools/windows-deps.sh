@@ -1,6 +1,6 @@
 #!/bin/sh
-# Builds the Windows (x86-64, mingw-w64) GLFW, GLEW, GLM and fast_float that the
-# cross-build links, from Debian's own source packages, once per build tree.
+# Builds the Windows (x86-64, mingw-w64) GLFW, GLEW, GLM, fast_float and GoogleTest
+# that the cross-build links, from Debian's own source packages, once per build tree.
 # usage: windows-deps.sh DIR    (installs into DIR/prefix, then writes DIR/prefix/done)
 #
 # The sources come through a private apt configuration (the machine's Debian
@@ -13,9 +13,10 @@ prefix="$dir/prefix"
 rm -rf "$prefix"
 jobs=${JOBS:-6}
 apt="$dir/apt"
-system_sources=/etc/apt/sources.list.d/debian.sources
-if [ ! -r "$system_sources" ]; then
-  echo "windows-deps: $system_sources is missing; it names the Debian archive the sources come from" >&2
+# The distribution's own list of archives (Debian's, or Ubuntu's on the CI machines).
+system_sources=$(ls /etc/apt/sources.list.d/debian.sources /etc/apt/sources.list.d/ubuntu.sources 2>/dev/null | head -n 1)
+if [ -z "$system_sources" ]; then
+  echo "windows-deps: no /etc/apt/sources.list.d/debian.sources (or ubuntu.sources) to take the archive from" >&2
   exit 1
 fi
 mkdir -p "$apt/sources" "$apt/state/lists/partial" "$apt/cache/archives/partial" "$dir/src"
@@ -65,4 +66,5 @@ build glfw "$(unpack glfw3)" -DBUILD_SHARED_LIBS=ON -DGLFW_BUILD_EXAMPLES=OFF -D
 build glew "$(unpack glew)/build/cmake" -DBUILD_UTILS=OFF
 build glm "$(unpack glm)" -DGLM_TEST_ENABLE=OFF
 build fast_float "$(unpack fast-float)" -DFASTFLOAT_TEST=OFF
+build googletest "$(unpack googletest)" -DBUILD_GMOCK=OFF
 touch "$prefix/done"

@@ -2,16 +2,43 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
+#include <vector>
 
+namespace {
+
+std::vector<std::filesystem::path>& made_dirs()
+{
+    static std::vector<std::filesystem::path> dirs;
+    return dirs;
+}
+
+void remove_made_dirs()
+{
+    std::error_code ignored;
+    for (const std::filesystem::path& dir : made_dirs())
+        std::filesystem::remove_all(dir, ignored);
+}
+
+}  // namespace
+
+// std::filesystem rather than mkdtemp, so that the unit tests build on Windows too.
 std::string make_temp_dir()
 {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/spotscene-test-XXXXXX";
-    if (!mkdtemp(pattern.data()))
-        std::abort();
-    return pattern;
+    const std::filesystem::path base = std::filesystem::temp_directory_path();
+    std::random_device random;
+    for (;;) {
+        const std::filesystem::path dir = base / ("spotscene-test-" + std::to_string(random()));
+        if (!std::filesystem::create_directory(dir))
+            continue;  // taken by another test
+        if (made_dirs().empty())
+            std::atexit(remove_made_dirs);
+        made_dirs().push_back(dir);
+        return dir.generic_string();
+    }
 }
 
 std::string write_file(const std::string& dir, const std::string& name, const std::string& bytes)

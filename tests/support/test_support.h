@@ -5,7 +5,8 @@
 
 #include <string>
 
-// A new empty directory under the system's temporary directory.
+// A new empty directory under the system's temporary directory, removed with all it
+// holds when the process exits.
 std::string make_temp_dir();
 
 // Writes `bytes` to dir/name and returns the path.
