@@ -1,7 +1,10 @@
 # Cross-building for 64-bit Windows with Debian's mingw-w64 (x86_64-w64-mingw32).
+# usage: cmake -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+#              -DCMAKE_PREFIX_PATH=<where the Windows GLFW, GLEW, GLM... are installed>
 # The posix thread model is chosen: with g++ 12 only it gives std::thread and
-# std::mutex; its winpthread is linked statically like libgcc and libstdc++, so the
-# program needs no runtime DLL beside its libraries'.
+# std::mutex. Programs link libgcc, libstdc++ and winpthread statically (-static:
+# Windows' own libraries stay DLLs, their import libraries are plain archives), so
+# they need no runtime DLL beside their libraries'.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(triple x86_64-w64-mingw32)

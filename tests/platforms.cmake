@@ -17,3 +17,10 @@ if(SPOTSCENE_WINDOWS_VIEWER)
     ENVIRONMENT "WINEPREFIX=${windows_dir}/wineprefix;WINEDEBUG=-all"
     TIMEOUT 900)
 endif()
+
+# Configuring without GoogleTest builds the viewer and says once that the tests are
+# skipped (not in the sanitizer build: once is enough).
+if(NOT SPOTSCENE_SANITIZE)
+  add_test(NAME configure_without_gtest
+    COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/configure_without_gtest.sh ${PROJECT_SOURCE_DIR})
+endif()
