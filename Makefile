@@ -48,9 +48,9 @@ build-libcxx/gtest/done:
 	touch $@
 
 # Windows: a mingw-w64 cross-build (cmake/mingw-w64-x86_64.cmake) against GLFW, GLEW,
-# GLM, fast_float and GoogleTest built once from Debian's source packages; the plain build's
-# wine_viewer test runs the program under wine.
-# Its unit tests run under wine too, finding the libraries' DLLs through WINEPATH.
+# GLM, fast_float and GoogleTest built once from Debian's source packages. Its unit
+# tests run under wine, finding the libraries' DLLs through WINEPATH; the plain
+# build's wine_viewer test runs the viewer under wine.
 WINE64 = $(shell command -v wine64 || echo /usr/lib/wine/wine64)
 WINE_ENV = WINEPREFIX=$(CURDIR)/build-windows/wineprefix WINEDEBUG=-all WINEPATH=$(CURDIR)/build-windows/deps/prefix/bin
 windows: build-windows/deps/prefix/done
