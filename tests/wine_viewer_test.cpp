@@ -42,9 +42,10 @@ TEST(WindowsViewer, DrawsTheSceneUnderWineAndEndsOnEscape)
     }
     press_keys(window, "v b n");
     sleep_seconds(0.5);
+    // Only EXPECTs from here on, so that the viewer is always ended (killed at worst).
     const Image image = drawn_scene(window);
-    ASSERT_EQ(image.width, 640);
-    ASSERT_EQ(image.height, 480);
+    EXPECT_EQ(image.width, 640);
+    EXPECT_EQ(image.height, 480);
     EXPECT_TRUE(background(pixel(image, 5, 5))) << describe(pixel(image, 5, 5));
     EXPECT_TRUE(background(pixel(image, 634, 474))) << describe(pixel(image, 634, 474));
     EXPECT_TRUE(shows(image, vec3(-3.0f, 0.0f, 2.0f), wood, "wine_wood_slab"));
