@@ -54,8 +54,10 @@ build-libcxx/gtest/done:
 # build's wine_viewer test runs the viewer under wine.
 WINE64 = $(shell command -v wine64 || echo /usr/lib/wine/wine64)
 WINE_ENV = WINEPREFIX=$(CURDIR)/build-windows/wineprefix WINEDEBUG=-all WINEPATH=$(CURDIR)/build-windows/deps/prefix/bin
+# (The toolchain file counts at the first configure only; CMake warns when it is given again.)
+WINDOWS_TOOLCHAIN = $(if $(wildcard build-windows/CMakeCache.txt),,-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake)
 windows: build-windows/deps/prefix/done
-	cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
+	cmake -S . -B build-windows $(WINDOWS_TOOLCHAIN) -DCMAKE_BUILD_TYPE=Release \
 	  -DCMAKE_PREFIX_PATH=$(CURDIR)/build-windows/deps/prefix -DCMAKE_CROSSCOMPILING_EMULATOR=$(WINE64) -DSPOTSCENE_WERROR=ON
 	cmake --build build-windows -j $(JOBS)
 	cd build-windows && $(WINE_ENV) ctest --output-on-failure

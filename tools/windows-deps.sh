@@ -1,6 +1,6 @@
 #!/bin/sh
-# Builds the Windows (x86-64, mingw-w64) GLFW, GLEW, GLM, fast_float and GoogleTest
-# that the cross-build links, from Debian's own source packages, once per build tree.
+# Builds the Windows (x86-64, mingw-w64) GLFW, GLEW, GLM, fast_float, tinyobjloader
+# and GoogleTest that the cross-build links, from Debian's own source packages, once per build tree.
 # usage: windows-deps.sh DIR    (installs into DIR/prefix, then writes DIR/prefix/done)
 #
 # The sources come through a private apt configuration (the machine's Debian
@@ -66,5 +66,6 @@ build glfw "$(unpack glfw3)" -DBUILD_SHARED_LIBS=ON -DGLFW_BUILD_EXAMPLES=OFF -D
 build glew "$(unpack glew)/build/cmake" -DBUILD_UTILS=OFF
 build glm "$(unpack glm)" -DGLM_TEST_ENABLE=OFF
 build fast_float "$(unpack fast-float)" -DFASTFLOAT_TEST=OFF
+build tinyobjloader "$(unpack tinyobjloader)"
 build googletest "$(unpack googletest)" -DBUILD_GMOCK=OFF
 touch "$prefix/done"
