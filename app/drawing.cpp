@@ -1,7 +1,9 @@
 #include "drawing.h"
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "camera.h"
 #include "lights.h"
 #include "models.h"
 #include "program.h"
@@ -9,6 +11,16 @@
 
 const vec3 slab_position(0.0f, -0.5f, 0.0f);
 const vec3 slab_size(16.0f, 1.0f, 8.0f);
+
+void display()
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    proj_matrix = projection_for(ww, hh);
+    // glm::lookAt is the right-handed look-at: rows s, u and -f, then a move by -eye.
+    camera_matrix = glm::lookAt(eye, center, up);
+    render_scene();
+    glFlush();
+}
 
 void set_object_matrices(vec3 translation, float angle, vec3 rotation_axis, vec3 scale_factors)
 {

@@ -1,6 +1,7 @@
 #!/bin/sh
-# Runs a command against a virtual X display of its own: Xvfb picks a free display
-# number itself (-displayfd), so tests can run side by side.
+# The one Xvfb launcher of the tests, the benchmarks and `make run`. Runs a command
+# against a virtual X display of its own; Xvfb picks a free display number itself
+# (-displayfd), so tests can run side by side.
 # usage: with-xvfb.sh [-glx|-noglx] command args...
 extension=""
 case "$1" in
