@@ -1,4 +1,5 @@
-// The real viewer, started from its build directory and driven through the X server.
+// The real viewer, started from its build directory and driven through the X server:
+// what it prints, where the scene shows, what the keys do, and the GL calls of a frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,9 +19,59 @@
 namespace {
 
 // Points of the scene that no object hides from the start camera.
-const vec3 kSlabLeft(-3.0f, 0.0f, 2.0f);            // on the slab, lit by the white light alone
-const vec3 kRoundedFront(0.0f, 0.0f, 7.0f);         // on the half-disc
-const vec3 kOctahedron(6.0f, 1.0f, -0.5f);          // the octahedron's centre
+const vec3 kSlabLeft(-3.0f, 0.0f, 2.0f);     // on the slab, lit by the white light alone
+const vec3 kRoundedFront(0.0f, 0.0f, 7.0f);  // on the half-disc
+const vec3 kOctahedron(6.0f, 1.0f, -0.5f);   // the octahedron's centre
+
+// One call of an apitrace dump: its name and its argument text.
+struct Call {
+    std::string name, args;
+};
+
+// The calls between the second and the third buffer swap of a trace: one whole frame.
+std::vector<Call> second_frame(const std::string& dump)
+{
+    std::vector<Call> frame;
+    int swaps = 0;
+    std::istringstream lines(dump);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const size_t space = line.find(' ');
+        const size_t paren = line.find('(');
+        if (space == std::string::npos || paren == std::string::npos || paren < space)
+            continue;
+        const Call call = {line.substr(space + 1, paren - space - 1), line.substr(paren)};
+        if (call.name == "glXSwapBuffers") {
+            if (++swaps == 3)
+                break;
+            continue;
+        }
+        if (swaps == 2)
+            frame.push_back(call);
+    }
+    return frame;
+}
+
+// The calls of one draw, in order.
+const std::vector<std::string> kPerDraw = {
+    "glUseProgram", "glUniformMatrix4fv", "glUniformMatrix4fv", "glUniformBlockBinding", "glBindBufferRange",
+    "glUniformBlockBinding", "glBindBufferRange", "glUniform3fv", "glUniform1i", "glUniform1iv",
+    "glUniformMatrix4fv", "glUniformMatrix4fv", "glUniform1i", "glBindVertexArray", "glBindBuffer",
+    "glVertexAttribPointer", "glEnableVertexAttribArray", "glBindBuffer", "glVertexAttribPointer",
+    "glEnableVertexAttribArray", "glDrawArrays"};
+constexpr int kDraws = 6;
+constexpr int kSeeThroughDraw = 5;  // the octahedron, between the depth mask calls
+
+// Where in a frame draw `draw` makes its `nth` call (from 0) of `name`: after the
+// clear, the draws before it and, for the see-through draw, the depth mask call.
+size_t call_index(int draw, const std::string& name, int nth = 0)
+{
+    size_t in_draw = 0;
+    for (int seen = -1; in_draw < kPerDraw.size(); ++in_draw)
+        if (kPerDraw[in_draw] == name && ++seen == nth)
+            break;
+    return 1 + static_cast<size_t>(draw) * kPerDraw.size() + (draw >= kSeeThroughDraw ? 1 : 0) + in_draw;
+}
 
 TEST(Viewer, StartsPrintsItsContextAndEndsOnEscape)
 {
@@ -88,40 +139,6 @@ TEST(Viewer, ShowsTheSceneWhereTheMatricesPutIt)
     EXPECT_EQ(quit(r), 0);
 }
 
-// The centre of the pixels of a region whose blue is the highest there. Wood reflects
-// little blue, so a white highlight on it sets the peak of that channel.
-Spot centre_of_bluest(const Image& image, Region r)
-{
-    int most = -1, count = 0;
-    long sum_x = 0, sum_y = 0;
-    for (int y = r.y0; y <= r.y1; ++y)
-        for (int x = r.x0; x <= r.x1; ++x) {
-            const int blue = pixel(image, x, y).b;
-            if (blue > most) {
-                most = blue;
-                count = 0;
-                sum_x = sum_y = 0;
-            }
-            if (blue == most) {
-                ++count;
-                sum_x += x;
-                sum_y += y;
-            }
-        }
-    return {static_cast<int>(std::lround(static_cast<double>(sum_x) / count)),
-            static_cast<int>(std::lround(static_cast<double>(sum_y) / count))};
-}
-
-// The point of the plane y = top where the white point light's mirror image, seen
-// along the ray through `towards`, meets the plane: `towards` a direction (w = 0) for
-// the orthographic view, or a point (w = 1) for a viewer standing there.
-vec3 reflection_of_light(vec3 light, float top, vec4 towards)
-{
-    const vec3 mirror(light.x, 2.0f * top - light.y, light.z);
-    const vec3 along = towards.w == 0.0f ? vec3(towards) : vec3(towards) - mirror;
-    return mirror + along * ((top - mirror.y) / along.y);
-}
-
 // The camera is orthographic: every fragment is seen along one direction, and the
 // white light's mirror reflection in the wooden top is where that direction, not the
 // vector to the eye point two units from the origin, meets the light's mirror image.
@@ -129,6 +146,7 @@ TEST(Viewer, PointLightHighlightLiesWhereTheViewDirectionReflectsTheLight)
 {
     test_window();  // build_lights uploads its buffer
     build_lights();
+    ASSERT_EQ(Lights[0].type, 2) << "light 0 is the white point light";
     const vec3 light = vec3(Lights[0].position);
     const float top = slab_position.y + slab_size.y / 2.0f;  // the unit cube spans -0.5 to 0.5
     azimuth = start_camera.azimuth;
@@ -154,7 +172,8 @@ TEST(Viewer, PointLightHighlightLiesWhereTheViewDirectionReflectsTheLight)
     EXPECT_LE(std::abs(found.y - highlight.y), 3) << "highlight at y " << found.y << ", predicted " << highlight.y;
     const Rgb peak = pixel(image, highlight.x, highlight.y);
     const Rgb off = pixel(image, wrong.x, wrong.y);
-    // The specular term adds 0.6 of the white light to the wood's blue, 0.16 of it at most.
+    // Lit wood's blue is 0.16 of the light at most (41 of 255); the white light's
+    // highlight adds up to 0.6 (153) to it.
     EXPECT_GE(peak.b, 150) << "no highlight at (" << highlight.x << ", " << highlight.y << "): " << describe(peak);
     EXPECT_LT(off.b, 60) << "a highlight at the eye point's reflection (" << wrong.x << ", " << wrong.y
                          << "): " << describe(off);
@@ -278,56 +297,6 @@ TEST(Viewer, ResizedWindowKeepsTheSphereRound)
     if (HasFailure())
         ADD_FAILURE() << "picture saved as " << save_failure(image, "viewer_resized");
     EXPECT_EQ(quit(r), 0);
-}
-
-// One call of an apitrace dump: its name and its argument text.
-struct Call {
-    std::string name, args;
-};
-
-// The calls between the second and the third buffer swap of a trace: one whole frame.
-std::vector<Call> second_frame(const std::string& dump)
-{
-    std::vector<Call> frame;
-    int swaps = 0;
-    std::istringstream lines(dump);
-    std::string line;
-    while (std::getline(lines, line)) {
-        const size_t space = line.find(' ');
-        const size_t paren = line.find('(');
-        if (space == std::string::npos || paren == std::string::npos || paren < space)
-            continue;
-        const Call call = {line.substr(space + 1, paren - space - 1), line.substr(paren)};
-        if (call.name == "glXSwapBuffers") {
-            if (++swaps == 3)
-                break;
-            continue;
-        }
-        if (swaps == 2)
-            frame.push_back(call);
-    }
-    return frame;
-}
-
-// The calls of one draw, in order.
-const std::vector<std::string> kPerDraw = {
-    "glUseProgram", "glUniformMatrix4fv", "glUniformMatrix4fv", "glUniformBlockBinding", "glBindBufferRange",
-    "glUniformBlockBinding", "glBindBufferRange", "glUniform3fv", "glUniform1i", "glUniform1iv",
-    "glUniformMatrix4fv", "glUniformMatrix4fv", "glUniform1i", "glBindVertexArray", "glBindBuffer",
-    "glVertexAttribPointer", "glEnableVertexAttribArray", "glBindBuffer", "glVertexAttribPointer",
-    "glEnableVertexAttribArray", "glDrawArrays"};
-constexpr int kDraws = 6;
-constexpr int kSeeThroughDraw = 5;  // the octahedron, between the depth mask calls
-
-// Where in a frame draw `draw` makes its `nth` call (from 0) of `name`: after the
-// clear, the draws before it and, for the see-through draw, the depth mask call.
-size_t call_index(int draw, const std::string& name, int nth = 0)
-{
-    size_t in_draw = 0;
-    for (int seen = -1; in_draw < kPerDraw.size(); ++in_draw)
-        if (kPerDraw[in_draw] == name && ++seen == nth)
-            break;
-    return 1 + static_cast<size_t>(draw) * kPerDraw.size() + (draw >= kSeeThroughDraw ? 1 : 0) + in_draw;
 }
 
 TEST(Viewer, FrameIssuesTheSixDrawsInTheDocumentedOrder)

@@ -1,6 +1,7 @@
 #include "scene_probes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "camera.h"
@@ -83,4 +84,33 @@ bool moves_in(const std::string& window, Region r)
     sleep_seconds(0.13);
     const Image c = screenshot(window);
     return !(same_in(a, b, r) && same_in(b, c, r));
+}
+
+Spot centre_of_bluest(const Image& image, Region r)
+{
+    int most = -1, count = 0;
+    long sum_x = 0, sum_y = 0;
+    for (int y = r.y0; y <= r.y1; ++y)
+        for (int x = r.x0; x <= r.x1; ++x) {
+            const int blue = pixel(image, x, y).b;
+            if (blue > most) {
+                most = blue;
+                count = 0;
+                sum_x = sum_y = 0;
+            }
+            if (blue == most) {
+                ++count;
+                sum_x += x;
+                sum_y += y;
+            }
+        }
+    return {static_cast<int>(std::lround(static_cast<double>(sum_x) / count)),
+            static_cast<int>(std::lround(static_cast<double>(sum_y) / count))};
+}
+
+vec3 reflection_of_light(vec3 light, float top, vec4 towards)
+{
+    const vec3 mirror(light.x, 2.0f * top - light.y, light.z);
+    const vec3 along = towards.w == 0.0f ? vec3(towards) : vec3(towards) - mirror;
+    return mirror + along * ((top - mirror.y) / along.y);
 }

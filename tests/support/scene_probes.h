@@ -28,8 +28,7 @@ struct Spot {
 
 // Where a world point shows in a width x height window, through the viewer's own
 // projection and view for the camera angles (the camera globals are restored).
-Spot on_screen(vec3 world, CameraAngles camera = start_camera, int width = kWindowWidth,
-               int height = kWindowHeight);
+Spot on_screen(vec3 world, CameraAngles camera = start_camera, int width = kWindowWidth, int height = kWindowHeight);
 
 // Checks `looks` at the screen position of `world`; on failure saves the picture as
 // `what` under the failure folder.
@@ -68,3 +67,12 @@ bool same_in(const Image& a, const Image& b, Region r);
 // Three pictures of the window a moment apart: a moving object changes between at
 // least two of them.
 bool moves_in(const std::string& window, Region r);
+
+// The centre of the pixels of a region whose blue is the highest there. Wood reflects
+// little blue, so a white highlight on it sets the peak of that channel.
+Spot centre_of_bluest(const Image& image, Region r);
+
+// Where a light's mirror reflection in the plane y = top shows to a viewer: the point
+// of the plane on the line from the light's mirror image along `towards`, a direction
+// (w = 0) for the orthographic view, or through a point (w = 1) for a viewer there.
+vec3 reflection_of_light(vec3 light, float top, vec4 towards);

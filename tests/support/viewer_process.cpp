@@ -74,8 +74,8 @@ std::string shell(const std::string& command)
 std::string find_window(pid_t pid)
 {
     const std::string by_pid = pid > 0 ? "--pid " + std::to_string(pid) + " " : "";
-    std::string id =
-        shell("timeout 20 xdotool search --sync --onlyvisible " + by_pid + "--name '^Sparkveil$' 2>/dev/null | head -n 1");
+    std::string id = shell("timeout 20 xdotool search --sync --onlyvisible " + by_pid +
+                           "--name '^Sparkveil$' 2>/dev/null | head -n 1");
     while (!id.empty() && (id.back() == '\n' || id.back() == ' '))
         id.pop_back();
     return id;
@@ -91,10 +91,7 @@ void press_keys(const std::string& window, const std::string& keys)
     shell("xdotool windowfocus --sync " + window + " key --delay 40 " + keys);
 }
 
-void sleep_seconds(double seconds)
-{
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-}
+void sleep_seconds(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
 
 #ifdef VIEWER
 std::string viewer_dir()
