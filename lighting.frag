@@ -5,12 +5,13 @@
 //           + s * Ld * Md * max(N.L, 0)                       (diffuse)
 //           + s * Ls * Ms * max(R.V, 0)^shininess, if N.L > 0  (specular)
 // with N the unit normal, L the unit vector to the light, V the unit vector towards
-// the viewer and R = reflect(-L, N). The projection is orthographic, so V is one
-// direction for the whole picture: the camera orbits the origin and looks at it, so
-// V = normalize(EyePosition). (The vector from a fragment to EyePosition would not
-// do: that eye is a point inside the scene, two units from the origin.) s is 1 for a point light (type 2). For a spot light
-// (type 3) with unit direction D, s = (-L.D)^spotExponent inside the cone whose
+// the viewer and R = reflect(-L, N). s is 1 for a point light (type 2). For a spot
+// light (type 3) with unit direction D, s = (-L.D)^spotExponent inside the cone whose
 // half-angle is spotCutoff degrees about D (-L.D >= cos(spotCutoff)), and 0 outside.
+// The projection is orthographic, so V is one direction for the whole picture: the
+// camera orbits the origin and looks at it, so V = normalize(EyePosition). (The
+// vector from a fragment to EyePosition would not do: that eye is a point inside the
+// scene, two units from the origin.)
 // The alpha is the material's diffuse alpha, so WhiteAcrylic (0.6) is see-through.
 
 struct Light {
