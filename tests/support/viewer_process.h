@@ -42,6 +42,8 @@ void press_keys(const std::string& window, const std::string& keys);
 
 void sleep_seconds(double seconds);
 
+// The rest is for the programs that start the built viewer: VIEWER, its path, is
+// defined for them alone.
 #ifdef VIEWER
 // The directory of the built viewer, which it is started from.
 std::string viewer_dir();
