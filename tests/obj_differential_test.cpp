@@ -11,7 +11,7 @@
 #include "obj_reader.h"
 #include "obj_reading.h"
 #include "reference_obj_reader.h"
-#include "test_support.h"
+#include "temp_files.h"
 
 namespace {
 

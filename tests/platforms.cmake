@@ -11,7 +11,7 @@ if(SPOTSCENE_WINDOWS_VIEWER)
   endif()
   get_filename_component(windows_dir "${SPOTSCENE_WINDOWS_VIEWER}" DIRECTORY)
   add_spotscene_test(wine_viewer XVFB
-    SOURCES wine_viewer_test.cpp support/scene_probes.cpp ${VIEWER_PROCESS}
+    SOURCES wine_viewer_test.cpp ${VIEWER_PROCESS}
     DEFINES WINDOWS_VIEWER="${SPOTSCENE_WINDOWS_VIEWER}" WINE="${WINE64}" WINESERVER="${WINESERVER}")
   set_tests_properties(wine_viewer PROPERTIES
     ENVIRONMENT "WINEPREFIX=${windows_dir}/wineprefix;WINEDEBUG=-all"

@@ -5,15 +5,17 @@
 
 #include <string>
 
-#include "process_support.h"
+#include "images.h"
 #include "scene_probes.h"
+#include "temp_files.h"
+#include "viewer_process.h"
 
 namespace {
 
 // wine's first start in a new prefix sets the prefix up first, which can take minutes.
 constexpr double kFirstStartSeconds = 300;
 
-std::string viewer_dir()
+std::string windows_viewer_dir()
 {
     const std::string viewer = WINDOWS_VIEWER;
     return viewer.substr(0, viewer.rfind('/'));
@@ -34,7 +36,7 @@ Image drawn_scene(const std::string& window)
 
 TEST(WindowsViewer, DrawsTheSceneUnderWineAndEndsOnEscape)
 {
-    Started s = start({WINE, WINDOWS_VIEWER}, viewer_dir());
+    Started s = start({WINE, WINDOWS_VIEWER}, windows_viewer_dir());
     const std::string window = find_window(s.pid, kFirstStartSeconds);
     if (window.empty()) {
         wait_for_exit(s.pid, 0);

@@ -1,61 +1,9 @@
-#include "test_support.h"
+#include "images.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
-#include <vector>
-
-namespace {
-
-std::vector<std::filesystem::path>& made_dirs()
-{
-    static std::vector<std::filesystem::path> dirs;
-    return dirs;
-}
-
-void remove_made_dirs()
-{
-    std::error_code ignored;
-    for (const std::filesystem::path& dir : made_dirs())
-        std::filesystem::remove_all(dir, ignored);
-}
-
-}  // namespace
-
-// std::filesystem rather than mkdtemp, so that the unit tests build on Windows too.
-std::string make_temp_dir()
-{
-    const std::filesystem::path base = std::filesystem::temp_directory_path();
-    std::random_device random;
-    for (;;) {
-        const std::filesystem::path dir = base / ("spotscene-test-" + std::to_string(random()));
-        if (!std::filesystem::create_directory(dir))
-            continue;  // taken by another test
-        if (made_dirs().empty())
-            std::atexit(remove_made_dirs);
-        made_dirs().push_back(dir);
-        return dir.generic_string();
-    }
-}
-
-std::string write_file(const std::string& dir, const std::string& name, const std::string& bytes)
-{
-    const std::string path = dir + "/" + name;
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-    return path;
-}
-
-std::string read_file(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 Image parse_ppm(const std::string& bytes)
 {
@@ -98,14 +46,27 @@ bool near(Rgb a, Rgb b, int tolerance)
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
 
+std::string describe(Rgb c)
+{
+    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
+
+std::string save_failure(const Image& image, const std::string& name)
+{
+    std::error_code ignored;
+    std::filesystem::create_directories(TEST_FAILURE_DIR, ignored);
+    const std::string path = std::string(TEST_FAILURE_DIR) + "/" + name + ".ppm";
+    if (!save_ppm(image, path))
+        return path + " (could not be written)";
+    return path;
+}
+
 ::testing::AssertionResult pixel_is(const Image& image, int x, int y, Rgb expected, const std::string& name)
 {
     const Rgb got = pixel(image, x, y);
     if (near(got, expected))
         return ::testing::AssertionSuccess();
-    const std::string path = name + ".ppm";
-    save_ppm(image, path);
-    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is (" << got.r << ", " << got.g
-                                         << ", " << got.b << "), expected (" << expected.r << ", " << expected.g
-                                         << ", " << expected.b << ") within 3; picture saved as " << path;
+    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << describe(got) << ", expected "
+                                         << describe(expected) << " within 3; picture saved as "
+                                         << save_failure(image, name);
 }
