@@ -19,10 +19,10 @@
 
 #include "camera.h"
 #include "drawing.h"
+#include "lifecycle.h"
 #include "lights.h"
 #include "models.h"
 #include "program.h"
-#include "startup.h"
 #include "stdout_capture.h"
 #include "window.h"
 

@@ -4,13 +4,14 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "obj_reader.h"
 #include "obj_reading.h"
 #include "reference_obj_reader.h"
-#include "test_support.h"
+#include "temp_files.h"
 
 namespace {
 
@@ -110,17 +111,12 @@ TEST(ReaderAgainstScanFunctions, AgreeOnTrickyInputs)
 // Every seed of the fuzz corpus too.
 TEST(ReaderAgainstScanFunctions, AgreeOnTheFuzzCorpus)
 {
-    std::FILE* list = popen("ls " SOURCE_DIR "/tests/corpus/obj/*", "r");
-    ASSERT_NE(list, nullptr);
-    char line[4096];
     int files = 0;
-    while (std::fgets(line, sizeof line, list)) {
-        std::string path = line;
-        path.pop_back();
+    for (const auto& entry : std::filesystem::directory_iterator(SOURCE_DIR "/tests/corpus/obj")) {
+        const std::string path = entry.path().generic_string();
         expect_same_reading(path, path);
         ++files;
     }
-    pclose(list);
     EXPECT_GE(files, 10);
 }
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "obj_reader.h"
-#include "test_support.h"
+#include "temp_files.h"
 
 namespace {
 

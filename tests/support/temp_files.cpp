@@ -1,0 +1,91 @@
+#include "temp_files.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// std::filesystem rather than mkdtemp, so that the unit tests build on Windows too.
+// The system's temporary directory is TMPDIR's (or /tmp) on POSIX systems.
+std::string new_dir()
+{
+    const std::filesystem::path base = std::filesystem::temp_directory_path();
+    std::random_device random;
+    for (;;) {
+        const std::filesystem::path dir = base / ("spotscene-test-" + std::to_string(random()));
+        if (std::filesystem::create_directory(dir))  // false: another test's name
+            return dir.generic_string();
+    }
+}
+
+// Errors are ignored: a directory that cannot be removed is no reason to fail a test.
+void remove_tree(const std::string& path)
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+}
+
+// The directories of make_temp_dir, removed by an exit handler. The handler is
+// registered after the list exists, so it runs before the list is destroyed.
+std::vector<std::string>& dirs_left_for_exit()
+{
+    static std::vector<std::string> dirs;
+    return dirs;
+}
+
+void remove_dirs_left_for_exit()
+{
+    for (const std::string& dir : dirs_left_for_exit())
+        remove_tree(dir);
+}
+
+}  // namespace
+
+TempDir::TempDir() : path_(new_dir()) {}
+
+TempDir::~TempDir()
+{
+    if (!path_.empty())
+        remove_tree(path_);
+}
+
+TempDir::TempDir(TempDir&& other) noexcept : path_(std::exchange(other.path_, std::string())) {}
+
+TempDir& TempDir::operator=(TempDir&& other) noexcept
+{
+    if (this != &other) {
+        if (!path_.empty())
+            remove_tree(path_);
+        path_ = std::exchange(other.path_, std::string());
+    }
+    return *this;
+}
+
+std::string make_temp_dir()
+{
+    if (dirs_left_for_exit().empty())
+        std::atexit(remove_dirs_left_for_exit);
+    dirs_left_for_exit().push_back(new_dir());
+    return dirs_left_for_exit().back();
+}
+
+std::string write_file(const std::string& dir, const std::string& name, const std::string& bytes)
+{
+    const std::string path = dir + "/" + name;
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+    return path;
+}
+
+std::string read_file(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
