@@ -73,7 +73,7 @@ for r in $(seq 1 "$runs"); do
     for k in $(seq 0 $((count - 1))); do
       c=$(rotated "$r" "$k" $contenders)
       skipped "$c" "$mesh" && continue
-      echo "$mesh $c $r $(./bench/obj_read_once "$c" "$mesh")" >> "$out/readers.txt"
+      if line=$(./bench/obj_read_once "$c" "$mesh"); then echo "$mesh $c $r $line" >> "$out/readers.txt"; fi
     done
   done
 done
