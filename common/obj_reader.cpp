@@ -770,8 +770,19 @@ struct ObjModel {
     std::vector<vec3> corner_normals;
     std::vector<DeferredFace> deferred;
     uint64_t faces = 0;
-    int face_width = 0;  // digits of the last quick face's first index
+    size_t corner_estimate = 0;  // corners the file seems to hold, reserved at the first one
+    int face_width = 0;          // digits of the last quick face's first index
 };
+
+// An estimate's room, or none when it does not fit: the arrays then grow as they fill.
+template <typename T>
+void try_reserve(std::vector<T>& v, size_t count)
+{
+    try {
+        v.reserve(count);
+    } catch (const std::bad_alloc&) {
+    }
+}
 
 bool in_range(int index, size_t count) { return index >= 1 && static_cast<size_t>(index) <= count; }
 
@@ -800,6 +811,12 @@ inline vec3 corner_normal(const ObjModel& m, const int* index, int corner)
 void add_face(ObjModel& m, const int (&index)[9])
 {
     if (resolvable(m, index)) {
+        if (m.corner_positions.capacity() == 0 && m.corner_estimate > 0) {
+            try_reserve(m.corner_positions, m.corner_estimate);
+            try_reserve(m.corner_uvs, m.corner_estimate);
+            try_reserve(m.corner_normals, m.corner_estimate);
+            m.corner_estimate = 0;
+        }
         for (int c = 0; c < 3; ++c) {
             m.corner_positions.push_back(corner_position(m, index, c));
             m.corner_uvs.push_back(corner_uv(m, index, c));
@@ -852,7 +869,9 @@ bool resolve_deferred(ObjModel& m, const char* name)
 // Room for the records and corners that a mapped file holds, counted on lines that
 // begin with "v ", "vt ", "vn " or "f " in evenly spread samples of the file (all of
 // a small file), with a small margin. An estimate only: the arrays grow past it when
-// the file holds more, and a reservation that does not fit is left out.
+// the file holds more, and a reservation that does not fit is left out. The corners
+// are reserved at the first face written, so that a file of deferred faces does not
+// hold room it may never use.
 void reserve_for(ObjModel& m, const char* data, size_t size)
 {
     constexpr size_t kSamples = 256, kSampleBytes = 1024;
@@ -877,15 +896,10 @@ void reserve_for(ObjModel& m, const char* data, size_t size)
     }
     const double scale = static_cast<double>(size) / static_cast<double>(samples * sample) * (17.0 / 16.0);
     auto estimate = [&](size_t count) { return static_cast<size_t>(static_cast<double>(count) * scale) + 16; };
-    try {
-        m.positions.reserve(estimate(counts[0]));
-        m.uvs.reserve(estimate(counts[1]));
-        m.normals.reserve(estimate(counts[2]));
-        m.corner_positions.reserve(3 * estimate(counts[3]));
-        m.corner_uvs.reserve(3 * estimate(counts[3]));
-        m.corner_normals.reserve(3 * estimate(counts[3]));
-    } catch (const std::bad_alloc&) {
-    }
+    try_reserve(m.positions, estimate(counts[0]));
+    try_reserve(m.uvs, estimate(counts[1]));
+    try_reserve(m.normals, estimate(counts[2]));
+    m.corner_estimate = 3 * estimate(counts[3]);
 }
 
 // Appends the corners to the caller's arrays: all three or, when memory runs out, none.
