@@ -53,6 +53,22 @@
 // - A regular file is mapped (where the system can), so it is never copied; a file
 //   that shrinks while it is read is not guarded against.
 
+// The quick scans and the corner writing inlined into the reading loop, whatever the
+// compiler's size limits.
+#if defined(_MSC_VER) && !defined(__clang__)
+#define SPOTSCENE_INLINE __forceinline
+#elif defined(__GNUC__) || defined(__clang__)
+#define SPOTSCENE_INLINE inline __attribute__((always_inline))
+#else
+#define SPOTSCENE_INLINE inline
+#endif
+// Everything a function calls inlined into it (the arrays' appends included).
+#if (defined(__GNUC__) || defined(__clang__)) && !(defined(_MSC_VER) && !defined(__clang__))
+#define SPOTSCENE_FLATTEN __attribute__((flatten))
+#else
+#define SPOTSCENE_FLATTEN
+#endif
+
 namespace obj_reader_internal {
 Sizes sizes;
 StreamCounters stream_counters;
@@ -536,7 +552,7 @@ inline bool ends_token(const Cursor& c, const char* p)
     return p < c.end ? is_space(static_cast<unsigned char>(*p)) : c.at_end;
 }
 
-inline bool quick_blank(Cursor& c)
+SPOTSCENE_INLINE bool quick_blank(Cursor& c)
 {
     if (c.end - c.p > 1 && *c.p == ' ' && !is_space(static_cast<unsigned char>(c.p[1]))) {
         ++c.p;  // the usual single space
@@ -592,7 +608,7 @@ inline uint32_t digits_value(uint64_t bytes, int count)
 }
 
 // A run of up to eight digits at p, counted only within what may be scanned.
-inline int quick_digits(const Cursor& c, const char* p, uint32_t& value)
+SPOTSCENE_INLINE int quick_digits(const Cursor& c, const char* p, uint32_t& value)
 {
     const uint64_t bytes = load8(p);
     const int count = std::min<int>(digit_run(bytes), static_cast<int>(std::min<ptrdiff_t>(8, c.end - p)));
@@ -603,7 +619,7 @@ inline int quick_digits(const Cursor& c, const char* p, uint32_t& value)
 constexpr uint32_t kTens[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
 
 // The exporters' shape after the sign: one digit, the point and one to six digits.
-inline bool quick_fixed_float(const Cursor& c, const char*& p, bool negative, float& value)
+SPOTSCENE_INLINE bool quick_fixed_float(const Cursor& c, const char*& p, bool negative, float& value)
 {
     const uint64_t bytes = load8(p);
     if (!is_digit(static_cast<char>(bytes)) || static_cast<char>(bytes >> 8) != '.')
@@ -619,7 +635,7 @@ inline bool quick_fixed_float(const Cursor& c, const char*& p, bool negative, fl
 }
 
 // [sign] digits [. digits], ended by white space: the whole "%f" input item.
-bool quick_float(Cursor& c, float& value)
+SPOTSCENE_INLINE bool quick_float(Cursor& c, float& value)
 {
     if (!quick_blank(c))
         return false;
@@ -648,7 +664,7 @@ bool quick_float(Cursor& c, float& value)
 }
 
 // One to seven digits, ended by a character that is not one: the whole "%d" input item.
-bool quick_int(Cursor& c, int& value, int& digits)
+SPOTSCENE_INLINE bool quick_int(Cursor& c, int& value, int& digits)
 {
     uint32_t n = 0;
     digits = quick_digits(c, c.p, n);
@@ -659,7 +675,7 @@ bool quick_int(Cursor& c, int& value, int& digits)
     return true;
 }
 
-bool quick_floats(Cursor& c, float* values, int count)
+SPOTSCENE_INLINE bool quick_floats(Cursor& c, float* values, int count)
 {
     for (int i = 0; i < count; ++i)
         if (!quick_float(c, values[i]))
@@ -669,7 +685,7 @@ bool quick_floats(Cursor& c, float* values, int count)
 
 // " a/b/c d/e/f g/h/i" and the white space after it, every index of `width` (1 to 7)
 // digits: the nine loads stand at fixed offsets. False, with nothing taken, otherwise.
-bool quick_fixed_face(Cursor& c, int width, int (&index)[9])
+SPOTSCENE_INLINE bool quick_fixed_face(Cursor& c, int width, int (&index)[9])
 {
     const ptrdiff_t step = width + 1, length = 1 + 9 * step;
     if (c.end - c.p < length || *c.p != ' ')
@@ -691,7 +707,7 @@ bool quick_fixed_face(Cursor& c, int width, int (&index)[9])
 
 // Any face of "%d/%d/%d %d/%d/%d %d/%d/%d" with indices of one to seven digits.
 // `width` is the digit count of the first index, for the next face's fixed try.
-bool quick_face(Cursor& c, int (&index)[9], int& width)
+SPOTSCENE_INLINE bool quick_face(Cursor& c, int (&index)[9], int& width)
 {
     if (width > 0 && quick_fixed_face(c, width, index))
         return true;
@@ -729,7 +745,7 @@ bool quick_skip_line(Cursor& c)
 }
 
 // The word at c.p, as "%127s" reads it, when it ends within what may be scanned.
-bool quick_keyword(Cursor& c, Keyword& keyword)
+SPOTSCENE_INLINE bool quick_keyword(Cursor& c, Keyword& keyword)
 {
     const char* word = c.p;
     if (word[1] == ' ' && (word[0] == 'v' || word[0] == 'f')) {  // the usual words and a single space
@@ -771,6 +787,8 @@ struct ObjModel {
     std::vector<DeferredFace> deferred;
     uint64_t faces = 0;
     size_t corner_estimate = 0;  // corners the file seems to hold, reserved at the first one
+    size_t prepared = 0;         // corners whose pages are known to be in memory
+    const vec4* prepared_in = nullptr;
     int face_width = 0;          // digits of the last quick face's first index
 };
 
@@ -786,7 +804,7 @@ void try_reserve(std::vector<T>& v, size_t count)
 
 bool in_range(int index, size_t count) { return index >= 1 && static_cast<size_t>(index) <= count; }
 
-bool resolvable(const ObjModel& m, const int (&index)[9])
+SPOTSCENE_INLINE bool resolvable(const ObjModel& m, const int (&index)[9])
 {
     for (int c = 0; c < 9; c += 3)
         if (!in_range(index[c], m.positions.size()) || !in_range(index[c + 1], m.uvs.size()) ||
@@ -808,7 +826,37 @@ inline vec3 corner_normal(const ObjModel& m, const int* index, int corner)
     return m.normals[static_cast<size_t>(index[3 * corner + 2] - 1)];
 }
 
-void add_face(ObjModel& m, const int (&index)[9])
+// Brings the pages of the next corners into memory in one call per array, ahead of
+// the writes, rather than one page fault per page.
+template <typename T>
+void prepare_pages(std::vector<T>& v, size_t from, size_t to)
+{
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    static const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t start = reinterpret_cast<uintptr_t>(v.data() + from) / page * page;
+    const uintptr_t stop = reinterpret_cast<uintptr_t>(v.data() + to) / page * page;
+    if (stop > start)
+        madvise(reinterpret_cast<void*>(start), stop - start, MADV_POPULATE_WRITE);
+#else
+    (void)v, (void)from, (void)to;
+#endif
+}
+
+void prepare_corners(ObjModel& m)
+{
+    constexpr size_t kAheadCorners = size_t(1) << 16;
+    if (m.prepared_in != m.corner_positions.data()) {
+        m.prepared_in = m.corner_positions.data();
+        m.prepared = m.corner_positions.size();
+    }
+    const size_t to = std::min(m.corner_positions.capacity(), m.prepared + kAheadCorners);
+    prepare_pages(m.corner_positions, m.prepared, to);
+    prepare_pages(m.corner_uvs, m.prepared, std::min(to, m.corner_uvs.capacity()));
+    prepare_pages(m.corner_normals, m.prepared, std::min(to, m.corner_normals.capacity()));
+    m.prepared = to;
+}
+
+SPOTSCENE_INLINE void add_face(ObjModel& m, const int (&index)[9])
 {
     if (resolvable(m, index)) {
         if (m.corner_positions.capacity() == 0 && m.corner_estimate > 0) {
@@ -817,6 +865,8 @@ void add_face(ObjModel& m, const int (&index)[9])
             try_reserve(m.corner_normals, m.corner_estimate);
             m.corner_estimate = 0;
         }
+        if (m.corner_positions.size() + 3 > m.prepared || m.prepared_in != m.corner_positions.data())
+            prepare_corners(m);
         for (int c = 0; c < 3; ++c) {
             m.corner_positions.push_back(corner_position(m, index, c));
             m.corner_uvs.push_back(corner_uv(m, index, c));
@@ -967,7 +1017,7 @@ Step exact_step(ObjText& t, ObjModel& m)
 }
 
 // One record, or Unsure with nothing kept.
-Step quick_step(Cursor& c, ObjModel& m)
+SPOTSCENE_INLINE Step quick_step(Cursor& c, ObjModel& m)
 {
     Keyword keyword;
     if (!quick_blank(c) || !quick_keyword(c, keyword))
@@ -1005,7 +1055,7 @@ Step quick_step(Cursor& c, ObjModel& m)
 }
 
 // Records, while they can be read quickly and the next stretch of the file is in memory.
-void quick_steps(ObjText& t, ObjModel& m)
+SPOTSCENE_FLATTEN void quick_steps(ObjText& t, ObjModel& m)
 {
     Cursor c = {t.data + t.pos, t.data + t.end, t.at_end};
     const char* stop = c.at_end ? c.end : c.end - std::min(ahead(), t.end - t.pos);
