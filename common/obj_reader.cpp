@@ -64,7 +64,7 @@
 #endif
 // Everything a function calls inlined into it (the arrays' appends included).
 #if (defined(__GNUC__) || defined(__clang__)) && !(defined(_MSC_VER) && !defined(__clang__))
-#define SPOTSCENE_FLATTEN __attribute__((flatten))
+#define SPOTSCENE_FLATTEN __attribute__((flatten, noinline))
 #else
 #define SPOTSCENE_FLATTEN
 #endif
@@ -278,18 +278,23 @@ inline Keyword keyword_of(const char* word, size_t length)
 constexpr int kShortWhole = 7, kShortFraction = 7;  // digits a short decimal has at most, each side
 
 // The nearest float to digits / 10^fraction_digits, negated when `negative`, for at
-// most 14 digits with at most 7 after the point. Up to 2^24 the digits and the power of
-// ten are exact floats and the one rounded float division is the nearest float. Beyond,
-// the double division is exact to 2^-53 and such a quotient lies at least 1/(5^7 2^25)
-// (relatively) from any halfway point between two floats, so the double's rounding
-// to float is the nearest float too: no double-rounding error.
+// most 14 digits with at most 7 after the point: the value strtof gives.
+// - Up to 2^24, the double product of the digits and the nearest double to 10^-k
+//   is within 2^-52 (relatively) of the quotient, which lies at least 1/(5^7 2^25)
+//   from any halfway point between two floats and is never one itself (it would need
+//   25 significant bits), so its rounding to float is the nearest float. Checked
+//   for every such number, all 2^24 + 1 digit values with 0 to 7 fraction digits.
+// - Beyond, the double division is within 2^-53 of the quotient, which lies at least
+//   1/(5^7 2^25) or exactly 0 from a halfway point (then the division is exact and the
+//   rounding to float breaks the tie to even, as strtof does).
 inline float decimal_value(uint64_t digits, int fraction_digits, bool negative)
 {
-    static const float kFloatPowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f};
-    static const double kDoublePowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
+    static const double kInverseTens[] = {1e0, 1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7};
+    static const double kTensAsDouble[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
+    const double exact = static_cast<double>(digits);
     const float magnitude = digits <= (uint64_t(1) << 24)
-                                ? static_cast<float>(digits) / kFloatPowers[fraction_digits]
-                                : static_cast<float>(static_cast<double>(digits) / kDoublePowers[fraction_digits]);
+                                ? static_cast<float>(exact * kInverseTens[fraction_digits])
+                                : static_cast<float>(exact / kTensAsDouble[fraction_digits]);
     return negative ? -magnitude : magnitude;
 }
 
@@ -635,15 +640,20 @@ SPOTSCENE_INLINE bool quick_fixed_float(const Cursor& c, const char*& p, bool ne
 }
 
 // [sign] digits [. digits], ended by white space: the whole "%f" input item.
-SPOTSCENE_INLINE bool quick_float(Cursor& c, float& value)
+// `width` is set to the fraction's digit count when the number has the exporters'
+// shape, to 0 otherwise.
+SPOTSCENE_INLINE bool quick_float(Cursor& c, float& value, int& width)
 {
+    width = 0;
     if (!quick_blank(c))
         return false;
     const char* p = c.p;
     const bool negative = *p == '-';
     if (*p == '-' || *p == '+')
         ++p;
+    const char* start = p;
     if (quick_fixed_float(c, p, negative, value)) {
+        width = static_cast<int>(p - start) - 2;
         c.p = p;
         return true;
     }
@@ -675,11 +685,47 @@ SPOTSCENE_INLINE bool quick_int(Cursor& c, int& value, int& digits)
     return true;
 }
 
-SPOTSCENE_INLINE bool quick_floats(Cursor& c, float* values, int count)
+// `count` numbers of the exporters' shape "[-]d.ddd" with `width` (1 to 6) fraction
+// digits, each after a single space, the last ended by white space. Every field but
+// the sign stands at a fixed offset, so no load waits for a number's length. False,
+// with nothing taken, for anything else.
+SPOTSCENE_INLINE bool quick_fixed_floats(Cursor& c, float* values, int count, int width)
 {
-    for (int i = 0; i < count; ++i)
-        if (!quick_float(c, values[i]))
+    const ptrdiff_t longest = 4 + width;  // blank, sign, digit, point and fraction
+    if (c.end - c.p <= count * longest)
+        return false;
+    const uint64_t shape_mask = (width == 6 ? ~uint64_t(0) : (uint64_t(1) << (8 * (width + 2))) - 1) & ~uint64_t(0xFF00);
+    const char* p = c.p;
+    uint64_t wrong = 0;
+    for (int i = 0; i < count; ++i) {
+        wrong |= static_cast<uint64_t>(*p != ' ');
+        const bool negative = p[1] == '-';
+        p += 1 + negative;
+        const uint64_t bytes = load8(p);
+        wrong |= (non_digits(bytes) & shape_mask) | static_cast<uint64_t>(((bytes >> 8) & 0xFF) != '.');
+        const uint32_t digits = static_cast<uint32_t>(bytes & 0xF) * kTens[width] + digits_value(bytes >> 16, width);
+        values[i] = decimal_value(digits, width, negative);
+        p += 2 + width;
+    }
+    if (wrong != 0 || !is_space(static_cast<unsigned char>(*p)))
+        return false;
+    c.p = p;
+    return true;
+}
+
+// `count` numbers; `width` is the fraction width of the fixed shape to try first,
+// learnt from the first number of the last record of this kind read otherwise.
+SPOTSCENE_INLINE bool quick_floats(Cursor& c, float* values, int count, int& width)
+{
+    if (width > 0 && quick_fixed_floats(c, values, count, width))
+        return true;
+    for (int i = 0; i < count; ++i) {
+        int shape;
+        if (!quick_float(c, values[i], shape))
             return false;
+        if (i == 0)
+            width = shape;
+    }
     return true;
 }
 
@@ -753,6 +799,11 @@ SPOTSCENE_INLINE bool quick_keyword(Cursor& c, Keyword& keyword)
         c.p += 1;
         return true;
     }
+    if (word[0] == 'v' && word[2] == ' ' && (word[1] == 't' || word[1] == 'n')) {
+        keyword = word[1] == 't' ? Keyword::TexCoord : Keyword::Normal;
+        c.p += 2;
+        return true;
+    }
     while (c.p < c.end && static_cast<size_t>(c.p - word) < kKeywordWidth && *c.p != '\0' &&
            !is_space(static_cast<unsigned char>(*c.p)))
         ++c.p;
@@ -790,6 +841,7 @@ struct ObjModel {
     size_t prepared = 0;         // corners whose pages are known to be in memory
     const vec4* prepared_in = nullptr;
     int face_width = 0;          // digits of the last quick face's first index
+    int float_width[3] = {};     // fraction digits of the last quick v, vt and vn records
 };
 
 // An estimate's room, or none when it does not fit: the arrays then grow as they fill.
@@ -844,7 +896,7 @@ void prepare_pages(std::vector<T>& v, size_t from, size_t to)
 
 void prepare_corners(ObjModel& m)
 {
-    constexpr size_t kAheadCorners = size_t(1) << 16;
+    constexpr size_t kAheadCorners = size_t(1) << 14;
     if (m.prepared_in != m.corner_positions.data()) {
         m.prepared_in = m.corner_positions.data();
         m.prepared = m.corner_positions.size();
@@ -856,26 +908,42 @@ void prepare_corners(ObjModel& m)
     m.prepared = to;
 }
 
+// The first corners' room, and the pages of the next ones, before they are written.
+void prepare_for_corners(ObjModel& m)
+{
+    if (m.corner_positions.capacity() == 0 && m.corner_estimate > 0) {
+        try_reserve(m.corner_positions, m.corner_estimate);
+        try_reserve(m.corner_uvs, m.corner_estimate);
+        try_reserve(m.corner_normals, m.corner_estimate);
+        m.corner_estimate = 0;
+    }
+    prepare_corners(m);
+}
+
+void defer_face(ObjModel& m, const int (&index)[9])
+{
+    DeferredFace d = {m.faces, {}};
+    std::copy(index, index + 9, d.index);
+    m.deferred.push_back(d);
+}
+
+SPOTSCENE_FLATTEN void write_corners(ObjModel& m, const int (&index)[9])
+{
+    for (int c = 0; c < 3; ++c) {
+        m.corner_positions.push_back(corner_position(m, index, c));
+        m.corner_uvs.push_back(corner_uv(m, index, c));
+        m.corner_normals.push_back(corner_normal(m, index, c));
+    }
+}
+
 SPOTSCENE_INLINE void add_face(ObjModel& m, const int (&index)[9])
 {
     if (resolvable(m, index)) {
-        if (m.corner_positions.capacity() == 0 && m.corner_estimate > 0) {
-            try_reserve(m.corner_positions, m.corner_estimate);
-            try_reserve(m.corner_uvs, m.corner_estimate);
-            try_reserve(m.corner_normals, m.corner_estimate);
-            m.corner_estimate = 0;
-        }
         if (m.corner_positions.size() + 3 > m.prepared || m.prepared_in != m.corner_positions.data())
-            prepare_corners(m);
-        for (int c = 0; c < 3; ++c) {
-            m.corner_positions.push_back(corner_position(m, index, c));
-            m.corner_uvs.push_back(corner_uv(m, index, c));
-            m.corner_normals.push_back(corner_normal(m, index, c));
-        }
+            prepare_for_corners(m);
+        write_corners(m, index);
     } else {
-        DeferredFace d = {m.faces, {}};
-        std::copy(index, index + 9, d.index);
-        m.deferred.push_back(d);
+        defer_face(m, index);
     }
     ++m.faces;
 }
@@ -1023,17 +1091,23 @@ SPOTSCENE_INLINE Step quick_step(Cursor& c, ObjModel& m)
     if (!quick_blank(c) || !quick_keyword(c, keyword))
         return Step::Unsure;
     switch (keyword) {
-    case Keyword::Position:
-    case Keyword::Normal: {
-        vec3 v(0.0f);
-        if (!quick_floats(c, &v.x, 3))
+    case Keyword::Position: {
+        vec3 p(0.0f);
+        if (!quick_floats(c, &p.x, 3, m.float_width[0]))
             return Step::Unsure;
-        (keyword == Keyword::Position ? m.positions : m.normals).push_back(v);
+        m.positions.push_back(p);
+        break;
+    }
+    case Keyword::Normal: {
+        vec3 n(0.0f);
+        if (!quick_floats(c, &n.x, 3, m.float_width[2]))
+            return Step::Unsure;
+        m.normals.push_back(n);
         break;
     }
     case Keyword::TexCoord: {
         vec2 uv(0.0f);
-        if (!quick_floats(c, &uv.x, 2))
+        if (!quick_floats(c, &uv.x, 2, m.float_width[1]))
             return Step::Unsure;
         uv.y = -uv.y;
         m.uvs.push_back(uv);
