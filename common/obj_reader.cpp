@@ -729,21 +729,29 @@ SPOTSCENE_INLINE bool quick_floats(Cursor& c, float* values, int count, int& wid
     return true;
 }
 
-// " a/b/c d/e/f g/h/i" and the white space after it, every index of `width` (1 to 7)
-// digits: the nine loads stand at fixed offsets. False, with nothing taken, otherwise.
-SPOTSCENE_INLINE bool quick_fixed_face(Cursor& c, int width, int (&index)[9])
+// " a/b/c d/e/f g/h/i" and the white space after it, the indices of the digit counts
+// in `widths` (1 to 7 each, as the last face had them): every index stands at an offset
+// known before the text is read, so the nine loads do not wait on each other. False,
+// with nothing taken, for any other face. `Uniform` faces, all indices of one width
+// (as in a mesh whose v, vt and vn run in step), have their offsets computed at once.
+template <bool Uniform>
+SPOTSCENE_INLINE bool quick_fixed_face(Cursor& c, const int (&widths)[9], int (&index)[9])
 {
-    const ptrdiff_t step = width + 1, length = 1 + 9 * step;
+    ptrdiff_t length = 1;
+    for (int i = 0; i < 9; ++i)
+        length += (Uniform ? widths[0] : widths[i]) + 1;
     if (c.end - c.p < length || *c.p != ' ')
         return false;
-    const uint64_t digits_mask = (uint64_t(1) << (8 * width)) - 1;
     uint64_t wrong = 0;
+    ptrdiff_t at = 1;
     for (int i = 0; i < 9; ++i) {
-        const uint64_t bytes = load8(c.p + 1 + i * step);
+        const int width = Uniform ? widths[0] : widths[i];
+        const uint64_t bytes = load8(c.p + (Uniform ? 1 + i * (width + 1) : at));
         const int after = static_cast<unsigned char>(bytes >> (8 * width));
         const bool separator = i == 8 ? is_space(after) : after == (i % 3 == 2 ? ' ' : '/');
-        wrong |= (non_digits(bytes) & digits_mask) | static_cast<uint64_t>(!separator);
+        wrong |= (non_digits(bytes) & ((uint64_t(1) << (8 * width)) - 1)) | static_cast<uint64_t>(!separator);
         index[i] = static_cast<int>(digits_value(bytes, width));
+        at += width + 1;
     }
     if (wrong != 0)
         return false;
@@ -751,27 +759,28 @@ SPOTSCENE_INLINE bool quick_fixed_face(Cursor& c, int width, int (&index)[9])
     return true;
 }
 
-// Any face of "%d/%d/%d %d/%d/%d %d/%d/%d" with indices of one to seven digits.
-// `width` is the digit count of the first index, for the next face's fixed try.
-SPOTSCENE_INLINE bool quick_face(Cursor& c, int (&index)[9], int& width)
+// The digit counts of the last face read by the quick scans.
+struct FaceShape {
+    int widths[9] = {};  // all 0 before the first face
+    bool uniform = false;
+};
+
+// Any face of "%d/%d/%d %d/%d/%d %d/%d/%d" with indices of one to seven digits; the
+// shape of the last face is tried first, and learnt from this one.
+SPOTSCENE_INLINE bool quick_face(Cursor& c, int (&index)[9], FaceShape& shape)
 {
-    if (width > 0 && quick_fixed_face(c, width, index))
+    if (shape.uniform ? quick_fixed_face<true>(c, shape.widths, index)
+                      : shape.widths[0] > 0 && quick_fixed_face<false>(c, shape.widths, index))
         return true;
+    shape.uniform = false;
     for (int i = 0; i < 9; ++i) {
-        if (i % 3 == 0) {
-            if (!quick_blank(c))
-                return false;
-        } else {
-            if (c.p >= c.end || *c.p != '/')
-                return false;
-            ++c.p;
-        }
-        int digits;
-        if (!quick_int(c, index[i], digits))
+        const bool separated = i % 3 == 0 ? quick_blank(c) : c.p < c.end && *c.p++ == '/';
+        if (!separated || !quick_int(c, index[i], shape.widths[i])) {
+            shape.widths[0] = 0;  // no fixed try until a face is read here in full
             return false;
-        if (i == 0)
-            width = digits;
+        }
     }
+    shape.uniform = std::all_of(shape.widths, shape.widths + 9, [&](int w) { return w == shape.widths[0]; });
     return true;
 }
 
@@ -840,7 +849,7 @@ struct ObjModel {
     size_t corner_estimate = 0;  // corners the file seems to hold, reserved at the first one
     size_t prepared = 0;         // corners whose pages are known to be in memory
     const vec4* prepared_in = nullptr;
-    int face_width = 0;          // digits of the last quick face's first index
+    FaceShape face_shape;        // digits of the last quick face's indices
     int float_width[3] = {};     // fraction digits of the last quick v, vt and vn records
 };
 
@@ -1115,7 +1124,7 @@ SPOTSCENE_INLINE Step quick_step(Cursor& c, ObjModel& m)
     }
     case Keyword::Face: {
         int index[9];
-        if (!quick_face(c, index, m.face_width))
+        if (!quick_face(c, index, m.face_shape))
             return Step::Unsure;
         add_face(m, index);
         break;
