@@ -121,6 +121,24 @@ struct ObjText {
     }
 };
 
+enum class Use { Read, Write };
+
+// Brings the pages of [from, to) into memory in one call (Linux 5.14 and later) rather
+// than one page fault per page; elsewhere, or when refused, pages come as they are touched.
+void bring_in(const void* from, const void* to, Use use)
+{
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    static const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t start = reinterpret_cast<uintptr_t>(from) / page * page;
+    const uintptr_t stop = reinterpret_cast<uintptr_t>(to) / page * page;
+    if (stop > start)
+        madvise(reinterpret_cast<void*>(start), stop - start,
+                use == Use::Read ? MADV_POPULATE_READ : MADV_POPULATE_WRITE);
+#else
+    (void)from, (void)to, (void)use;
+#endif
+}
+
 // Bytes the quick reading wants in memory ahead of it.
 size_t ahead() { return std::max(sizes.ahead, 4 * kPadding); }
 
@@ -887,22 +905,6 @@ inline vec3 corner_normal(const ObjModel& m, const int* index, int corner)
     return m.normals[static_cast<size_t>(index[3 * corner + 2] - 1)];
 }
 
-// Brings the pages of the next corners into memory in one call per array, ahead of
-// the writes, rather than one page fault per page.
-template <typename T>
-void prepare_pages(std::vector<T>& v, size_t from, size_t to)
-{
-#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
-    static const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-    const uintptr_t start = reinterpret_cast<uintptr_t>(v.data() + from) / page * page;
-    const uintptr_t stop = reinterpret_cast<uintptr_t>(v.data() + to) / page * page;
-    if (stop > start)
-        madvise(reinterpret_cast<void*>(start), stop - start, MADV_POPULATE_WRITE);
-#else
-    (void)v, (void)from, (void)to;
-#endif
-}
-
 void prepare_corners(ObjModel& m)
 {
     constexpr size_t kAheadCorners = size_t(1) << 14;
@@ -910,10 +912,11 @@ void prepare_corners(ObjModel& m)
         m.prepared_in = m.corner_positions.data();
         m.prepared = m.corner_positions.size();
     }
-    const size_t to = std::min(m.corner_positions.capacity(), m.prepared + kAheadCorners);
-    prepare_pages(m.corner_positions, m.prepared, to);
-    prepare_pages(m.corner_uvs, m.prepared, std::min(to, m.corner_uvs.capacity()));
-    prepare_pages(m.corner_normals, m.prepared, std::min(to, m.corner_normals.capacity()));
+    const size_t from = m.prepared, to = std::min(m.corner_positions.capacity(), from + kAheadCorners);
+    bring_in(m.corner_positions.data() + from, m.corner_positions.data() + to, Use::Write);
+    bring_in(m.corner_uvs.data() + from, m.corner_uvs.data() + std::min(to, m.corner_uvs.capacity()), Use::Write);
+    bring_in(m.corner_normals.data() + from, m.corner_normals.data() + std::min(to, m.corner_normals.capacity()),
+             Use::Write);
     m.prepared = to;
 }
 
@@ -1026,6 +1029,9 @@ void reserve_for(ObjModel& m, const char* data, size_t size)
     try_reserve(m.positions, estimate(counts[0]));
     try_reserve(m.uvs, estimate(counts[1]));
     try_reserve(m.normals, estimate(counts[2]));
+    bring_in(m.positions.data(), m.positions.data() + m.positions.capacity(), Use::Write);
+    bring_in(m.uvs.data(), m.uvs.data() + m.uvs.capacity(), Use::Write);
+    bring_in(m.normals.data(), m.normals.data() + m.normals.capacity(), Use::Write);
     m.corner_estimate = 3 * estimate(counts[3]);
 }
 
@@ -1146,6 +1152,7 @@ SPOTSCENE_FLATTEN void quick_steps(ObjText& t, ObjModel& m)
         c.end -= kPadding;
         c.at_end = false;
         stop = std::min(t.data + t.end - ahead(), c.p + kMappedWindow);
+        bring_in(c.p, std::min(c.end, stop + ahead()), Use::Read);
     }
     while (c.p < stop) {
         const char* before = c.p;
