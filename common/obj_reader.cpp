@@ -575,7 +575,7 @@ inline bool ends_token(const Cursor& c, const char* p)
     return p < c.end ? is_space(static_cast<unsigned char>(*p)) : c.at_end;
 }
 
-SPOTSCENE_INLINE bool quick_blank(Cursor& c)
+SPOTSCENE_INLINE bool quick_skip_space(Cursor& c)
 {
     if (c.end - c.p > 1 && *c.p == ' ' && !is_space(static_cast<unsigned char>(c.p[1]))) {
         ++c.p;  // the usual single space
@@ -663,7 +663,7 @@ SPOTSCENE_INLINE bool quick_fixed_float(const Cursor& c, const char*& p, bool ne
 SPOTSCENE_INLINE bool quick_float(Cursor& c, float& value, int& width)
 {
     width = 0;
-    if (!quick_blank(c))
+    if (!quick_skip_space(c))
         return false;
     const char* p = c.p;
     const bool negative = *p == '-';
@@ -733,7 +733,7 @@ SPOTSCENE_INLINE bool quick_fixed_floats(Cursor& c, float* values, int count, in
 
 // `count` numbers; `width` is the fraction width of the fixed shape to try first,
 // learnt from the first number of the last record of this kind read otherwise.
-SPOTSCENE_INLINE bool quick_floats(Cursor& c, float* values, int count, int& width)
+SPOTSCENE_INLINE bool quick_record(Cursor& c, float* values, int count, int& width)
 {
     if (width > 0 && quick_fixed_floats(c, values, count, width))
         return true;
@@ -792,7 +792,7 @@ SPOTSCENE_INLINE bool quick_face(Cursor& c, int (&index)[9], FaceShape& shape)
         return true;
     shape.uniform = false;
     for (int i = 0; i < 9; ++i) {
-        const bool separated = i % 3 == 0 ? quick_blank(c) : c.p < c.end && *c.p++ == '/';
+        const bool separated = i % 3 == 0 ? quick_skip_space(c) : c.p < c.end && *c.p++ == '/';
         if (!separated || !quick_int(c, index[i], shape.widths[i])) {
             shape.widths[0] = 0;  // no fixed try until a face is read here in full
             return false;
@@ -1103,26 +1103,26 @@ Step exact_step(ObjText& t, ObjModel& m)
 SPOTSCENE_INLINE Step quick_step(Cursor& c, ObjModel& m)
 {
     Keyword keyword;
-    if (!quick_blank(c) || !quick_keyword(c, keyword))
+    if (!quick_skip_space(c) || !quick_keyword(c, keyword))
         return Step::Unsure;
     switch (keyword) {
     case Keyword::Position: {
         vec3 p(0.0f);
-        if (!quick_floats(c, &p.x, 3, m.float_width[0]))
+        if (!quick_record(c, &p.x, 3, m.float_width[0]))
             return Step::Unsure;
         m.positions.push_back(p);
         break;
     }
     case Keyword::Normal: {
         vec3 n(0.0f);
-        if (!quick_floats(c, &n.x, 3, m.float_width[2]))
+        if (!quick_record(c, &n.x, 3, m.float_width[2]))
             return Step::Unsure;
         m.normals.push_back(n);
         break;
     }
     case Keyword::TexCoord: {
         vec2 uv(0.0f);
-        if (!quick_floats(c, &uv.x, 2, m.float_width[1]))
+        if (!quick_record(c, &uv.x, 2, m.float_width[1]))
             return Step::Unsure;
         uv.y = -uv.y;
         m.uvs.push_back(uv);
