@@ -1,10 +1,11 @@
 # make run    build the viewer and start it from build/ (under Xvfb when there is no display)
 # make test   build and run every test, the sanitizer build's included
 # make bench  build and run the benchmarks and print their table
+# make check-shaders  hold lighting.vert and lighting.frag to what the viewer uses
 JOBS ?= $(shell nproc 2>/dev/null || echo 4)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: run test bench build clean fuzz
+.PHONY: run test bench build clean fuzz check-shaders
 
 build:
 	cmake -S . -B build $(CMAKE_FLAGS)
@@ -26,6 +27,11 @@ test:
 	cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && ctest --output-on-failure -j $(JOBS)
 	cd build && ctest --output-on-failure -j $(JOBS)
+
+check-shaders:
+	@sh tools/install-deps.sh run
+	@$(MAKE) --no-print-directory build
+	build/check_shaders lighting.vert lighting.frag
 
 clean:
 	rm -rf build build-*

@@ -3,10 +3,10 @@
 # As root it runs apt-get; otherwise it prints the command to run and stops.
 set -e
 
-build="cmake make g++ libglfw3-dev libglew-dev libglm-dev libfast-float-dev libgl-dev libgl1-mesa-dri"
+build="cmake make g++ libglfw3-dev libglew-dev libglm-dev libfast-float-dev libgl-dev libgl1-mesa-dri libtinyobjloader-dev"
 headless="xvfb xauth x11-utils xdotool imagemagick"
-testing="libgtest-dev apitrace glslang-tools valgrind clang libclang-rt-14-dev"
-benchmarks="libbenchmark-dev libtinyobjloader-dev"
+testing="libgtest-dev apitrace glslang-tools valgrind clang libclang-rt-14-dev assimp-testmodels"
+benchmarks="libbenchmark-dev"
 
 case "$1" in
   run) need="$build $headless" ;;

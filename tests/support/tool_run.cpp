@@ -1,0 +1,35 @@
+#include "tool_run.h"
+
+#include <filesystem>
+#include <sstream>
+
+#include "process_support.h"
+
+ToolRun run_tool(const std::string& program, const std::vector<std::string>& args, bool display)
+{
+    std::vector<std::string> argv = {program};
+    argv.insert(argv.end(), args.begin(), args.end());
+    const Started started = start(argv, ".", display);
+    ToolRun run;
+    run.status = wait_for_exit(started.pid, 60.0);
+    run.out = read_file(started.out_path);
+    run.err = read_file(started.err_path);
+    std::filesystem::remove_all(std::filesystem::path(started.out_path).parent_path());
+    return run;
+}
+
+std::vector<std::string> lines_of(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::string replace_all(std::string text, const std::string& from, const std::string& to)
+{
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
