@@ -865,8 +865,8 @@ struct ObjModel {
     std::vector<DeferredFace> deferred;
     uint64_t faces = 0;
     size_t corner_estimate = 0;  // corners the file seems to hold, reserved at the first one
-    size_t prepared = 0;         // corners whose pages are known to be in memory
-    const vec4* prepared_in = nullptr;
+    size_t prepared = 0;                // corners whose pages are known to be in memory,
+    const vec4* prepared_in = nullptr;  // in the positions array as it was then
     FaceShape face_shape;        // digits of the last quick face's indices
     int float_width[3] = {};     // fraction digits of the last quick v, vt and vn records
 };
@@ -905,6 +905,8 @@ inline vec3 corner_normal(const ObjModel& m, const int* index, int corner)
     return m.normals[static_cast<size_t>(index[3 * corner + 2] - 1)];
 }
 
+// The pages of the next corners brought in ahead of their writes (after the arrays
+// moved, from their end on).
 void prepare_corners(ObjModel& m)
 {
     constexpr size_t kAheadCorners = size_t(1) << 14;
@@ -939,6 +941,7 @@ void defer_face(ObjModel& m, const int (&index)[9])
     m.deferred.push_back(d);
 }
 
+// The face's three corners, appended to the corner arrays.
 SPOTSCENE_FLATTEN void write_corners(ObjModel& m, const int (&index)[9])
 {
     for (int c = 0; c < 3; ++c) {
