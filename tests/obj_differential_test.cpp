@@ -74,6 +74,17 @@ std::string records(int count)
     return text;
 }
 
+// Records, comment lines and then `last`, `size` bytes in all: a mapped file of a whole
+// number of pages has nothing readable past its last byte.
+std::string of_size(size_t size, const std::string& last)
+{
+    std::string text = records(3) + "f 1/1/1 2/2/2 3/3/3\n";
+    while (text.size() + last.size() + 102 < size)  // leaves 2 to 102 bytes for the last comment
+        text += "# " + std::string(97, '-') + "\n";
+    text += "#" + std::string(size - text.size() - last.size() - 2, ' ') + "\n";
+    return text + last;
+}
+
 const std::vector<std::string> kInputs = {
     "",
     "\n\n   \t\r\n",
@@ -159,6 +170,9 @@ const std::vector<std::string> kInputs = {
     records(3) + bytes("v 1.000000\0 2 3\nf 1/1/1 2/1/1 3/1/1\0\nf 1/1/1\0 2/1/1 3/1/1\n"),
     records(3) + bytes("f 1/1/1 2/2/2 3/3/3\n\0f 1/1/1 2/2/2 3/3/3\nv 0.5\0\060 1 2\n"),
     records(3) + "# " + std::string(2000, '#') + "\nf 1/1/1 2/2/2 3/3/3\n" + records(2) + "f 4/4/4 5/5/5 1/1/1\n",
+    of_size(8192, "v 1.000000 2.000000 3.000000"),
+    of_size(8192, "f 1/1/1 2/2/2 3/3/3"),
+    of_size(4096 * 3, "vt 0.500000 0.2500000"),
 };
 
 TEST(ReaderAgainstScanFunctions, AgreeOnTrickyInputs)
