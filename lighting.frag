@@ -4,10 +4,14 @@
 //   colour += La * Ma                                         (ambient)
 //           + s * Ld * Md * max(N.L, 0)                       (diffuse)
 //           + s * Ls * Ms * max(R.V, 0)^shininess, if N.L > 0  (specular)
-// with N the unit normal, L the unit vector to the light, V the unit vector to the
-// eye and R = reflect(-L, N). s is 1 for a point light (type 2). For a spot light
-// (type 3) with unit direction D, s = (-L.D)^spotExponent inside the cone whose
+// with N the unit normal, L the unit vector to the light, V the unit vector towards
+// the viewer and R = reflect(-L, N). s is 1 for a point light (type 2). For a spot
+// light (type 3) with unit direction D, s = (-L.D)^spotExponent inside the cone whose
 // half-angle is spotCutoff degrees about D (-L.D >= cos(spotCutoff)), and 0 outside.
+// The projection is orthographic, so V is one direction for the whole picture: the
+// camera orbits the origin and looks at it, so V = normalize(EyePosition). (The
+// vector from a fragment to EyePosition would not do: that eye is a point inside the
+// scene, two units from the origin.)
 // The alpha is the material's diffuse alpha, so WhiteAcrylic (0.6) is see-through.
 
 struct Light {
@@ -39,7 +43,7 @@ layout(std140) uniform MaterialBuffer {
     MaterialProperties materials[MaxMaterials];
 };
 
-uniform vec3 EyePosition;      // world space
+uniform vec3 EyePosition;      // world space; the camera looks from it at the origin
 uniform int NumLights;
 uniform int LightOn[MaxLights];  // 1 on, 0 off
 uniform int Material;          // index into materials
@@ -70,7 +74,7 @@ void main()
 {
     MaterialProperties m = materials[clamp(Material, 0, MaxMaterials - 1)];
     vec3 N = normalize(world_normal);
-    vec3 V = normalize(EyePosition - world_position);
+    vec3 V = normalize(EyePosition);
     vec3 colour = vec3(0.0);
 
     for (int i = 0; i < min(NumLights, MaxLights); ++i) {

@@ -3,8 +3,6 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "drawing.h"
-
 vec3 compute_eye()
 {
     const double K = 0.017453292519943295;  // pi / 180
@@ -28,14 +26,4 @@ mat4 projection_for(int width, int height)
     // x and y scaled by 2 / (r - l) and 2 / (t - b), z by 2 / (n - f).
     return glm::ortho(-10.0f * width_factor, 10.0f * width_factor,
                       -10.0f * height_factor, 10.0f * height_factor, -10.0f, 10.0f);
-}
-
-void display()
-{
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    proj_matrix = projection_for(ww, hh);
-    // glm::lookAt is the right-handed look-at: rows s, u and -f, then a move by -eye.
-    camera_matrix = glm::lookAt(eye, center, up);
-    render_scene();
-    glFlush();
 }

@@ -1,4 +1,5 @@
-// The orbiting camera and the orthographic projection.
+// The orbiting camera and the orthographic projection: plain maths over the scene
+// state, no GL.
 #pragma once
 
 #include "scene.h"
@@ -8,6 +9,3 @@ vec3 compute_eye();
 
 // Orthographic projection whose shorter side spans 20 units of a width x height framebuffer.
 mat4 projection_for(int width, int height);
-
-// Draws one frame: clear, projection and view, the scene, flush.
-void display();

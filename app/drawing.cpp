@@ -1,11 +1,26 @@
 #include "drawing.h"
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "camera.h"
 #include "lights.h"
 #include "models.h"
 #include "program.h"
 #include "transforms.h"
+
+const vec3 slab_position(0.0f, -0.5f, 0.0f);
+const vec3 slab_size(16.0f, 1.0f, 8.0f);
+
+void display()
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    proj_matrix = projection_for(ww, hh);
+    // glm::lookAt is the right-handed look-at: rows s, u and -f, then a move by -eye.
+    camera_matrix = glm::lookAt(eye, center, up);
+    render_scene();
+    glFlush();
+}
 
 void set_object_matrices(vec3 translation, float angle, vec3 rotation_axis, vec3 scale_factors)
 {
@@ -18,7 +33,7 @@ void set_object_matrices(vec3 translation, float angle, vec3 rotation_axis, vec3
 
 void render_scene()
 {
-    set_object_matrices(vec3(0.0f, -0.5f, 0.0f), cube_angle, glm::normalize(axis), vec3(16.0f, 1.0f, 8.0f));
+    set_object_matrices(slab_position, cube_angle, glm::normalize(axis), slab_size);
     draw_mat_object(Cube, Wood);
 
     set_object_matrices(vec3(0.0f, 0.01f, 4.0f), 180.0f, vec3(0.0f, 1.0f, 0.0f), vec3(5.6f, 1.0f, 4.0f));

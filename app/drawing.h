@@ -1,9 +1,17 @@
-// Drawing of the six objects of the scene.
+// Drawing of a frame and of the six objects of the scene.
 #pragma once
 
 #include <GL/glew.h>
 
 #include "scene.h"
+
+// The wooden slab: the unit cube stretched and lowered so that its top face is the
+// plane y = 0 that the other objects stand on.
+extern const vec3 slab_position;
+extern const vec3 slab_size;
+
+// Draws one frame: clear, projection and view, the scene, flush.
+void display();
 
 // Sets model_matrix to (translate * rotate) * scale and normal_matrix to its inverse transpose.
 void set_object_matrices(vec3 translation, float angle, vec3 rotation_axis, vec3 scale_factors);

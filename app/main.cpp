@@ -2,11 +2,12 @@
 // and blue spot lights. Start-up runs top to bottom, then the frame loop.
 #include <cstdio>
 
-#include "startup.h"
+#include "lifecycle.h"
 #include "window.h"
 
 int main(int /*argc*/, char** /*argv*/)
 {
+    // 1. The window and its context, with the GL entry points loaded.
     GLFWwindow* window = CreateWindow("Sparkveil");
     if (!window) {
         std::fprintf(stderr, "ERROR: could not open window with GLFW3\n");
@@ -15,6 +16,7 @@ int main(int /*argc*/, char** /*argv*/)
     }
     std::printf("OpenGL window successfully created\n");
 
+    // 2 to 7: callbacks, buffers, program, GL state, camera and clock.
     start_scene(window);
 
     // The close flag, set by the window system or by Escape, is looked at only here.

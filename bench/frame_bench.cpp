@@ -9,7 +9,7 @@
 #include <tuple>
 #include <vector>
 
-#include "startup.h"
+#include "lifecycle.h"
 #include "stdout_capture.h"
 #include "window.h"
 

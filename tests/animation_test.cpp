@@ -1,3 +1,5 @@
+// The three animations stepped by chosen frame times: the bounces at their bounds,
+// the spin's wrap and the switches.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -11,12 +13,16 @@ struct Step {
     bool slide = true, bounce = true, spin = true;  // the switches during this step
 };
 
+// A step with all three animations switched off.
+Step frozen(double dt) { return {dt, false, false, false}; }
+
+// Where the steps leave the three animations; the directions stay +1 unless a row
+// says otherwise.
 struct AnimationCase {
     const char* name;
     std::vector<Step> steps;
-    float cube_z, cube_direction;
-    float sphere_y, sphere_direction;
-    float spin_angle;
+    float cube_z, sphere_y, spin_angle;
+    float cube_direction = 1, sphere_direction = 1;
 };
 
 void reset_animation_state()
@@ -28,23 +34,21 @@ void reset_animation_state()
 }
 
 const AnimationCase kCases[] = {
-    {"zero_dt_changes_nothing", {{0.0}}, 0.0f, 1, 1.0f, 1, 0.0f},
-    {"first_step_moves_cube_forward_and_sphere_up", {{0.1}}, 0.3f, 1, 1.3f, 1, 36.0f},
-    {"cube_landing_exactly_on_bound_keeps_direction", {{1.0 / 6}}, 0.5f, 1, 1.5f, 1, 60.0f},
-    {"cube_turns_after_one_sixth_second", {{1.0 / 6}, {0.1}}, 0.5f, -1, 1.8f, 1, 96.0f},
-    {"cube_moves_back_after_turning", {{1.0 / 6}, {0.1}, {0.1}}, 0.2f, -1, 2.1f, 1, 132.0f},
-    {"sphere_landing_exactly_on_top_keeps_direction", {{0.5}}, 0.5f, -1, 2.5f, 1, 180.0f},
-    {"sphere_turns_after_half_second", {{0.5}, {0.1}}, 0.2f, -1, 2.5f, -1, 216.0f},
-    {"long_frame_stops_on_bounds_and_reverses", {{2.0}}, 0.5f, -1, 2.5f, -1, 360.0f},
-    {"step_after_long_frame_moves_away_from_bounds", {{2.0}, {0.1}}, 0.2f, -1, 2.2f, -1, 36.0f},
-    {"two_long_frames_reach_the_lower_bounds", {{2.0}, {2.0}}, -1.5f, 1, 1.0f, 1, 720.0f},
-    {"spin_past_720_subtracts_360_once", {{2.5}}, 0.5f, -1, 2.5f, -1, 540.0f},
-    {"spin_above_360_keeps_subtracting_per_step", {{2.5}, {0.1}}, 0.2f, -1, 2.2f, -1, 216.0f},
-    {"spin_of_exactly_360_is_left_alone", {{1.0}}, 0.5f, -1, 2.5f, -1, 360.0f},
-    {"switched_off_objects_freeze",
-     {{0.1, false, false, false}, {5.0, false, false, false}}, 0.0f, 1, 1.0f, 1, 0.0f},
-    {"switching_on_again_resumes_from_frozen_state",
-     {{0.1}, {5.0, false, false, false}, {0.1}}, 0.5f, -1, 1.6f, 1, 72.0f},
+    {"zero_dt_changes_nothing", {{0.0}}, 0.0f, 1.0f, 0.0f},
+    {"first_step_moves_cube_forward_and_sphere_up", {{0.1}}, 0.3f, 1.3f, 36.0f},
+    {"cube_landing_exactly_on_bound_keeps_direction", {{1.0 / 6}}, 0.5f, 1.5f, 60.0f},
+    {"cube_turns_after_one_sixth_second", {{1.0 / 6}, {0.1}}, 0.5f, 1.8f, 96.0f, -1},
+    {"cube_moves_back_after_turning", {{1.0 / 6}, {0.1}, {0.1}}, 0.2f, 2.1f, 132.0f, -1},
+    {"sphere_landing_exactly_on_top_keeps_direction", {{0.5}}, 0.5f, 2.5f, 180.0f, -1},
+    {"sphere_turns_after_half_second", {{0.5}, {0.1}}, 0.2f, 2.5f, 216.0f, -1, -1},
+    {"long_frame_stops_on_bounds_and_reverses", {{2.0}}, 0.5f, 2.5f, 360.0f, -1, -1},
+    {"step_after_long_frame_moves_away_from_bounds", {{2.0}, {0.1}}, 0.2f, 2.2f, 36.0f, -1, -1},
+    {"two_long_frames_reach_the_lower_bounds", {{2.0}, {2.0}}, -1.5f, 1.0f, 720.0f},
+    {"spin_past_720_subtracts_360_once", {{2.5}}, 0.5f, 2.5f, 540.0f, -1, -1},
+    {"spin_above_360_keeps_subtracting_per_step", {{2.5}, {0.1}}, 0.2f, 2.2f, 216.0f, -1, -1},
+    {"spin_of_exactly_360_is_left_alone", {{1.0}}, 0.5f, 2.5f, 360.0f, -1, -1},
+    {"switched_off_objects_freeze", {frozen(0.1), frozen(5.0)}, 0.0f, 1.0f, 0.0f},
+    {"switching_on_again_resumes_from_frozen_state", {{0.1}, frozen(5.0), {0.1}}, 0.5f, 1.6f, 72.0f, -1},
 };
 
 class AnimationTest : public ::testing::TestWithParam<AnimationCase> {};

@@ -13,8 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "process_support.h"
 #include "reference_obj_reader.h"
+#include "scene_probes.h"
+#include "viewer_process.h"
 
 namespace {
 
@@ -94,16 +95,18 @@ const BadInput kBadInputs[] = {
      [](const std::string& p, const std::string&) { return put(p, "Dear compiler, please light my scene.\n"); }},
 };
 
-std::string copy_layout()
+// The shaders and models under root/, as the viewer finds them from root/build.
+TempDir copy_layout()
 {
-    const std::string root = make_temp_dir();
+    TempDir dir;
+    const std::string& root = dir.path();
     mkdir((root + "/build").c_str(), 0755);
     mkdir((root + "/models").c_str(), 0755);
     for (const char* shader : {"lighting.vert", "lighting.frag"})
         put(root + "/" + shader, read_file(std::string(SOURCE_DIR) + "/" + shader));
     for (const char* model : kModels)
         put(root + "/models/" + model, read_file(std::string(SOURCE_DIR) + "/models/" + model));
-    return root;
+    return dir;
 }
 
 // What the viewer must print on standard output for its models: each read the way
@@ -163,7 +166,8 @@ TEST_P(BadInputTest, ViewerReportsAndCarriesOn)
         if (is_shader ? !bad.for_shaders : !bad.for_models)
             continue;
         SCOPED_TRACE(file + " " + bad.name);
-        const std::string root = copy_layout();
+        const TempDir layout = copy_layout();
+        const std::string& root = layout.path();
         const std::string path = root + (is_shader ? "/" : "/models/") + file;
         const std::string good = read_file(path);
         std::remove(path.c_str());
@@ -200,15 +204,15 @@ TEST_P(BadInputTest, ViewerReportsAndCarriesOn)
             EXPECT_EQ(err, "");
         }
         // Every frame is cleared to the grey background, and what did load is drawn.
-        EXPECT_TRUE(near(pixel(image, 5, 5), {102, 102, 102}));
+        EXPECT_TRUE(background(pixel(image, 5, 5)));
         if (!is_shader && !image.rgb.empty()) {
             // The slab is the cube model; without it the cylinder's rounded front is still there.
             const vec3 wood = file == "unitcube.obj" ? vec3(0.0f, 0.0f, 7.0f) : vec3(-3.0f, 0.0f, 2.0f);
-            const Spot at = on_screen(wood, 45.0f, 53.5f);
-            EXPECT_FALSE(near(pixel(image, at.x, at.y), {102, 102, 102})) << "the wooden base is not drawn";
+            const Spot at = on_screen(wood);
+            EXPECT_FALSE(background(pixel(image, at.x, at.y))) << "the wooden base is not drawn";
         }
         if (HasFailure() && !image.rgb.empty())
-            save_ppm(image, "bad_input_" + file + "_" + bad.name + ".ppm");
+            ADD_FAILURE() << "picture saved as " << save_failure(image, "bad_input_" + file + "_" + bad.name);
         rows.push_back(table_row(file, bad.name, is_shader ? err : lines_for(loading, file), status));
     }
     std::cout << "| file | input | printed | status |\n|---|---|---|---|\n";

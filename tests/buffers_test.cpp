@@ -5,11 +5,12 @@
 #include <cstring>
 #include <vector>
 
-#include "gl_support.h"
+#include "gl_context.h"
 #include "input.h"
 #include "lights.h"
 #include "models.h"
 #include "obj_reader.h"
+#include "temp_files.h"
 
 namespace {
 
@@ -39,7 +40,8 @@ TEST(ModelBuffers, HoldTheReadersArraysAndStayEmptyForMissingFiles)
     test_window();
     ASSERT_NE(std::freopen("/dev/null", "r", stdin), nullptr);
     const std::string cube = std::string(SOURCE_DIR) + "/models/unitcube.obj";
-    const std::string missing = make_temp_dir() + "/missing.obj";
+    const TempDir dir;
+    const std::string missing = dir.file("missing.obj");
     objFiles[Cube] = cube.c_str();
     for (GLuint m = Sphere; m < NumVAOs; ++m)
         objFiles[m] = missing.c_str();

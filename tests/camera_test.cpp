@@ -2,8 +2,11 @@
 
 #include "camera.h"
 #include "drawing.h"
+#include "scene_probes.h"
 
 namespace {
+
+const float start_radius = radius;  // read while loading, before a test changes it
 
 struct EyeCase {
     float azimuth, elevation, radius;
@@ -26,8 +29,9 @@ TEST(Camera, ComputeEyeOrbitsTheOrigin)
         EXPECT_NEAR(e.y, c.expected.y, 1e-5) << c.azimuth << ", " << c.elevation;
         EXPECT_NEAR(e.z, c.expected.z, 1e-5) << c.azimuth << ", " << c.elevation;
     }
-    azimuth = 45.0f;
-    elevation = 53.5f;
+    azimuth = start_camera.azimuth;
+    elevation = start_camera.elevation;
+    radius = start_radius;
 }
 
 struct ProjectionCase {
@@ -60,7 +64,7 @@ TEST(Camera, ProjectionKeepsTheShorterSideAtTwentyUnits)
 
 TEST(Drawing, SlabMatricesScaleThenMove)
 {
-    set_object_matrices(vec3(0.0f, -0.5f, 0.0f), 0.0f, vec3(0.0f, 1.0f, 0.0f), vec3(16.0f, 1.0f, 8.0f));
+    set_object_matrices(slab_position, 0.0f, vec3(0.0f, 1.0f, 0.0f), slab_size);
     mat4 model(1.0f);
     model[0][0] = 16.0f;
     model[2][2] = 8.0f;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "test_support.h"
+#include "temp_files.h"
 #include "tool_run.h"
 
 namespace {
@@ -32,7 +32,7 @@ const Variant kVariants[] = {
     {"renamed_attribute", false, "vNormal", "vNorm",
      {"attribute vNormal not found (renamed, or unused and removed by the compiler): the models get no normals "
       "and the lighting is wrong"}},
-    {"unused_uniform", true, "normalize(EyePosition - world_position)", "vec3(0.0, 0.0, 1.0)",
+    {"unused_uniform", true, "normalize(EyePosition)", "vec3(0.0, 0.0, 1.0)",
      {"uniform EyePosition not found (renamed, or unused and removed by the compiler): the highlights do not "
       "follow the camera"}},
     {"wrong_type", false, "uniform mat4 normal_matrix", "uniform mat3 normal_matrix",

@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,7 +11,7 @@
 #include "obj_reader_internal.h"
 #include "obj_reading.h"
 #include "reference_obj_reader.h"
-#include "test_support.h"
+#include "temp_files.h"
 
 namespace {
 
@@ -177,12 +176,11 @@ const std::vector<std::string> kInputs = {
 
 TEST(ReaderAgainstScanFunctions, AgreeOnTrickyInputs)
 {
-    const std::string dir = make_temp_dir();
+    const TempDir dir;
     for (size_t i = 0; i < kInputs.size(); ++i) {
-        const std::string path = write_file(dir, "input" + std::to_string(i) + ".obj", kInputs[i]);
+        const std::string path = write_file(dir.path(), "input" + std::to_string(i) + ".obj", kInputs[i]);
         expect_same_reading(path, kInputs[i], "input " + std::to_string(i) + ": " + kInputs[i].substr(0, 200));
     }
-    std::filesystem::remove_all(dir);
 }
 
 // A mesh of some megabytes, as exporters write them but with a few irregular records
@@ -205,9 +203,8 @@ TEST(ReaderAgainstScanFunctions, AgreeOnAGeneratedMesh)
         if (f % 50000 == 49999)
             text += "v 1.5e3 -2 .25\r\nvt 0.1234567 0.5\nvn 0 1 0\n# a comment\n";
     }
-    const std::string dir = make_temp_dir();
-    expect_same_reading(write_file(dir, "mesh.obj", text), text, "generated mesh");
-    std::filesystem::remove_all(dir);
+    const TempDir dir;
+    expect_same_reading(write_file(dir.path(), "mesh.obj", text), text, "generated mesh");
 }
 
 // Every seed of the fuzz corpus too.

@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,19 +14,13 @@
 #include "obj_reader_internal.h"
 #include "obj_reading.h"
 #include "reference_obj_reader.h"
-#include "test_support.h"
+#include "temp_files.h"
 
 namespace {
 
 using glm::vec2;
 using glm::vec3;
 using glm::vec4;
-
-// A temporary directory, removed with everything in it at the end of the scope.
-struct TempDir {
-    std::string path = make_temp_dir();
-    ~TempDir() { std::filesystem::remove_all(path); }
-};
 
 // The reading of the file and what it printed after its "Loading" line.
 struct Loaded {
@@ -47,7 +40,7 @@ Loaded load_path(const std::string& path, size_t already_there = 0)
 Loaded load_text(const std::string& text, size_t already_there = 0)
 {
     const TempDir dir;
-    return load_path(write_file(dir.path, "model.obj", text), already_there);
+    return load_path(write_file(dir.path(), "model.obj", text), already_there);
 }
 
 // One triangle: positions 1 to 3, one texture coordinate and one normal.
@@ -188,7 +181,7 @@ TEST(Reader, IndicesOutsideTheRecordsRefuseTheFile)
     };
     for (const char* face : faces) {
         const TempDir dir;
-        const std::string path = write_file(dir.path, "model.obj", kRecords + kFace + face + "\n");
+        const std::string path = write_file(dir.path(), "model.obj", kRecords + kFace + face + "\n");
         const Loaded l = load_path(path);
         EXPECT_FALSE(l.r.ok) << face;
         EXPECT_EQ(l.output, "Face 2 of " + path + " names a record the file does not have: " + face + "\n");
@@ -200,9 +193,9 @@ TEST(Reader, IndicesOutsideTheRecordsRefuseTheFile)
 TEST(Reader, ReadErrorRefusesTheFile)
 {
     const TempDir dir;
-    const Loaded l = load_path(dir.path, 1);
+    const Loaded l = load_path(dir.path(), 1);
     EXPECT_FALSE(l.r.ok);
-    EXPECT_EQ(l.output, "Read error in " + dir.path + ": the file could not be read to its end\n");
+    EXPECT_EQ(l.output, "Read error in " + dir.path() + ": the file could not be read to its end\n");
     EXPECT_EQ(l.r.positions.size(), 1u);
 }
 
@@ -210,7 +203,7 @@ TEST(Reader, UnopenableFileReturnsAtOnceWhenStandardInputIsAtItsEnd)
 {
     ASSERT_NE(std::freopen("/dev/null", "r", stdin), nullptr);
     const TempDir dir;
-    const Loaded l = load_path(dir.path + "/missing.obj");
+    const Loaded l = load_path(dir.path() + "/missing.obj");
     EXPECT_FALSE(l.r.ok);
     EXPECT_EQ(l.output, "Impossible to open the file ! Are you in the right path ? See Tutorial 1 for details\n");
     EXPECT_TRUE(l.r.positions.empty());
@@ -346,8 +339,8 @@ TEST_P(MemoryLimit, ReadsOrRefusesWithoutAborting)
 #endif
     const MemoryCase& c = GetParam();
     const TempDir dir;
-    const std::string path = write_file(dir.path, "model.obj", c.text());
-    const Limited r = load_in_limited_child(path, c.room, dir.path + "/output.txt");
+    const std::string path = write_file(dir.path(), "model.obj", c.text());
+    const Limited r = load_in_limited_child(path, c.room, dir.path() + "/output.txt");
     ASSERT_TRUE(r.exited) << "killed by signal " << r.code;
     EXPECT_EQ(r.code, c.code);
     EXPECT_EQ(r.output, "Loading OBJ file " + path + "...\n" + c.output(path));

@@ -13,7 +13,7 @@
 
 #include "obj_reader.h"
 #include "obj_reading.h"
-#include "test_support.h"
+#include "temp_files.h"
 #include "tool_run.h"
 
 namespace {
@@ -64,10 +64,11 @@ bool has_line(const std::string& text, const std::string& line)
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
-class TempDir : public ::testing::Test {
+// Each test in a directory of its own, removed after it.
+class InTempDir : public ::testing::Test {
 protected:
-    std::string dir = make_temp_dir();
-    void TearDown() override { fs::remove_all(dir); }
+    TempDir temp;
+    const std::string dir = temp.path();
 };
 
 // ---- The viewer reads what tinyobjloader reads ----
@@ -132,7 +133,7 @@ void expect_computed_normals(const ObjReading& out, Normals normals, bool planar
     }
 }
 
-class Prepared : public TempDir, public ::testing::WithParamInterface<Fixture> {};
+class Prepared : public InTempDir, public ::testing::WithParamInterface<Fixture> {};
 
 TEST_P(Prepared, ViewerReadsTinyobjloadersTriangles)
 {
@@ -178,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, Prepared, ::testing::ValuesIn(kFixtures), fix
 
 // ---- The shipped models pass through unchanged ----
 
-class Shipped : public TempDir, public ::testing::WithParamInterface<const char*> {};
+class Shipped : public InTempDir, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(Shipped, PassesThroughUnchanged)
 {
@@ -203,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(Models, Shipped,
 
 // ---- Fitting ----
 
-using FitTest = TempDir;
+using FitTest = InTempDir;
 
 // A 2 x 4 x 4 box about (2, 4, 5): its bounding sphere has radius 3, so radius 1.5 halves it.
 TEST_F(FitTest, CentresTheBoxAndScalesItsSphere)
@@ -282,7 +283,7 @@ std::set<std::string> entries(const std::string& dir)
     return names;
 }
 
-class BadInput : public TempDir, public ::testing::WithParamInterface<BadCase> {};
+class BadInput : public InTempDir, public ::testing::WithParamInterface<BadCase> {};
 
 TEST_P(BadInput, OneClearLineAndNothingWritten)
 {

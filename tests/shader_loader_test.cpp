@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "gl_support.h"
+#include "gl_context.h"
 #include "program.h"
 #include "shader_loader.h"
+#include "temp_files.h"
 
 namespace {
 
@@ -87,7 +88,6 @@ protected:
         glGetProgramInfoLog = program_log;
         // The loader's messages name the files as given, so work from root/build
         // as the viewer does and give it "../" paths.
-        root = make_temp_dir();
         ASSERT_EQ(mkdir((root + "/build").c_str(), 0755), 0);
         ASSERT_NE(getcwd(old_dir, sizeof old_dir), nullptr);
         ASSERT_EQ(chdir((root + "/build").c_str()), 0);
@@ -103,7 +103,7 @@ protected:
         ASSERT_EQ(chdir(old_dir), 0);
     }
 
-    void put(const std::string& name, const std::string& text) { write_file(root, name, text); }
+    void put(const std::string& name, const std::string& text) { write_file(dir.path(), name, text); }
 
     // Loads "../lighting.vert" then "../lighting.frag"; returns the program.
     GLuint load(ShaderFileEntry (&entries)[3])
@@ -114,7 +114,8 @@ protected:
         return program;
     }
 
-    std::string root;
+    TempDir dir;
+    const std::string root = dir.path();
     std::string printed;
     char old_dir[4096];
     ShaderFileEntry pair[3] = {

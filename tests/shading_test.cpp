@@ -6,7 +6,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <vector>
 
-#include "gl_support.h"
+#include "gl_context.h"
 #include "lights.h"
 #include "program.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "process_support.h"
+#include "viewer_process.h"
 
 namespace {
 
@@ -33,7 +33,8 @@ bool runtime_library(const std::string& obj)
 
 TEST(Valgrind, ViewerHasNoMemoryErrorsOfItsOwn)
 {
-    const std::string xml_path = make_temp_dir() + "/memcheck.xml";
+    const TempDir dir;
+    const std::string xml_path = dir.file("memcheck.xml");
     const std::string viewer = VIEWER;
     Started s = start({"/usr/bin/env", "LP_NUM_THREADS=0", "valgrind", "--tool=memcheck", "--leak-check=full",
                        "--show-leak-kinds=definite", "--xml=yes", "--xml-file=" + xml_path, viewer},

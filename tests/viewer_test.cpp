@@ -1,53 +1,76 @@
-// The real viewer, started from its build directory and driven through the X server.
+// The real viewer, started from its build directory and driven through the X server:
+// what it prints, where the scene shows, what the keys do, and the GL calls of a frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "camera.h"
-#include "process_support.h"
-#include "scene.h"
+#include "drawing.h"
+#include "gl_context.h"
+#include "lights.h"
+#include "scene_probes.h"
+#include "viewer_process.h"
 
 namespace {
 
-std::string viewer_dir()
-{
-    const std::string viewer = VIEWER;
-    return viewer.substr(0, viewer.rfind('/'));
-}
+// Points of the scene that no object hides from the start camera.
+const vec3 kSlabLeft(-3.0f, 0.0f, 2.0f);     // on the slab, lit by the white light alone
+const vec3 kRoundedFront(0.0f, 0.0f, 7.0f);  // on the half-disc
+const vec3 kOctahedron(6.0f, 1.0f, -0.5f);   // the octahedron's centre
 
-// The viewer, running, with its window found; killed if a test leaves it running,
-// so that its window never covers the next test's.
-struct Running {
-    Started process;
-    std::string window;
-    Running() = default;
-    Running(const Running&) = delete;
-    Running& operator=(const Running&) = delete;
-    Running(Running&& other) noexcept : process(other.process), window(other.window) { other.process.pid = -1; }
-    ~Running()
-    {
-        if (process.pid > 0)
-            wait_for_exit(process.pid, 0);
-    }
+// One call of an apitrace dump: its name and its argument text.
+struct Call {
+    std::string name, args;
 };
 
-Running start_viewer()
+// The calls between the second and the third buffer swap of a trace: one whole frame.
+std::vector<Call> second_frame(const std::string& dump)
 {
-    Running r;
-    r.process = start({VIEWER}, viewer_dir());
-    r.window = find_window(r.process.pid);
-    return r;
+    std::vector<Call> frame;
+    int swaps = 0;
+    std::istringstream lines(dump);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const size_t space = line.find(' ');
+        const size_t paren = line.find('(');
+        if (space == std::string::npos || paren == std::string::npos || paren < space)
+            continue;
+        const Call call = {line.substr(space + 1, paren - space - 1), line.substr(paren)};
+        if (call.name == "glXSwapBuffers") {
+            if (++swaps == 3)
+                break;
+            continue;
+        }
+        if (swaps == 2)
+            frame.push_back(call);
+    }
+    return frame;
 }
 
-int quit(Running& r)
+// The calls of one draw, in order.
+const std::vector<std::string> kPerDraw = {
+    "glUseProgram", "glUniformMatrix4fv", "glUniformMatrix4fv", "glUniformBlockBinding", "glBindBufferRange",
+    "glUniformBlockBinding", "glBindBufferRange", "glUniform3fv", "glUniform1i", "glUniform1iv",
+    "glUniformMatrix4fv", "glUniformMatrix4fv", "glUniform1i", "glBindVertexArray", "glBindBuffer",
+    "glVertexAttribPointer", "glEnableVertexAttribArray", "glBindBuffer", "glVertexAttribPointer",
+    "glEnableVertexAttribArray", "glDrawArrays"};
+constexpr int kDraws = 6;
+constexpr int kSeeThroughDraw = 5;  // the octahedron, between the depth mask calls
+
+// Where in a frame draw `draw` makes its `nth` call (from 0) of `name`: after the
+// clear, the draws before it and, for the see-through draw, the depth mask call.
+size_t call_index(int draw, const std::string& name, int nth = 0)
 {
-    press_keys(r.window, "Escape");
-    const int status = wait_for_exit(r.process.pid, 20);
-    r.process.pid = -1;
-    return status;
+    size_t in_draw = 0;
+    for (int seen = -1; in_draw < kPerDraw.size(); ++in_draw)
+        if (kPerDraw[in_draw] == name && ++seen == nth)
+            break;
+    return 1 + static_cast<size_t>(draw) * kPerDraw.size() + (draw >= kSeeThroughDraw ? 1 : 0) + in_draw;
 }
 
 TEST(Viewer, StartsPrintsItsContextAndEndsOnEscape)
@@ -86,129 +109,76 @@ TEST(Viewer, WithoutGlxReportsNoWindowAndExitsWithOne)
     EXPECT_EQ(read_file(s.out_path), "");
 }
 
-std::string describe(Rgb c)
-{
-    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
-}
-
-// Checks `looks` at the screen position of `world`; on failure saves the picture.
-::testing::AssertionResult shows(const Image& image, vec3 world, bool (*looks)(Rgb), const char* what,
-                                 float camera_azimuth = 45.0f, float camera_elevation = 53.5f)
-{
-    const Spot at = on_screen(world, camera_azimuth, camera_elevation, image.width, image.height);
-    const Rgb got = pixel(image, at.x, at.y);
-    if (looks(got))
-        return ::testing::AssertionSuccess();
-    const std::string path = std::string("viewer_") + what + ".ppm";
-    save_ppm(image, path);
-    return ::testing::AssertionFailure() << what << " expected at (" << at.x << ", " << at.y << "), found "
-                                         << describe(got) << "; picture saved as " << path;
-}
-
-bool background(Rgb c) { return near(c, {102, 102, 102}); }
-bool wood(Rgb c) { return c.r > c.g && c.g > c.b && c.b * 2 < c.r && c.r > 60; }
-// Red plastic: the red spot and the white light add no green or blue to it.
-bool red(Rgb c) { return c.r > 60 && c.g <= 12 && c.b <= 12; }
-// White plastic under white and green light, from black to its highlights: never the
-// brown or the green-lit yellow of the wood around it.
-bool white(Rgb c) { return !(c.r > 2 * c.b && c.r > 40); }
-// White acrylic under the blue spot, with the warm wood showing through it.
-bool see_through(Rgb c) { return c.b >= c.g + 4 && c.r >= c.g + 8; }
-
-// The samples along a world-space track that look like the object, as [first, last)
-// indices of the one run they form; {-1, -1} when they form no single run.
-std::pair<int, int> run_along(const Image& image, vec3 from, vec3 to, int samples, bool (*looks)(Rgb),
-                              float camera_azimuth, float camera_elevation)
-{
-    int first = -1, last = -1;
-    for (int i = 0; i < samples; ++i) {
-        const vec3 world = from + (to - from) * (static_cast<float>(i) / static_cast<float>(samples - 1));
-        const Spot at = on_screen(world, camera_azimuth, camera_elevation, image.width, image.height);
-        if (!looks(pixel(image, at.x, at.y)))
-            continue;
-        if (last != -1 && last != i)
-            return {-1, -1};
-        if (first == -1)
-            first = i;
-        last = i + 1;
-    }
-    return {first, last};
-}
-
-// The viewer with its three animations stopped, its objects wherever they were.
-Running start_frozen()
-{
-    Running r = start_viewer();
-    if (!r.window.empty()) {
-        press_keys(r.window, "v b n");
-        sleep_seconds(0.3);
-    }
-    return r;
-}
-
 TEST(Viewer, ShowsTheSceneWhereTheMatricesPutIt)
 {
     Running r = start_frozen();
     ASSERT_FALSE(r.window.empty());
     const Image image = screenshot(r.window);
-    ASSERT_EQ(image.width, 640);
-    ASSERT_EQ(image.height, 480);
+    ASSERT_EQ(image.width, kWindowWidth);
+    ASSERT_EQ(image.height, kWindowHeight);
     EXPECT_TRUE(background(pixel(image, 5, 5))) << describe(pixel(image, 5, 5));
     EXPECT_TRUE(background(pixel(image, 634, 474))) << describe(pixel(image, 634, 474));
-    EXPECT_TRUE(shows(image, vec3(-3.0f, 0.0f, 2.0f), wood, "wood_slab"));
-    EXPECT_TRUE(shows(image, vec3(0.0f, 0.0f, 7.0f), wood, "wood_rounded_front"));
-    EXPECT_TRUE(shows(image, vec3(6.0f, 1.0f, -0.5f), see_through, "octahedron"));
+    EXPECT_TRUE(shows(image, kSlabLeft, wood, "wood_slab"));
+    EXPECT_TRUE(shows(image, kRoundedFront, wood, "wood_rounded_front"));
+    EXPECT_TRUE(shows(image, kOctahedron, see_through, "octahedron"));
 
     // The cube's top (y = 1), sampled every 0.05 along z in [-2.5, 1.5]: one run of red as
     // long as the cube, within the z of [-2, 1] that the sliding cube covers.
-    const auto cube = run_along(image, vec3(-6, 1, -2.5f), vec3(-6, 1, 1.5f), 81, red, 45, 53.5f);
+    const auto cube = run_along(image, vec3(-6, 1, -2.5f), vec3(-6, 1, 1.5f), 81, red);
     EXPECT_GE(cube.first, 10) << "cube before its track";
     EXPECT_LE(cube.second, 71) << "cube after its track";
     EXPECT_NEAR(cube.second - cube.first, 20, 3) << "cube of the wrong length";
 
     // The sphere's vertical track, y in [0, 3.6] every 0.05: one run as tall as the sphere.
-    const auto sphere = run_along(image, vec3(0, 0, -0.5f), vec3(0, 3.6f, -0.5f), 73, white, 45, 53.5f);
+    const auto sphere = run_along(image, vec3(0, 0, -0.5f), vec3(0, 3.6f, -0.5f), 73, white);
     ASSERT_GE(sphere.first, 0) << "no sphere on its track";
-    // Two units on screen are 2 / sin(53.5 degrees) units of world y.
-    EXPECT_NEAR(sphere.second - sphere.first, 2.0 / std::sin(glm::radians(53.5)) / 0.05, 4);
+    // Two units on screen are 2 / sin(elevation) units of world y.
+    EXPECT_NEAR(sphere.second - sphere.first, 2.0 / std::sin(glm::radians(start_camera.elevation)) / 0.05, 4);
     if (HasFailure())
-        save_ppm(image, "viewer_scene.ppm");
+        ADD_FAILURE() << "picture saved as " << save_failure(image, "viewer_scene");
     EXPECT_EQ(quit(r), 0);
 }
 
-// A box around the screen positions of the corners of a world-space box.
-struct Region {
-    int x0, y0, x1, y1;
-};
-Region region_of(vec3 low, vec3 high)
+// The camera is orthographic: every fragment is seen along one direction, and the
+// white light's mirror reflection in the wooden top is where that direction, not the
+// vector to the eye point two units from the origin, meets the light's mirror image.
+TEST(Viewer, PointLightHighlightLiesWhereTheViewDirectionReflectsTheLight)
 {
-    Region r = {10000, 10000, -1, -1};
-    for (int corner = 0; corner < 8; ++corner) {
-        const vec3 p((corner & 1) ? high.x : low.x, (corner & 2) ? high.y : low.y, (corner & 4) ? high.z : low.z);
-        const Spot s = on_screen(p, 45, 53.5f);
-        r = {std::min(r.x0, s.x), std::min(r.y0, s.y), std::max(r.x1, s.x), std::max(r.y1, s.y)};
-    }
-    return r;
-}
+    test_window();  // build_lights uploads its buffer
+    build_lights();
+    ASSERT_EQ(Lights[0].type, 2) << "light 0 is the white point light";
+    const vec3 light = vec3(Lights[0].position);
+    const float top = slab_position.y + slab_size.y / 2.0f;  // the unit cube spans -0.5 to 0.5
+    azimuth = start_camera.azimuth;
+    elevation = start_camera.elevation;
+    const vec3 eye_point = compute_eye();
+    // The view matrix's third row: the unit vector from the scene towards the viewer.
+    const mat4 view = glm::lookAt(eye_point, center, up);
+    const vec4 view_direction(view[0][2], view[1][2], view[2][2], 0.0f);
+    const Spot highlight = on_screen(reflection_of_light(light, top, view_direction));
+    const Spot wrong = on_screen(reflection_of_light(light, top, vec4(eye_point, 1.0f)));
 
-bool same_in(const Image& a, const Image& b, Region r)
-{
-    for (int y = r.y0; y <= r.y1; ++y)
-        for (int x = r.x0; x <= r.x1; ++x)
-            if (!near(pixel(a, x, y), pixel(b, x, y)))
-                return false;
-    return true;
-}
+    Running r = start_frozen();
+    ASSERT_FALSE(r.window.empty());
+    const Image image = screenshot(r.window);
+    EXPECT_EQ(quit(r), 0);
 
-// Three pictures a moment apart: a moving object changes between at least two of them.
-bool moves_in(const std::string& window, Region r)
-{
-    const Image a = screenshot(window);
-    sleep_seconds(0.11);
-    const Image b = screenshot(window);
-    sleep_seconds(0.13);
-    const Image c = screenshot(window);
-    return !(same_in(a, b, r) && same_in(b, c, r));
+    // Over the wood around both places the highlight is centred on the predicted pixel.
+    const int margin = 20;
+    const Region around = {std::min(highlight.x, wrong.x) - margin, std::min(highlight.y, wrong.y) - margin,
+                           std::max(highlight.x, wrong.x) + margin, std::max(highlight.y, wrong.y) + margin};
+    const Spot found = centre_of_bluest(image, around);
+    EXPECT_LE(std::abs(found.x - highlight.x), 3) << "highlight at x " << found.x << ", predicted " << highlight.x;
+    EXPECT_LE(std::abs(found.y - highlight.y), 3) << "highlight at y " << found.y << ", predicted " << highlight.y;
+    const Rgb peak = pixel(image, highlight.x, highlight.y);
+    const Rgb off = pixel(image, wrong.x, wrong.y);
+    // Lit wood's blue is 0.16 of the light at most (41 of 255); the white light's
+    // highlight adds up to 0.6 (153) to it.
+    EXPECT_GE(peak.b, 150) << "no highlight at (" << highlight.x << ", " << highlight.y << "): " << describe(peak);
+    EXPECT_LT(off.b, 60) << "a highlight at the eye point's reflection (" << wrong.x << ", " << wrong.y
+                         << "): " << describe(off);
+    if (HasFailure())
+        ADD_FAILURE() << "picture saved as " << save_failure(image, "viewer_highlight");
 }
 
 TEST(Viewer, AnimationKeysFreezeTheirObjectAndStartItAgain)
@@ -243,7 +213,7 @@ TEST(Viewer, DigitKeysSwitchTheirLights)
         vec3 lit;  // a point of the slab that this light reaches and no object hides
     };
     const LightProbe lights[] = {
-        {"0", vec3(-3.0f, 0.0f, 2.0f)},
+        {"0", kSlabLeft},
         {"1", vec3(-4.8f, 0.0f, 0.0f)},
         {"2", vec3(1.2f, 0.0f, 0.0f)},
         {"3", vec3(7.2f, 0.0f, 0.0f)},
@@ -251,7 +221,7 @@ TEST(Viewer, DigitKeysSwitchTheirLights)
     Running r = start_frozen();
     ASSERT_FALSE(r.window.empty());
     for (const LightProbe& l : lights) {
-        const Spot at = on_screen(l.lit, 45, 53.5f);
+        const Spot at = on_screen(l.lit);
         const Rgb on = pixel(screenshot(r.window), at.x, at.y);
         press_keys(r.window, l.key);
         sleep_seconds(0.2);
@@ -272,9 +242,15 @@ TEST(Viewer, OrbitKeysMoveTheViewAndBack)
     struct Orbit {
         const char* there;
         const char* back;
-        float azimuth, elevation;  // after one tap of `there`: two steps
+        CameraAngles moved;  // after one tap of `there`: a press and a release, two steps
     };
-    const Orbit orbits[] = {{"a", "d", 49, 53.5f}, {"d", "a", 41, 53.5f}, {"w", "s", 45, 57.5f}, {"s", "w", 45, 49.5f}};
+    const CameraAngles s = start_camera;
+    const Orbit orbits[] = {
+        {"a", "d", {s.azimuth + 2 * daz, s.elevation}},
+        {"d", "a", {s.azimuth - 2 * daz, s.elevation}},
+        {"w", "s", {s.azimuth, s.elevation + 2 * del}},
+        {"s", "w", {s.azimuth, s.elevation - 2 * del}},
+    };
     Running r = start_frozen();
     ASSERT_FALSE(r.window.empty());
     const Image start = screenshot(r.window);
@@ -282,98 +258,62 @@ TEST(Viewer, OrbitKeysMoveTheViewAndBack)
         press_keys(r.window, o.there);
         sleep_seconds(0.2);
         const Image moved = screenshot(r.window);
-        EXPECT_FALSE(same_in(start, moved, {0, 0, 639, 479})) << o.there << " did not move the view";
-        EXPECT_TRUE(shows(moved, vec3(6.0f, 1.0f, -0.5f), see_through, o.there, o.azimuth, o.elevation));
-        EXPECT_TRUE(shows(moved, vec3(-3.0f, 0.0f, 2.0f), wood, o.there, o.azimuth, o.elevation));
+        EXPECT_FALSE(same_in(start, moved, kWholeWindow)) << o.there << " did not move the view";
+        EXPECT_TRUE(shows(moved, kOctahedron, see_through, o.there, o.moved));
+        EXPECT_TRUE(shows(moved, kSlabLeft, wood, o.there, o.moved));
         press_keys(r.window, o.back);
         sleep_seconds(0.2);
-        EXPECT_TRUE(same_in(start, screenshot(r.window), {0, 0, 639, 479})) << o.back << " did not undo " << o.there;
+        EXPECT_TRUE(same_in(start, screenshot(r.window), kWholeWindow)) << o.back << " did not undo " << o.there;
     }
     EXPECT_EQ(quit(r), 0);
 }
 
 TEST(Viewer, ResizedWindowKeepsTheSphereRound)
 {
+    const int width = 800, height = 400;
     Running r = start_frozen();
     ASSERT_FALSE(r.window.empty());
-    shell("xdotool windowsize --sync " + r.window + " 800 400");
+    shell("xdotool windowsize --sync " + r.window + " " + std::to_string(width) + " " + std::to_string(height));
     sleep_seconds(0.4);
     const Image image = screenshot(r.window);
-    ASSERT_EQ(image.width, 800);
-    ASSERT_EQ(image.height, 400);
+    ASSERT_EQ(image.width, width);
+    ASSERT_EQ(image.height, height);
     // Find the sphere on its track, then measure it across through its centre.
-    const auto run = run_along(image, vec3(0, 0, -0.5f), vec3(0, 3.6f, -0.5f), 145, white, 45, 53.5f);
+    const auto run = run_along(image, vec3(0, 0, -0.5f), vec3(0, 3.6f, -0.5f), 145, white);
     ASSERT_GE(run.first, 0) << "no sphere on its track";
-    const Spot low = on_screen(vec3(0, 0.025f * static_cast<float>(run.first), -0.5f), 45, 53.5f, 800, 400);
-    const Spot high = on_screen(vec3(0, 0.025f * static_cast<float>(run.second), -0.5f), 45, 53.5f, 800, 400);
+    const Spot low = on_screen(vec3(0, 0.025f * static_cast<float>(run.first), -0.5f), start_camera, width, height);
+    const Spot high = on_screen(vec3(0, 0.025f * static_cast<float>(run.second), -0.5f), start_camera, width, height);
     const int centre_y = (low.y + high.y) / 2;
-    const int height = std::abs(low.y - high.y);
+    const int tall = std::abs(low.y - high.y);
     int left = low.x, right = low.x;
     while (white(pixel(image, left - 1, centre_y)))
         --left;
     while (white(pixel(image, right + 1, centre_y)))
         ++right;
-    const int width = right - left + 1;
-    EXPECT_NEAR(width, 40, 4) << "20 pixels a unit across";
-    EXPECT_NEAR(static_cast<double>(width) / height, 1.0, 0.1) << width << " x " << height;
-    EXPECT_TRUE(shows(image, vec3(6.0f, 1.0f, -0.5f), see_through, "octahedron_800x400", 45, 53.5f));
+    const int wide = right - left + 1;
+    EXPECT_NEAR(wide, 40, 4) << "20 pixels a unit across";
+    EXPECT_NEAR(static_cast<double>(wide) / tall, 1.0, 0.1) << wide << " x " << tall;
+    EXPECT_TRUE(shows(image, kOctahedron, see_through, "octahedron_800x400"));
     if (HasFailure())
-        save_ppm(image, "viewer_resized.ppm");
+        ADD_FAILURE() << "picture saved as " << save_failure(image, "viewer_resized");
     EXPECT_EQ(quit(r), 0);
-}
-
-// One call of an apitrace dump: its name and its argument text.
-struct Call {
-    std::string name, args;
-};
-
-// The calls between the second and the third buffer swap of a trace: one whole frame.
-std::vector<Call> second_frame(const std::string& dump)
-{
-    std::vector<Call> frame;
-    int swaps = 0;
-    std::istringstream lines(dump);
-    std::string line;
-    while (std::getline(lines, line)) {
-        const size_t space = line.find(' ');
-        const size_t paren = line.find('(');
-        if (space == std::string::npos || paren == std::string::npos || paren < space)
-            continue;
-        const Call call = {line.substr(space + 1, paren - space - 1), line.substr(paren)};
-        if (call.name == "glXSwapBuffers") {
-            if (++swaps == 3)
-                break;
-            continue;
-        }
-        if (swaps == 2)
-            frame.push_back(call);
-    }
-    return frame;
 }
 
 TEST(Viewer, FrameIssuesTheSixDrawsInTheDocumentedOrder)
 {
-    const std::string trace = make_temp_dir() + "/spotscene.trace";
-    Running r;
-    r.process = start({"/usr/bin/env", "apitrace", "trace", "--output=" + trace, VIEWER}, viewer_dir());
-    r.window = shell("timeout 30 xdotool search --sync --onlyvisible --name '^Sparkveil$' | head -n 1");
-    r.window.erase(r.window.find_last_not_of("\n") + 1);
+    const TempDir dir;
+    const std::string trace = dir.file("spotscene.trace");
+    Running r = start_viewer({"/usr/bin/env", "apitrace", "trace", "--output=" + trace});
     ASSERT_FALSE(r.window.empty());
     sleep_seconds(1.0);
     EXPECT_EQ(quit(r), 0);
 
     const std::vector<Call> frame = second_frame(shell("apitrace dump --color=never '" + trace + "'"));
-    const std::vector<std::string> per_draw = {
-        "glUseProgram", "glUniformMatrix4fv", "glUniformMatrix4fv", "glUniformBlockBinding", "glBindBufferRange",
-        "glUniformBlockBinding", "glBindBufferRange", "glUniform3fv", "glUniform1i", "glUniform1iv",
-        "glUniformMatrix4fv", "glUniformMatrix4fv", "glUniform1i", "glBindVertexArray", "glBindBuffer",
-        "glVertexAttribPointer", "glEnableVertexAttribArray", "glBindBuffer", "glVertexAttribPointer",
-        "glEnableVertexAttribArray", "glDrawArrays"};
     std::vector<std::string> expected = {"glClear"};
-    for (int draw = 0; draw < 6; ++draw) {
-        if (draw == 5)
+    for (int draw = 0; draw < kDraws; ++draw) {
+        if (draw == kSeeThroughDraw)
             expected.push_back("glDepthMask");
-        expected.insert(expected.end(), per_draw.begin(), per_draw.end());
+        expected.insert(expected.end(), kPerDraw.begin(), kPerDraw.end());
     }
     expected.push_back("glDepthMask");
     expected.push_back("glFlush");
@@ -382,9 +322,8 @@ TEST(Viewer, FrameIssuesTheSixDrawsInTheDocumentedOrder)
         names.push_back(c.name);
     ASSERT_EQ(names, expected);
 
-    // The depth mask goes off just before the sixth draw and on again after it.
-    const size_t draw_size = per_draw.size();
-    EXPECT_EQ(frame[1 + 5 * draw_size].args, "(flag = GL_FALSE)");
+    // The depth mask goes off just before the see-through draw and on again after it.
+    EXPECT_EQ(frame[call_index(kSeeThroughDraw, "glUseProgram") - 1].args, "(flag = GL_FALSE)");
     EXPECT_EQ(frame[frame.size() - 2].args, "(flag = GL_TRUE)");
 
     const char* counts[] = {"count = 36)", "count = 144)", "count = 1152)", "count = 36)", "count = 6624)", "count = 24)"};
@@ -399,11 +338,13 @@ TEST(Viewer, FrameIssuesTheSixDrawsInTheDocumentedOrder)
             EXPECT_NE(c.args.find(counts[draw++]), std::string::npos) << c.args;
         }
     }
-    EXPECT_NE(frame[5].args.find("size = 448)"), std::string::npos) << "light block first";
-    EXPECT_NE(frame[7].args.find("size = 256)"), std::string::npos);
-    // The slab's model matrix, column after column.
-    EXPECT_NE(frame[11].args.find("value = {16, 0, 0, 0, 0, 1, 0, 0, 0, 0, 8, 0, 0, -0.5, 0, 1}"), std::string::npos)
-        << frame[11].args;
+    EXPECT_NE(frame[call_index(0, "glBindBufferRange", 0)].args.find("size = 448)"), std::string::npos)
+        << "light block first";
+    EXPECT_NE(frame[call_index(0, "glBindBufferRange", 1)].args.find("size = 256)"), std::string::npos);
+    // The slab's model matrix (the third matrix of a draw), column after column.
+    const std::string& slab_model = frame[call_index(0, "glUniformMatrix4fv", 2)].args;
+    EXPECT_NE(slab_model.find("value = {16, 0, 0, 0, 0, 1, 0, 0, 0, 0, 8, 0, 0, -0.5, 0, 1}"), std::string::npos)
+        << slab_model;
 }
 
 }  // namespace

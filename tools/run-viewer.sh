@@ -17,7 +17,7 @@ if [ "$1" != --inside-xvfb ]; then
     exec ./spotscene
   fi
   echo "No display: running under Xvfb for three seconds."
-  exec xvfb-run -a -s "-screen 0 1024x768x24" sh "$here/run-viewer.sh" --inside-xvfb
+  exec sh "$here/with-xvfb.sh" sh "$here/run-viewer.sh" --inside-xvfb
 fi
 
 ./spotscene &

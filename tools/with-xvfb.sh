@@ -1,6 +1,7 @@
 #!/bin/sh
-# Runs a command against a virtual X display of its own: Xvfb picks a free display
-# number itself (-displayfd), so tests can run side by side.
+# The one Xvfb launcher of the tests, the benchmarks and `make run`. Runs a command
+# against a virtual X display of its own; Xvfb picks a free display number itself
+# (-displayfd), so tests can run side by side.
 # usage: with-xvfb.sh [-glx|-noglx] command args...
 extension=""
 case "$1" in
@@ -8,7 +9,20 @@ case "$1" in
   -glx) shift ;;
 esac
 dir=$(mktemp -d)
-trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -rf "$dir"' EXIT
+# Xvfb is asked to end, and made to if it has not within five seconds: a server that
+# misses its SIGTERM must not keep the command's caller waiting for ever.
+stop_xvfb() {
+  kill "$xvfb" 2>/dev/null
+  tries=0
+  while kill -0 "$xvfb" 2>/dev/null && [ "$tries" -lt 50 ]; do
+    tries=$((tries + 1))
+    sleep 0.1
+  done
+  kill -KILL "$xvfb" 2>/dev/null
+  wait "$xvfb" 2>/dev/null
+  rm -rf "$dir"
+}
+trap stop_xvfb EXIT
 Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp $extension >"$dir/display" 2>"$dir/xvfb.log" &
 xvfb=$!
 tries=0

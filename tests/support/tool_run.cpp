@@ -1,9 +1,8 @@
 #include "tool_run.h"
 
-#include <filesystem>
 #include <sstream>
 
-#include "process_support.h"
+#include "viewer_process.h"
 
 ToolRun run_tool(const std::string& program, const std::vector<std::string>& args, bool display)
 {
@@ -14,7 +13,6 @@ ToolRun run_tool(const std::string& program, const std::vector<std::string>& arg
     run.status = wait_for_exit(started.pid, 60.0);
     run.out = read_file(started.out_path);
     run.err = read_file(started.err_path);
-    std::filesystem::remove_all(std::filesystem::path(started.out_path).parent_path());
     return run;
 }
 

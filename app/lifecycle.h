@@ -1,4 +1,5 @@
-// The viewer's start-up after its window exists, and one turn of its frame loop.
+// The viewer's life after its window exists: its start-up, and one turn of its
+// frame loop.
 #pragma once
 
 #include <GL/glew.h>

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "test_support.h"
+#include "images.h"
 
 // The test process's one window; its context is current. Created on first use.
 GLFWwindow* test_window();

@@ -1,34 +1,9 @@
-#include "test_support.h"
+#include "images.h"
 
-#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
-
-std::string make_temp_dir()
-{
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/spotscene-test-XXXXXX";
-    if (!mkdtemp(pattern.data()))
-        std::abort();
-    return pattern;
-}
-
-std::string write_file(const std::string& dir, const std::string& name, const std::string& bytes)
-{
-    const std::string path = dir + "/" + name;
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-    return path;
-}
-
-std::string read_file(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 Image parse_ppm(const std::string& bytes)
 {
@@ -71,14 +46,27 @@ bool near(Rgb a, Rgb b, int tolerance)
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
 
+std::string describe(Rgb c)
+{
+    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
+
+std::string save_failure(const Image& image, const std::string& name)
+{
+    std::error_code ignored;
+    std::filesystem::create_directories(TEST_FAILURE_DIR, ignored);
+    const std::string path = std::string(TEST_FAILURE_DIR) + "/" + name + ".ppm";
+    if (!save_ppm(image, path))
+        return path + " (could not be written)";
+    return path;
+}
+
 ::testing::AssertionResult pixel_is(const Image& image, int x, int y, Rgb expected, const std::string& name)
 {
     const Rgb got = pixel(image, x, y);
     if (near(got, expected))
         return ::testing::AssertionSuccess();
-    const std::string path = name + ".ppm";
-    save_ppm(image, path);
-    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is (" << got.r << ", " << got.g
-                                         << ", " << got.b << "), expected (" << expected.r << ", " << expected.g
-                                         << ", " << expected.b << ") within 3; picture saved as " << path;
+    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << describe(got) << ", expected "
+                                         << describe(expected) << " within 3; picture saved as "
+                                         << save_failure(image, name);
 }

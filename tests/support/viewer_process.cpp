@@ -1,4 +1,4 @@
-#include "process_support.h"
+#include "viewer_process.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -8,17 +8,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <glm/gtc/matrix_transform.hpp>
 #include <thread>
-
-#include "camera.h"
+#include <utility>
 
 Started start(const std::vector<std::string>& argv, const std::string& dir, bool display)
 {
     Started s;
-    const std::string tmp = make_temp_dir();
-    s.out_path = tmp + "/stdout";
-    s.err_path = tmp + "/stderr";
+    s.out_path = s.dir.file("stdout");
+    s.err_path = s.dir.file("stderr");
     s.pid = fork();
     if (s.pid == 0) {
         const int in = open("/dev/null", O_RDONLY);
@@ -76,8 +73,9 @@ std::string shell(const std::string& command)
 
 std::string find_window(pid_t pid)
 {
-    std::string id = shell("timeout 20 xdotool search --sync --onlyvisible --pid " + std::to_string(pid) +
-                           " --name '^Sparkveil$' 2>/dev/null | head -n 1");
+    const std::string by_pid = pid > 0 ? "--pid " + std::to_string(pid) + " " : "";
+    std::string id = shell("timeout 20 xdotool search --sync --onlyvisible " + by_pid +
+                           "--name '^Sparkveil$' 2>/dev/null | head -n 1");
     while (!id.empty() && (id.back() == '\n' || id.back() == ' '))
         id.pop_back();
     return id;
@@ -93,17 +91,51 @@ void press_keys(const std::string& window, const std::string& keys)
     shell("xdotool windowfocus --sync " + window + " key --delay 40 " + keys);
 }
 
-void sleep_seconds(double seconds)
+void sleep_seconds(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+
+#ifdef VIEWER
+std::string viewer_dir()
 {
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    const std::string viewer = VIEWER;
+    return viewer.substr(0, viewer.rfind('/'));
 }
 
-Spot on_screen(vec3 world, float camera_azimuth, float camera_elevation, int width, int height)
+Running::Running(Running&& other) noexcept : process(std::move(other.process)), window(std::move(other.window))
 {
-    azimuth = camera_azimuth;
-    elevation = camera_elevation;
-    const mat4 view = glm::lookAt(compute_eye(), center, up);
-    const vec4 clip = projection_for(width, height) * view * vec4(world, 1.0f);
-    return {static_cast<int>((clip.x / clip.w + 1.0f) / 2.0f * static_cast<float>(width)),
-            static_cast<int>((1.0f - clip.y / clip.w) / 2.0f * static_cast<float>(height))};
+    other.process.pid = -1;
 }
+
+Running::~Running()
+{
+    if (process.pid > 0)
+        wait_for_exit(process.pid, 0);
+}
+
+Running start_viewer(const std::vector<std::string>& wrapper)
+{
+    std::vector<std::string> argv = wrapper;
+    argv.push_back(VIEWER);
+    Running r;
+    r.process = start(argv, viewer_dir());
+    r.window = find_window(wrapper.empty() ? r.process.pid : -1);
+    return r;
+}
+
+Running start_frozen()
+{
+    Running r = start_viewer();
+    if (!r.window.empty()) {
+        press_keys(r.window, "v b n");
+        sleep_seconds(0.3);
+    }
+    return r;
+}
+
+int quit(Running& viewer)
+{
+    press_keys(viewer.window, "Escape");
+    const int status = wait_for_exit(viewer.process.pid, 20);
+    viewer.process.pid = -1;
+    return status;
+}
+#endif

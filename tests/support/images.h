@@ -1,20 +1,11 @@
-// Small helpers shared by the tests: temporary files.
+// Pictures for the pixel checks: 8-bit RGB images, their pixels, and the failure
+// pictures, which go to one folder of the build tree (TEST_FAILURE_DIR).
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <string>
-
-// A new empty directory under the system's temporary directory.
-std::string make_temp_dir();
-
-// Writes `bytes` to dir/name and returns the path.
-std::string write_file(const std::string& dir, const std::string& name, const std::string& bytes);
-
-// The whole file, or an empty string when it cannot be read.
-std::string read_file(const std::string& path);
-
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // An 8-bit RGB picture, top row first.
@@ -23,18 +14,26 @@ struct Image {
     std::vector<uint8_t> rgb;
 };
 
+struct Rgb {
+    int r, g, b;
+};
+
 // Reads a binary PPM (P6, maxval 255); an empty image when it is not one.
 Image parse_ppm(const std::string& bytes);
 bool save_ppm(const Image& image, const std::string& path);
 
-struct Rgb {
-    int r, g, b;
-};
+// The pixel at (x, y); far outside every colour when (x, y) lies outside the image.
 Rgb pixel(const Image& image, int x, int y);
 
 // True when every channel is within `tolerance` of the expected value.
 bool near(Rgb a, Rgb b, int tolerance = 3);
 
+// "(r, g, b)"
+std::string describe(Rgb c);
+
+// Saves a failing check's picture as TEST_FAILURE_DIR/`name`.ppm and returns that path.
+std::string save_failure(const Image& image, const std::string& name);
+
 // Checks a pixel against an expected colour within 3/255 per channel; on failure saves
-// the picture as `name`.ppm in the test's working directory and says so.
+// the picture with save_failure and says where.
 ::testing::AssertionResult pixel_is(const Image& image, int x, int y, Rgb expected, const std::string& name);

@@ -1,4 +1,4 @@
-#include "gl_support.h"
+#include "gl_context.h"
 
 #include <cstdio>
 #include <cstdlib>
