@@ -50,8 +50,8 @@
 // - A read error (a directory given as the model, a failing disk) refuses the file
 //   with its own line instead of passing for the end of the file.
 // - Memory running out while a model is read refuses that model with its own line.
-// - A regular file is mapped (where the system can), so it is never copied; a file
-//   that shrinks while it is read is not guarded against.
+// - A regular file of a megabyte or more is mapped (where the system can), so it is
+//   never copied; a file that shrinks while it is read is not guarded against.
 
 // The quick scans and the corner writing inlined into the reading loop, whatever the
 // compiler's size limits.
@@ -142,14 +142,16 @@ void bring_in(const void* from, const void* to, Use use)
 // Bytes the quick reading wants in memory ahead of it.
 size_t ahead() { return std::max(sizes.ahead, 4 * kPadding); }
 
-// Maps a regular file from its start, read-only. False where the system cannot (a
-// pipe, a device, a memory stream, too little address space): the stream is read.
+// Maps a regular file of at least sizes.smallest_mapped bytes from its start,
+// read-only. False for a smaller one and where the system cannot (a pipe, a device, a
+// memory stream, too little address space): the stream is read.
 bool map_file(ObjText& t, std::FILE* file)
 {
 #ifdef SPOTSCENE_MAP_FILES
     const int fd = fileno(file);
     struct stat st;
-    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 || std::ftell(file) != 0)
+    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 ||
+        static_cast<size_t>(st.st_size) < sizes.smallest_mapped || std::ftell(file) != 0)
         return false;
     const size_t size = static_cast<size_t>(st.st_size);
     void* map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);

@@ -1,8 +1,9 @@
 // libFuzzer target: the OBJ reader against the word-by-word reading with the C
 // library's scan functions, on the same bytes, both from a memory stream (read in
-// blocks) and from a file (mapped). They must agree on the result, on the three arrays
-// bit for bit and on every message. Inputs of odd length are read with small sizes of
-// reading, so that short inputs cross every refill, window and tail boundary.
+// blocks) and from a file (mapped, however small). They must agree on the result, on
+// the three arrays bit for bit and on every message. Inputs of odd length are read
+// with small sizes of reading, so that short inputs cross every refill, window and
+// tail boundary.
 #include <unistd.h>
 
 #include <cstddef>
@@ -45,8 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;  // a memory stream needs at least one byte; the tests cover the empty file
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     const std::string& path = scratch_path();
-    obj_reader_internal::sizes =
-        size % 2 == 1 ? obj_reader_internal::Sizes{16, 64, 32} : obj_reader_internal::Sizes{};
+    obj_reader_internal::sizes = obj_reader_internal::Sizes{};
+    obj_reader_internal::sizes.smallest_mapped = 0;  // every file mapped
+    if (size % 2 == 1)
+        obj_reader_internal::sizes = {16, 64, 32, 0};
 
     ObjReading plain = read_stream_with(scanOBJStream, bytes, path.c_str());
     expect_same(read_stream_with(readOBJ, bytes, path.c_str()), plain, "memory stream");

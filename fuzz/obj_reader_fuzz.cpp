@@ -13,8 +13,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0)
         return 0;  // a memory stream needs at least one byte
-    obj_reader_internal::sizes =
-        size % 2 == 1 ? obj_reader_internal::Sizes{16, 64, 32} : obj_reader_internal::Sizes{};
+    obj_reader_internal::sizes = obj_reader_internal::Sizes{};
+    obj_reader_internal::sizes.smallest_mapped = 0;  // every file mapped
+    if (size % 2 == 1)
+        obj_reader_internal::sizes = {16, 64, 32, 0};
     const ObjReading r = read_stream_with(readOBJ, std::string(reinterpret_cast<const char*>(data), size), "fuzz.obj");
     if (r.positions.size() != r.uvs.size() || r.uvs.size() != r.normals.size() || (!r.ok && !r.positions.empty()))
         __builtin_trap();

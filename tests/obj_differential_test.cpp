@@ -15,10 +15,10 @@
 
 namespace {
 
-// The reader's sizes of reading: the usual ones, and small ones that make a short
-// input cross every boundary (refills, the mapping's padded tail, the quick reading's
-// stretch ahead).
-const obj_reader_internal::Sizes kSizes[] = {{}, {16, 64, 32}};
+// The reader's sizes of reading: the usual ones (a small file read as a stream), the
+// usual ones with every file mapped, and small ones that make a short input cross
+// every boundary (refills, the mapping's padded tail, the quick reading's stretch ahead).
+const obj_reader_internal::Sizes kSizes[] = {{}, {size_t(1) << 16, size_t(1) << 22, 4096, 0}, {16, 64, 32, 0}};
 
 // The file read by path (mapped) and from a memory stream (read in blocks), with each
 // set of sizes, against the scan functions.
