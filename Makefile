@@ -1,11 +1,11 @@
 # make run    build the viewer and start it from build/ (under Xvfb when there is no display)
-# make test   build and run every test, the sanitizer build's included
+# make test   build and run every test, the sanitizer build's and the other platforms' included
 # make bench  build and run the benchmarks and print their table
 # make check-shaders  hold lighting.vert and lighting.frag to what the viewer uses
 JOBS ?= $(shell nproc 2>/dev/null || echo 4)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: run test bench build clean fuzz check-shaders
+.PHONY: run test bench build clean fuzz check-shaders libcxx windows
 
 build:
 	cmake -S . -B build $(CMAKE_FLAGS)
@@ -22,12 +22,48 @@ SANITIZE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DC
 
 test:
 	@sh tools/install-deps.sh test
-	@$(MAKE) --no-print-directory build
+	@$(MAKE) --no-print-directory windows
+	@$(MAKE) --no-print-directory libcxx
+	@$(MAKE) --no-print-directory build CMAKE_FLAGS="$(CMAKE_FLAGS) -DSPOTSCENE_WINDOWS_VIEWER=$(CURDIR)/build-windows/spotscene.exe"
 	cmake -S . -B build-sanitize $(SANITIZE_FLAGS)
 	cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && ctest --output-on-failure -j $(JOBS)
 	cd build && ctest --output-on-failure -j $(JOBS)
 
+# The other platforms' builds from the same source, warnings in our code as errors.
+# macOS stand-in: clang with libc++ (Apple's C++ library), the viewer and the unit
+# tests, run. GoogleTest is built once from Debian's sources (libgtest-dev) with
+# libc++, since Debian's build of it is for libstdc++.
+LIBCXX_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_CXX_FLAGS=-stdlib=libc++ -DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++
+libcxx: build-libcxx/gtest/done
+	cmake -S . -B build-libcxx $(LIBCXX_FLAGS) -DSPOTSCENE_WERROR=ON -DCMAKE_PREFIX_PATH=$(CURDIR)/build-libcxx/gtest
+	cmake --build build-libcxx -j $(JOBS) --target spotscene unit_tests
+	cd build-libcxx && ctest --output-on-failure -R '^unit_tests$$'
+
+build-libcxx/gtest/done:
+	cmake -S /usr/src/googletest -B build-libcxx/gtest-build $(LIBCXX_FLAGS) -DBUILD_GMOCK=OFF \
+	  -DCMAKE_INSTALL_PREFIX=$(CURDIR)/build-libcxx/gtest >/dev/null
+	cmake --build build-libcxx/gtest-build -j $(JOBS) >/dev/null
+	cmake --install build-libcxx/gtest-build >/dev/null
+	touch $@
+
+# Windows: a mingw-w64 cross-build (cmake/mingw-w64-x86_64.cmake) against GLFW, GLEW,
+# GLM, fast_float and GoogleTest built once from Debian's source packages. Its unit
+# tests run under wine, finding the libraries' DLLs through WINEPATH; the plain
+# build's wine_viewer test runs the viewer under wine.
+WINE64 = $(shell command -v wine64 || echo /usr/lib/wine/wine64)
+WINE_ENV = WINEPREFIX=$(CURDIR)/build-windows/wineprefix WINEDEBUG=-all WINEPATH=$(CURDIR)/build-windows/deps/prefix/bin
+# (The toolchain file counts at the first configure only; CMake warns when it is given again.)
+WINDOWS_TOOLCHAIN = $(if $(wildcard build-windows/CMakeCache.txt),,-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake)
+windows: build-windows/deps/prefix/done
+	cmake -S . -B build-windows $(WINDOWS_TOOLCHAIN) -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_PREFIX_PATH=$(CURDIR)/build-windows/deps/prefix -DCMAKE_CROSSCOMPILING_EMULATOR=$(WINE64) -DSPOTSCENE_WERROR=ON
+	cmake --build build-windows -j $(JOBS)
+	cd build-windows && $(WINE_ENV) ctest --output-on-failure
+
+build-windows/deps/prefix/done:
+	JOBS=$(JOBS) sh tools/windows-deps.sh build-windows/deps
 check-shaders:
 	@sh tools/install-deps.sh run
 	@$(MAKE) --no-print-directory build

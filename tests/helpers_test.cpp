@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -23,7 +24,7 @@ bool exists(const std::string& path)
 void fill(const TempDir& dir)
 {
     write_file(dir.path(), "top.txt", "a");
-    ASSERT_EQ(mkdir(dir.file("sub").c_str(), 0755), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(dir.file("sub")));
     write_file(dir.file("sub"), "deep.txt", "b");
 }
 
@@ -60,6 +61,9 @@ TEST(TempDir, MovedDirectoryIsRemovedOnceByItsLastOwner)
 
 TEST(MakeTempDir, DirectoryIsRemovedWhenTheProcessExits)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "the child is read through POSIX popen";
+#else
     std::FILE* child = popen(TEMP_DIR_CHILD, "r");
     ASSERT_NE(child, nullptr);
     char line[4096] = "";
@@ -70,6 +74,7 @@ TEST(MakeTempDir, DirectoryIsRemovedWhenTheProcessExits)
     path.pop_back();
     EXPECT_NE(path.find("spotscene-test-"), std::string::npos) << path;
     EXPECT_FALSE(exists(path)) << path << " was left behind";
+#endif
 }
 
 TEST(FailurePictures, GoToTheBuildTreesFailureFolderAndAreNamed)

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -210,17 +211,12 @@ TEST(ReaderAgainstScanFunctions, AgreeOnAGeneratedMesh)
 // Every seed of the fuzz corpus too.
 TEST(ReaderAgainstScanFunctions, AgreeOnTheFuzzCorpus)
 {
-    std::FILE* list = popen("ls " SOURCE_DIR "/tests/corpus/obj/*", "r");
-    ASSERT_NE(list, nullptr);
-    char line[4096];
     int files = 0;
-    while (std::fgets(line, sizeof line, list)) {
-        std::string path = line;
-        path.pop_back();
+    for (const auto& entry : std::filesystem::directory_iterator(SOURCE_DIR "/tests/corpus/obj")) {
+        const std::string path = entry.path().generic_string();
         expect_same_reading(path, read_file(path), path);
         ++files;
     }
-    pclose(list);
     EXPECT_GE(files, 10);
 }
 

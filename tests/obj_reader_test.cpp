@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cmath>
 #include <cstdio>
@@ -238,8 +240,11 @@ TEST_P(LongWord, CostsLinearWork)
     const obj_reader_internal::StreamCounters work = obj_reader_internal::stream_counters;
     obj_reader_internal::sizes = saved;
 
+#ifdef __GLIBC__  // the reading the reader is held to is glibc's
     EXPECT_TRUE(same_reading(fast, read_stream_with(scanOBJStream, text, "long.obj"))) << fast.messages;
+#endif
     EXPECT_TRUE(fast.ok) << fast.messages;
+    EXPECT_EQ(fast.positions.size(), 3u);
     EXPECT_LE(work.bytes_moved, 2 * text.size());
     EXPECT_LE(work.growths, static_cast<uint64_t>(std::log2(static_cast<double>(text.size()) / 4096.0)) + 2);
     EXPECT_GE(work.growths, 5u);  // the word did make the buffer grow
@@ -251,7 +256,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, LongWord, ::testing::ValuesIn(kLongWords),
 // Reading under a memory limit, in a child process whose address space may grow by a
 // given room: a model that fits is read, one whose corners cannot fit is refused with
 // one line, and the process goes on (no abort). AddressSanitizer reserves far more
-// address space than any such limit, so the sanitizer build leaves these out.
+// address space than any such limit, so the sanitizer build leaves these out; they
+// need fork and setrlimit, so Windows does too.
+#ifndef _WIN32
 #if defined(__SANITIZE_ADDRESS__)
 #define SPOTSCENE_ADDRESS_SANITIZER 1
 #elif defined(__has_feature)
@@ -348,5 +355,6 @@ TEST_P(MemoryLimit, ReadsOrRefusesWithoutAborting)
 
 INSTANTIATE_TEST_SUITE_P(Cases, MemoryLimit, ::testing::ValuesIn(kMemoryCases),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
+#endif  // _WIN32
 
 }  // namespace

@@ -122,12 +122,7 @@ TEST(Viewer, ShowsTheSceneWhereTheMatricesPutIt)
     EXPECT_TRUE(shows(image, kRoundedFront, wood, "wood_rounded_front"));
     EXPECT_TRUE(shows(image, kOctahedron, see_through, "octahedron"));
 
-    // The cube's top (y = 1), sampled every 0.05 along z in [-2.5, 1.5]: one run of red as
-    // long as the cube, within the z of [-2, 1] that the sliding cube covers.
-    const auto cube = run_along(image, vec3(-6, 1, -2.5f), vec3(-6, 1, 1.5f), 81, red);
-    EXPECT_GE(cube.first, 10) << "cube before its track";
-    EXPECT_LE(cube.second, 71) << "cube after its track";
-    EXPECT_NEAR(cube.second - cube.first, 20, 3) << "cube of the wrong length";
+    EXPECT_TRUE(cube_on_its_track(image));
 
     // The sphere's vertical track, y in [0, 3.6] every 0.05: one run as tall as the sphere.
     const auto sphere = run_along(image, vec3(0, 0, -0.5f), vec3(0, 3.6f, -0.5f), 73, white);

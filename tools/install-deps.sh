@@ -6,12 +6,16 @@ set -e
 build="cmake make g++ libglfw3-dev libglew-dev libglm-dev libfast-float-dev libgl-dev libgl1-mesa-dri libtinyobjloader-dev"
 headless="xvfb xauth x11-utils xdotool imagemagick"
 testing="libgtest-dev apitrace glslang-tools valgrind clang libclang-rt-14-dev assimp-testmodels"
+# The other platforms' builds: libc++ (Apple's C++ library) and the Windows
+# cross-build, whose libraries are built from Debian's sources (dpkg-dev unpacks
+# them) and whose program runs under wine.
+platforms="libc++-dev libc++abi-dev mingw-w64 wine64 dpkg-dev xz-utils"
 benchmarks="libbenchmark-dev"
 
 case "$1" in
   run) need="$build $headless" ;;
-  test) need="$build $headless $testing" ;;
-  bench) need="$build $headless $testing $benchmarks" ;;
+  test) need="$build $headless $testing $platforms" ;;
+  bench) need="$build $headless $testing $platforms $benchmarks" ;;
   *) echo "usage: $0 run|test|bench" >&2; exit 2 ;;
 esac
 

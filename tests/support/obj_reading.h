@@ -52,13 +52,27 @@ inline ObjReading read_with(ObjReader reader, const std::string& path, size_t al
 using ObjStreamReader = bool (*)(std::FILE* file, const char* name, std::vector<glm::vec4>& positions,
                                  std::vector<glm::vec2>& uvs, std::vector<glm::vec3>& normals);
 
-// One reading of `bytes` (at least one) from a memory stream, which no reader can map,
-// its standard output captured.
+// A stream of `bytes` (at least one) that no reader maps: a memory stream, or on
+// Windows (where the reader maps nothing) a temporary file.
+inline std::FILE* unmappable_stream(const std::string& bytes)
+{
+#ifdef _WIN32
+    std::FILE* file = std::tmpfile();
+    if (file && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size())
+        std::rewind(file);
+    return file;
+#else
+    return fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "r");
+#endif
+}
+
+// One reading of `bytes` (at least one) from a stream no reader maps, its standard
+// output captured.
 inline ObjReading read_stream_with(ObjStreamReader reader, const std::string& bytes, const char* name)
 {
     ObjReading r;
     const StdoutCapture capture;
-    std::FILE* file = fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "r");
+    std::FILE* file = unmappable_stream(bytes);
     if (file) {
         r.ok = reader(file, name, r.positions, r.uvs, r.normals);
         std::fclose(file);

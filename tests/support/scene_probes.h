@@ -52,6 +52,10 @@ bool see_through(Rgb c);
 std::pair<int, int> run_along(const Image& image, vec3 from, vec3 to, int samples, bool (*looks)(Rgb),
                               CameraAngles camera = start_camera);
 
+// The red cube, wherever it is on its sliding track, seen from the start-up camera;
+// on failure saves the picture as viewer_cube.
+::testing::AssertionResult cube_on_its_track(const Image& image);
+
 // A box of pixels, corners included.
 struct Region {
     int x0, y0, x1, y1;

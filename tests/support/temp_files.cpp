@@ -1,23 +1,26 @@
 #include "temp_files.h"
 
-#include <stdlib.h>  // mkdtemp
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <utility>
 #include <vector>
 
 namespace {
 
+// std::filesystem rather than mkdtemp, so that the unit tests build on Windows too.
+// The system's temporary directory is TMPDIR's (or /tmp) on POSIX systems.
 std::string new_dir()
 {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/spotscene-test-XXXXXX";
-    if (!mkdtemp(pattern.data()))
-        std::abort();
-    return pattern;
+    const std::filesystem::path base = std::filesystem::temp_directory_path();
+    std::random_device random;
+    for (;;) {
+        const std::filesystem::path dir = base / ("spotscene-test-" + std::to_string(random()));
+        if (std::filesystem::create_directory(dir))  // false: another test's name
+            return dir.generic_string();
+    }
 }
 
 // Errors are ignored: a directory that cannot be removed is no reason to fail a test.

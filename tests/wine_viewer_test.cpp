@@ -1,0 +1,65 @@
+// The Windows viewer (the mingw-w64 cross-build) under wine, started from its build
+// directory like build/spotscene: it opens its window, draws the scene where the
+// viewer's camera puts it and ends with status 0 on Escape.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "images.h"
+#include "scene_probes.h"
+#include "temp_files.h"
+#include "viewer_process.h"
+
+namespace {
+
+// wine's first start in a new prefix sets the prefix up first, which can take minutes.
+constexpr double kFirstStartSeconds = 300;
+
+std::string windows_viewer_dir()
+{
+    const std::string viewer = WINDOWS_VIEWER;
+    return viewer.substr(0, viewer.rfind('/'));
+}
+
+// The first frame that shows the grey background, or the last picture taken.
+Image drawn_scene(const std::string& window)
+{
+    Image image;
+    for (int tries = 0; tries < 300; ++tries) {
+        image = screenshot(window);
+        if (background(pixel(image, 5, 5)))
+            break;
+        sleep_seconds(0.1);
+    }
+    return image;
+}
+
+TEST(WindowsViewer, DrawsTheSceneUnderWineAndEndsOnEscape)
+{
+    Started s = start({WINE, WINDOWS_VIEWER}, windows_viewer_dir());
+    const std::string window = find_window(s.pid, kFirstStartSeconds);
+    if (window.empty()) {
+        wait_for_exit(s.pid, 0);
+        FAIL() << "no Sparkveil window; wine said:\n" << read_file(s.err_path);
+    }
+    press_keys(window, "v b n");
+    sleep_seconds(0.5);
+    // Only EXPECTs from here on, so that the viewer is always ended (killed at worst).
+    const Image image = drawn_scene(window);
+    EXPECT_EQ(image.width, 640);
+    EXPECT_EQ(image.height, 480);
+    EXPECT_TRUE(background(pixel(image, 5, 5))) << describe(pixel(image, 5, 5));
+    EXPECT_TRUE(background(pixel(image, 634, 474))) << describe(pixel(image, 634, 474));
+    EXPECT_TRUE(shows(image, vec3(-3.0f, 0.0f, 2.0f), wood, "wine_wood_slab"));
+    EXPECT_TRUE(cube_on_its_track(image));
+
+    press_keys(window, "Escape");
+    EXPECT_EQ(wait_for_exit(s.pid, 60), 0) << read_file(s.err_path);
+    // A Windows program's text-mode output ends its lines with CR LF.
+    EXPECT_NE(read_file(s.out_path).find("\nOpenGL window successfully created\r\n"), std::string::npos)
+        << read_file(s.out_path);
+    // wine's server for the prefix lingers a moment after its last program; wait for it.
+    shell(std::string("'") + WINESERVER + "' -w");
+}
+
+}  // namespace
