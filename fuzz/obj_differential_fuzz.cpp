@@ -19,13 +19,18 @@
 
 namespace {
 
-// This process's own file for the mapped reading.
+// This process's own file for the mapped reading, removed when the process exits.
+struct ScratchFile {
+    std::string path;
+    ~ScratchFile() { std::remove(path.c_str()); }
+};
+
 const std::string& scratch_path()
 {
     static const char* tmp = std::getenv("TMPDIR");
-    static const std::string path =
-        std::string(tmp && *tmp ? tmp : "/tmp") + "/obj-fuzz-" + std::to_string(getpid()) + ".obj";
-    return path;
+    static const ScratchFile file{std::string(tmp && *tmp ? tmp : "/tmp") + "/obj-fuzz-" + std::to_string(getpid()) +
+                                  ".obj"};
+    return file.path;
 }
 
 void expect_same(const ObjReading& fast, const ObjReading& plain, const char* how)
