@@ -72,14 +72,16 @@ check-shaders:
 clean:
 	rm -rf build build-*
 
-# make fuzz SECONDS=600 WORKERS=4   run the libFuzzer targets (clang, ASan, UBSan)
+# make fuzz SECONDS=600 WORKERS=4 [TARGETS="name..."]   run the libFuzzer targets of
+# fuzz/targets.txt (clang, ASan, UBSan)
 SECONDS ?= 60
+TARGETS ?=
 WORKERS ?= 1
 fuzz:
 	@sh tools/install-deps.sh test
 	cmake -S . -B build-sanitize $(SANITIZE_FLAGS)
 	cmake --build build-sanitize -j $(JOBS)
-	sh tools/fuzz.sh $(SECONDS) $(WORKERS)
+	sh tools/fuzz.sh $(SECONDS) $(WORKERS) $(TARGETS)
 
 # make bench   the readers, the frame and the start-up, as one table
 bench:

@@ -30,3 +30,8 @@ void print_obj_read_error(const char* path)
 {
     std::printf("Read error in %s: the file could not be read to its end\n", path);
 }
+
+void print_obj_out_of_memory(const char* path)
+{
+    std::printf("Out of memory reading %s: the model is too large\n", path);
+}

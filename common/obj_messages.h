@@ -13,6 +13,7 @@ void print_obj_cannot_parse();
 void print_obj_index_out_of_range(size_t face, const char* path, const int (&indices)[9]);
 void print_obj_loaded(size_t corners);
 void print_obj_read_error(const char* path);
+void print_obj_out_of_memory(const char* path);
 
 // Prints the "Loading" line, opens the file in `mode` and hands it to `read_stream`
 // (the reading after that line); a file that cannot be opened is reported and the

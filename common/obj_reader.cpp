@@ -1,3 +1,18 @@
+// The OBJ reader: the file's text in memory, scanned exactly as the C library's scan
+// functions would read it, character for character: the same records, the same
+// numbers bit for bit, the same refusals.
+//
+// Index of this file
+// [SECTION] Choices of this reader
+// [SECTION] Text in memory (a mapped file, or a stream read in growing blocks)
+// [SECTION] Characters and keywords
+// [SECTION] Exact decimals
+// [SECTION] The exact scans (fscanf's "%127s", "%f", "%d", fgets)
+// [SECTION] The quick scans (SWAR digit arithmetic, the exporters' fixed shapes)
+// [SECTION] Assembling the model (records, faces, deferred faces, hand-over)
+// [SECTION] Reading a file
+// [SECTION] Entry points
+
 #include "obj_reader.h"
 
 #include <algorithm>
@@ -5,24 +20,27 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 
 #include <fast_float/fast_float.h>
 
 #include "obj_messages.h"
+#include "obj_reader_internal.h"
 
 #if defined(_MSC_VER) && !defined(__clang__)
 #include <intrin.h>  // _BitScanForward64
 #endif
-#ifdef __linux__
+#if defined(__unix__) || defined(__APPLE__)
+#define SPOTSCENE_MAP_FILES 1
 #include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
-// The reader takes the file in large blocks and scans them in memory, reproducing
-// what the C library's formatted input would read, character for character: the
-// same records, the same numbers bit for bit, the same refusals.
-//
-// Choices of this reader:
+//-----------------------------------------------------------------------------
+// [SECTION] Choices of this reader
+//-----------------------------------------------------------------------------
 // - A face index of 0, a negative index or one beyond the records of its kind refuses
 //   the file like a malformed face: one line names the file and the face, the result
 //   is false and nothing is appended.
@@ -31,48 +49,189 @@
 // - The components of a record that its scan did not read are 0.
 // - A read error (a directory given as the model, a failing disk) refuses the file
 //   with its own line instead of passing for the end of the file.
+// - Memory running out while a model is read refuses that model with its own line.
+// - A regular file of a megabyte or more is mapped (where the system can), so it is
+//   never copied; a file that shrinks while it is read is not guarded against.
+
+// The quick scans and the corner writing inlined into the reading loop, whatever the
+// compiler's size limits.
+#if defined(_MSC_VER) && !defined(__clang__)
+#define SPOTSCENE_INLINE __forceinline
+#elif defined(__GNUC__) || defined(__clang__)
+#define SPOTSCENE_INLINE inline __attribute__((always_inline))
+#else
+#define SPOTSCENE_INLINE inline
+#endif
+// Everything a function calls inlined into it (the arrays' appends included).
+#if (defined(__GNUC__) || defined(__clang__)) && !(defined(_MSC_VER) && !defined(__clang__))
+#define SPOTSCENE_FLATTEN __attribute__((flatten, noinline))
+#else
+#define SPOTSCENE_FLATTEN
+#endif
+
+namespace obj_reader_internal {
+Sizes sizes;
+StreamCounters stream_counters;
+}  // namespace obj_reader_internal
 
 namespace {
 
 using glm::vec2;
 using glm::vec3;
 using glm::vec4;
+using obj_reader_internal::sizes;
+using obj_reader_internal::stream_counters;
 
-constexpr size_t kFirstBlock = size_t(1) << 16;  // bytes of the first read; each read doubles
-constexpr size_t kBlock = size_t(1) << 22;       // bytes read from the file at a time, at most
-constexpr size_t kPadding = 8;              // readable bytes past the end of what was read
-constexpr size_t kAhead = 4096;             // bytes kept ahead of the reading where the file has them
-constexpr int kEnd = -1;                    // no more characters
+//-----------------------------------------------------------------------------
+// [SECTION] Text in memory
+//-----------------------------------------------------------------------------
+// The part of the file in memory is data[0, end). A stream buffer has kPadding
+// readable bytes past `end`, which the quick scans' eight-byte loads may touch; a
+// mapping has none, so its last stretch is copied into a padded buffer before the
+// quick scans reach it. From `token` on, bytes are kept when more is read, so that
+// the word being scanned stays in one piece.
 
-// The part of the file in memory. Bytes from `token` on are kept when more is read,
-// so a number being scanned stays in one piece.
+constexpr size_t kPadding = 8;
+constexpr size_t kMappedWindow = size_t(1) << 22;  // bytes of a mapping read between releases
+constexpr int kEnd = -1;                           // no more characters
+
 struct ObjText {
-    std::FILE* file;
+    std::FILE* file = nullptr;  // the stream still being read; null on a mapping
+    const char* data = nullptr;
+    size_t pos = 0, end = 0, token = 0;
+    bool at_end = false;  // nothing lies beyond `end`
+    bool padded = true;   // kPadding readable bytes past `end`
     std::unique_ptr<char[]> buffer;
-    size_t capacity;
-    size_t pos, end, token;  // offsets into buffer
-    bool at_end;             // the file has no more to give
+    size_t capacity = 0;
+    char* map = nullptr;  // the whole file, its first `released` bytes given back
+    size_t map_size = 0, released = 0;
+
+    ObjText() = default;
+    ObjText(const ObjText&) = delete;
+    ObjText& operator=(const ObjText&) = delete;
+    ~ObjText() { unmap(); }
+
+    void unmap()
+    {
+#ifdef SPOTSCENE_MAP_FILES
+        if (map && map_size > released)
+            munmap(map + released, map_size - released);
+#endif
+        map = nullptr;
+    }
 };
 
+enum class Use { Read, Write };
+
+// Brings the pages of [from, to) into memory in one call (Linux 5.14 and later) rather
+// than one page fault per page; elsewhere, or when refused, pages come as they are touched.
+void bring_in(const void* from, const void* to, Use use)
+{
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    static const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t start = reinterpret_cast<uintptr_t>(from) / page * page;
+    const uintptr_t stop = reinterpret_cast<uintptr_t>(to) / page * page;
+    if (stop > start)
+        madvise(reinterpret_cast<void*>(start), stop - start,
+                use == Use::Read ? MADV_POPULATE_READ : MADV_POPULATE_WRITE);
+#else
+    (void)from, (void)to, (void)use;
+#endif
+}
+
+// Bytes the quick reading wants in memory ahead of it.
+size_t ahead() { return std::max(sizes.ahead, 4 * kPadding); }
+
+// Maps a regular file of at least sizes.smallest_mapped bytes from its start,
+// read-only. False for a smaller one and where the system cannot (a pipe, a device, a
+// memory stream, too little address space): the stream is read.
+bool map_file(ObjText& t, std::FILE* file)
+{
+#ifdef SPOTSCENE_MAP_FILES
+    const int fd = fileno(file);
+    struct stat st;
+    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 ||
+        static_cast<size_t>(st.st_size) < sizes.smallest_mapped || std::ftell(file) != 0)
+        return false;
+    const size_t size = static_cast<size_t>(st.st_size);
+    void* map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    if (map == MAP_FAILED)
+        return false;
+    madvise(map, size, MADV_SEQUENTIAL);
+    t.map = static_cast<char*>(map);
+    t.map_size = size;
+    t.data = t.map;
+    t.end = size;
+    t.at_end = true;
+    t.padded = false;
+    return true;
+#else
+    (void)t;
+    (void)file;
+    return false;
+#endif
+}
+
+// Gives the system back the pages of a mapping that the reading has left behind, so
+// that the mapped file does not add to the memory the reading holds.
+void release_read(ObjText& t)
+{
+#ifdef SPOTSCENE_MAP_FILES
+    if (!t.map)
+        return;
+    static const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    const size_t upto = std::min(t.pos, t.token) / page * page;
+    if (upto < t.released + kMappedWindow)
+        return;
+    munmap(t.map + t.released, upto - t.released);
+    t.released = upto;
+#else
+    (void)t;
+#endif
+}
+
+// The mapping's last stretch, from `pos` on, copied into a padded buffer.
+void copy_tail(ObjText& t)
+{
+    const size_t rest = t.end - t.pos;
+    t.buffer.reset(new char[rest + kPadding]);
+    std::memcpy(t.buffer.get(), t.data + t.pos, rest);
+    std::memset(t.buffer.get() + rest, 0, kPadding);
+    t.capacity = rest + kPadding;
+    t.unmap();
+    t.data = t.buffer.get();
+    t.end = rest;
+    t.pos = t.token = 0;
+    t.padded = true;
+}
+
+// Reads more of a stream, keeping data[token, end). Each read takes at least as many
+// bytes as are kept, and the buffer at least doubles when it grows, so a word of any
+// length costs time linear in its length.
 bool read_more(ObjText& t)
 {
-    if (t.at_end)
+    if (t.at_end || !t.file)
         return false;
     const size_t kept = t.end - t.token;
-    if (t.token > 0) {
-        std::memmove(t.buffer.get(), t.buffer.get() + t.token, kept);
-        t.pos -= t.token;
-        t.end = kept;
-        t.token = 0;
-    }
-    const size_t block = std::min(kBlock, std::max(kFirstBlock, 2 * t.capacity));
-    if (t.capacity < kept + block + kPadding) {
-        std::unique_ptr<char[]> larger(new char[kept + block + kPadding]);
+    const size_t block = std::min(sizes.largest_read, std::max(sizes.first_read, t.capacity));
+    const size_t needed = kept + std::max(kept, block) + kPadding;
+    if (t.capacity < needed) {
+        const size_t capacity = std::max(needed, 2 * t.capacity);
+        std::unique_ptr<char[]> larger(new char[capacity]);
         if (kept > 0)
-            std::memcpy(larger.get(), t.buffer.get(), kept);
+            std::memcpy(larger.get(), t.data + t.token, kept);
         t.buffer = std::move(larger);
-        t.capacity = kept + block + kPadding;
+        t.capacity = capacity;
+        ++stream_counters.growths;
+        stream_counters.bytes_moved += kept;
+    } else if (t.token > 0 && kept > 0) {
+        std::memmove(t.buffer.get(), t.buffer.get() + t.token, kept);
+        stream_counters.bytes_moved += kept;
     }
+    t.data = t.buffer.get();
+    t.pos -= t.token;
+    t.end = kept;
+    t.token = 0;
     const size_t got = std::fread(t.buffer.get() + kept, 1, t.capacity - kPadding - kept, t.file);
     std::memset(t.buffer.get() + kept + got, 0, kPadding);
     if (got == 0) {
@@ -88,15 +247,15 @@ inline int peek(ObjText& t)
 {
     if (t.pos == t.end && !read_more(t))
         return kEnd;
-    return static_cast<unsigned char>(t.buffer[t.pos]);
+    return static_cast<unsigned char>(t.data[t.pos]);
 }
 
-// Takes the next character of the number that starts at `token`.
+// Takes the next character of the word that starts at `token`.
 inline int take(ObjText& t)
 {
     if (t.pos == t.end && !read_more(t))
         return kEnd;
-    return static_cast<unsigned char>(t.buffer[t.pos++]);
+    return static_cast<unsigned char>(t.data[t.pos++]);
 }
 
 inline void put_back(ObjText& t, int c)
@@ -105,105 +264,82 @@ inline void put_back(ObjText& t, int c)
         --t.pos;
 }
 
+//-----------------------------------------------------------------------------
+// [SECTION] Characters and keywords
+//-----------------------------------------------------------------------------
+
+constexpr size_t kKeywordWidth = 127;  // "%127s": the keyword buffer holds 127 characters and a NUL
+constexpr size_t kLineChars = 999;     // fgets into 1000 characters takes at most 999
+
 // White space as the "C" locale's isspace sees it.
 inline bool is_space(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 inline bool is_digit(int c) { return c >= '0' && c <= '9'; }
 inline bool is_hex_digit(int c) { return is_digit(c) || ((c | 0x20) >= 'a' && (c | 0x20) <= 'f'); }
 inline int lower(int c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; }
 
-// What a whitespace directive of a format does. False at the end of the file.
-bool skip_space(ObjText& t)
-{
-    for (;;) {
-        while (t.pos < t.end && is_space(static_cast<unsigned char>(t.buffer[t.pos])))
-            ++t.pos;
-        if (t.pos < t.end)
-            return true;
-        t.token = t.pos;
-        if (!read_more(t))
-            return false;
-    }
-}
-
 // The records a word can start.
-enum Keyword { Other, Position, TexCoord, Normal, Face };
+enum class Keyword { Other, Position, TexCoord, Normal, Face };
 
 // The word's record kind; `length` stops at the word's first NUL byte, if any, as a
 // C string comparison would.
 inline Keyword keyword_of(const char* word, size_t length)
 {
     if (length == 1)
-        return word[0] == 'v' ? Position : word[0] == 'f' ? Face : Other;
+        return word[0] == 'v' ? Keyword::Position : word[0] == 'f' ? Keyword::Face : Keyword::Other;
     if (length == 2 && word[0] == 'v')
-        return word[1] == 't' ? TexCoord : word[1] == 'n' ? Normal : Other;
-    return Other;
+        return word[1] == 't' ? Keyword::TexCoord : word[1] == 'n' ? Keyword::Normal : Keyword::Other;
+    return Keyword::Other;
 }
 
-// "%127s", with the word classified: false at the end of the file.
-bool read_keyword(ObjText& t, Keyword& keyword)
-{
-    if (!skip_space(t))
-        return false;
-    t.token = t.pos;
-    int c;
-    while (t.pos - t.token < 127 && (c = peek(t)) != kEnd && !is_space(c))
-        ++t.pos;
-    const char* word = t.buffer.get() + t.token;
-    keyword = keyword_of(word, strnlen(word, t.pos - t.token));
-    t.token = t.pos;
-    return true;
-}
+//-----------------------------------------------------------------------------
+// [SECTION] Exact decimals
+//-----------------------------------------------------------------------------
 
-// fgets into a 1000-character buffer: at most 999 characters, up to and including '\n'.
-void skip_line(ObjText& t)
-{
-    size_t left = 999;
-    while (left > 0 && peek(t) != kEnd) {
-        const size_t span = std::min(left, t.end - t.pos);
-        const char* from = t.buffer.get() + t.pos;
-        const void* newline = std::memchr(from, '\n', span);
-        if (newline) {
-            t.pos += static_cast<const char*>(newline) - from + 1;
-            return;
-        }
-        t.pos += span;
-        left -= span;
-    }
-}
+constexpr int kShortWhole = 7, kShortFraction = 7;  // digits a short decimal has at most, each side
 
-// Scan results, as the scan functions count them.
-constexpr int kConverted = 1, kMismatch = 0, kInputEnd = -1;
-
-// A decimal of at most 7 digits, `fraction_digits` of them after the point: the digits
-// and the power of ten are exact floats, so the one rounded division is strtof's value.
-inline float exact_decimal(uint32_t digits, int fraction_digits, bool negative)
+// The nearest float to digits / 10^fraction_digits, negated when `negative`, for at
+// most 14 digits with at most 7 after the point: the value strtof gives.
+// - Up to 2^24, the double product of the digits and the nearest double to 10^-k
+//   is within 2^-52 (relatively) of the quotient, which lies at least 1/(5^7 2^25)
+//   from any halfway point between two floats and is never one itself (it would need
+//   25 significant bits), so its rounding to float is the nearest float. Checked
+//   for every such number, all 2^24 + 1 digit values with 0 to 7 fraction digits.
+// - Beyond, the double division is within 2^-53 of the quotient, which lies at least
+//   1/(5^7 2^25) or exactly 0 from a halfway point (then the division is exact and the
+//   rounding to float breaks the tie to even, as strtof does).
+inline float decimal_value(uint64_t digits, int fraction_digits, bool negative)
 {
-    static const float kPowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f};
-    const float magnitude = static_cast<float>(digits) / kPowers[fraction_digits];
+    static const double kInverseTens[] = {1e0, 1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7};
+    static const double kTensAsDouble[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
+    const double exact = static_cast<double>(digits);
+    const float magnitude = digits <= (uint64_t(1) << 24)
+                                ? static_cast<float>(exact * kInverseTens[fraction_digits])
+                                : static_cast<float>(exact / kTensAsDouble[fraction_digits]);
     return negative ? -magnitude : magnitude;
 }
 
-// [sign] digits [. digits] of at most 7 digits in all, exactly; false for anything else.
+// [sign] digits [. digits] with at most kShortWhole and kShortFraction digits, and at
+// least one digit; false for anything else.
 bool short_decimal(const char* s, const char* end, float& value)
 {
     bool negative = false;
     if (s < end && (*s == '-' || *s == '+'))
         negative = *s++ == '-';
-    uint32_t digits = 0;
-    int count = 0, fraction_digits = 0;
-    for (; s < end && is_digit(*s); ++s, ++count)
-        digits = digits * 10 + static_cast<uint32_t>(*s - '0');
+    uint64_t digits = 0;
+    int whole = 0, fraction = 0;
+    for (; s < end && is_digit(*s) && whole <= kShortWhole; ++s, ++whole)
+        digits = digits * 10 + static_cast<uint64_t>(*s - '0');
     if (s < end && *s == '.')
-        for (++s; s < end && is_digit(*s); ++s, ++count, ++fraction_digits)
-            digits = digits * 10 + static_cast<uint32_t>(*s - '0');
-    if (s != end || count == 0 || count > 7)
+        for (++s; s < end && is_digit(*s) && fraction <= kShortFraction; ++s, ++fraction)
+            digits = digits * 10 + static_cast<uint64_t>(*s - '0');
+    if (s != end || whole + fraction == 0 || whole > kShortWhole || fraction > kShortFraction)
         return false;
-    value = exact_decimal(digits, fraction_digits, negative);
+    value = decimal_value(digits, fraction, negative);
     return true;
 }
 
 // The value strtof gives for the text, false when strtof would take none of it.
-bool to_float(const char* s, const char* end, float& value)
+bool exact_to_float(const char* s, const char* end, float& value)
 {
     if (short_decimal(s, end, value))
         return true;
@@ -225,31 +361,85 @@ bool to_float(const char* s, const char* end, float& value)
     return stop != text.c_str();
 }
 
-// "%f" after its white space: the glibc reading of a floating-point input item.
-int scan_float(ObjText& t, float& value)
+//-----------------------------------------------------------------------------
+// [SECTION] The exact scans
+//-----------------------------------------------------------------------------
+// Each reproduces what glibc's scan directive reads, refilling the buffer as it goes.
+
+// Scan results, as the scan functions count them.
+enum class Scan { Converted, Mismatch, InputEnd };
+
+// What a whitespace directive of a format does. False at the end of the file.
+bool exact_skip_space(ObjText& t)
 {
-    if (!skip_space(t))
-        return kInputEnd;
+    for (;;) {
+        while (t.pos < t.end && is_space(static_cast<unsigned char>(t.data[t.pos])))
+            ++t.pos;
+        if (t.pos < t.end)
+            return true;
+        t.token = t.pos;
+        if (!read_more(t))
+            return false;
+    }
+}
+
+// "%127s", with the word classified: false at the end of the file.
+bool exact_keyword(ObjText& t, Keyword& keyword)
+{
+    if (!exact_skip_space(t))
+        return false;
+    t.token = t.pos;
+    int c;
+    while (t.pos - t.token < kKeywordWidth && (c = peek(t)) != kEnd && !is_space(c))
+        ++t.pos;
+    const char* word = t.data + t.token;
+    keyword = keyword_of(word, strnlen(word, t.pos - t.token));
+    t.token = t.pos;
+    return true;
+}
+
+// fgets into a 1000-character buffer: at most 999 characters, up to and including '\n'.
+void exact_skip_line(ObjText& t)
+{
+    size_t left = kLineChars;
+    while (left > 0 && peek(t) != kEnd) {
+        const size_t span = std::min(left, t.end - t.pos);
+        const char* from = t.data + t.pos;
+        const void* newline = std::memchr(from, '\n', span);
+        if (newline) {
+            t.pos += static_cast<size_t>(static_cast<const char*>(newline) - from) + 1;
+            return;
+        }
+        t.pos += span;
+        left -= span;
+    }
+}
+
+// "%f" after its white space: the glibc reading of a floating-point input item.
+Scan exact_float(ObjText& t, float& value)
+{
+    if (!exact_skip_space(t))
+        return Scan::InputEnd;
     t.token = t.pos;
     int c = take(t);
     bool got_sign = false;
     if (c == '-' || c == '+') {
         got_sign = true;
         if ((c = take(t)) == kEnd)
-            return kMismatch;
+            return Scan::Mismatch;
     }
     bool hex = false;
     if (lower(c) == 'n') {
         if (lower(take(t)) != 'a' || lower(take(t)) != 'n')
-            return kMismatch;
+            return Scan::Mismatch;
     } else if (lower(c) == 'i') {
         if (lower(take(t)) != 'n' || lower(take(t)) != 'f')
-            return kMismatch;
+            return Scan::Mismatch;
         c = take(t);
         if (lower(c) == 'i') {
             for (const char* rest = "nity"; *rest; ++rest)
                 if (lower(take(t)) != *rest)
-                    return kMismatch;
+                    return Scan::Mismatch;
         } else {
             put_back(t, c);
         }
@@ -269,7 +459,7 @@ int scan_float(ObjText& t, float& value)
         for (;;) {
             if (is_digit(c) || (!got_e && hex && is_hex_digit(c))) {
                 got_digit = true;
-            } else if (got_e && lower(t.buffer[t.pos - 2]) == exp_char && (c == '-' || c == '+')) {
+            } else if (got_e && lower(t.data[t.pos - 2]) == exp_char && (c == '-' || c == '+')) {
             } else if (got_digit && !got_e && lower(c) == exp_char) {
                 got_e = got_dot = true;
             } else if (c == '.' && !got_dot) {
@@ -283,17 +473,17 @@ int scan_float(ObjText& t, float& value)
         }
         const size_t size = t.pos - t.token;
         if (size == static_cast<size_t>(got_sign) || (hex && size == 2u + got_sign))
-            return kMismatch;
+            return Scan::Mismatch;
     }
-    const char* text = t.buffer.get() + t.token;
-    return to_float(text, t.buffer.get() + t.pos, value) ? kConverted : kMismatch;
+    const char* text = t.data + t.token;
+    return exact_to_float(text, t.data + t.pos, value) ? Scan::Converted : Scan::Mismatch;
 }
 
 // "%d" after its white space: the digits as strtol reads them, stored in an int.
-int scan_int(ObjText& t, int& value)
+Scan exact_int(ObjText& t, int& value)
 {
-    if (!skip_space(t))
-        return kInputEnd;
+    if (!exact_skip_space(t))
+        return Scan::InputEnd;
     t.token = t.pos;
     int c = take(t);
     bool negative = false;
@@ -303,8 +493,8 @@ int scan_int(ObjText& t, int& value)
     }
     uint64_t magnitude = 0;
     bool saturated = false;
-    int digits = 0;
-    for (; is_digit(c); c = take(t), ++digits) {
+    bool any_digit = false;  // a flag, not a count: a count could overflow on a long enough index
+    for (; is_digit(c); c = take(t), any_digit = true) {
         const uint64_t d = static_cast<uint64_t>(c - '0');
         if (magnitude > (UINT64_MAX - d) / 10)
             saturated = true;
@@ -312,8 +502,8 @@ int scan_int(ObjText& t, int& value)
             magnitude = magnitude * 10 + d;
     }
     put_back(t, c);
-    if (digits == 0)
-        return kMismatch;
+    if (!any_digit)
+        return Scan::Mismatch;
     // strtol saturates at the long range; the store into an int keeps the low 32 bits.
     const uint64_t long_max = static_cast<uint64_t>(INT64_MAX);
     int64_t as_long;
@@ -324,198 +514,70 @@ int scan_int(ObjText& t, int& value)
     else
         as_long = static_cast<int64_t>(0 - magnitude);
     value = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(as_long)));
-    return kConverted;
+    return Scan::Converted;
 }
 
 // A literal character of a format: taken when it is there.
-int match(ObjText& t, char expected)
+Scan exact_match(ObjText& t, char expected)
 {
     const int c = peek(t);
     if (c == kEnd)
-        return kInputEnd;
+        return Scan::InputEnd;
     if (c != expected)
-        return kMismatch;
+        return Scan::Mismatch;
     ++t.pos;
-    return kConverted;
+    return Scan::Converted;
 }
 
 // "%f %f ... \n" with `count` numbers into `values`; what is not read stays 0.
-void scan_record(ObjText& t, float* values, int count)
+void exact_record(ObjText& t, float* values, int count)
 {
     for (int i = 0; i < count; ++i)
-        if (scan_float(t, values[i]) != kConverted)
+        if (exact_float(t, values[i]) != Scan::Converted)
             return;
-    skip_space(t);
+    exact_skip_space(t);
 }
 
 // "%d/%d/%d %d/%d/%d %d/%d/%d\n": true when all nine indices were read.
-bool scan_face(ObjText& t, int (&index)[9])
+bool exact_face(ObjText& t, int (&index)[9])
 {
     for (int i = 0; i < 9; ++i) {
-        if (i % 3 != 0 && match(t, '/') != kConverted)
+        if (i % 3 != 0 && exact_match(t, '/') != Scan::Converted)
             return false;
-        if (scan_int(t, index[i]) != kConverted)
+        if (exact_int(t, index[i]) != Scan::Converted)
             return false;
     }
-    skip_space(t);
+    exact_skip_space(t);
     return true;
 }
 
-// A face whose corners name records not read yet, resolved once the file has been read.
-struct PendingFace {
-    size_t face;         // 1-based, in file order
-    size_t first_corner;
-    int index[9];
-};
-
-bool in_range(int index, size_t count) { return index >= 1 && static_cast<size_t>(index) <= count; }
-
-bool resolvable(const int (&index)[9], size_t positions, size_t uvs, size_t normals)
-{
-    for (int c = 0; c < 9; c += 3)
-        if (!in_range(index[c], positions) || !in_range(index[c + 1], uvs) || !in_range(index[c + 2], normals))
-            return false;
-    return true;
-}
-
-// The records and the corners of one reading, kept apart from the caller's arrays
-// until the whole file is accepted.
-struct ObjModel {
-    std::vector<vec3> positions;
-    std::vector<vec2> uvs;
-    std::vector<vec3> normals;
-    std::vector<vec4> corner_positions;
-    std::vector<vec2> corner_uvs;
-    std::vector<vec3> corner_normals;
-    std::vector<PendingFace> pending;
-    size_t faces = 0;
-};
-
-void put_corners(ObjModel& m, const int (&index)[9], size_t first_corner)
-{
-    for (size_t c = 0; c < 3; ++c) {
-        m.corner_positions[first_corner + c] = vec4(m.positions[static_cast<size_t>(index[3 * c] - 1)], 1.0f);
-        m.corner_uvs[first_corner + c] = m.uvs[static_cast<size_t>(index[3 * c + 1] - 1)];
-        m.corner_normals[first_corner + c] = m.normals[static_cast<size_t>(index[3 * c + 2] - 1)];
-    }
-}
-
-void add_face(ObjModel& m, const int (&index)[9])
-{
-    ++m.faces;
-    if (resolvable(index, m.positions.size(), m.uvs.size(), m.normals.size())) {
-        for (size_t c = 0; c < 9; c += 3) {
-            const vec3& p = m.positions[static_cast<size_t>(index[c] - 1)];
-            m.corner_positions.emplace_back(p.x, p.y, p.z, 1.0f);
-            m.corner_uvs.push_back(m.uvs[static_cast<size_t>(index[c + 1] - 1)]);
-            m.corner_normals.push_back(m.normals[static_cast<size_t>(index[c + 2] - 1)]);
-        }
-        return;
-    }
-    PendingFace p = {m.faces, m.corner_positions.size(), {}};
-    std::copy(index, index + 9, p.index);
-    m.pending.push_back(p);
-    m.corner_positions.resize(p.first_corner + 3);
-    m.corner_uvs.resize(p.first_corner + 3);
-    m.corner_normals.resize(p.first_corner + 3);
-}
-
-// Large arrays fill faster in huge pages: far fewer page faults. Linux only; elsewhere
-// the arrays are left to the system.
-template <typename T>
-void prefer_huge_pages(std::vector<T>& v)
-{
-#ifdef __linux__
-    const uintptr_t huge = uintptr_t(1) << 21;
-    const uintptr_t from = (reinterpret_cast<uintptr_t>(v.data()) + huge - 1) & ~(huge - 1);
-    const uintptr_t to = (reinterpret_cast<uintptr_t>(v.data() + v.capacity())) & ~(huge - 1);
-    if (to > from)
-        madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-#else
-    (void)v;
-#endif
-}
-
-// Room for every face the file can hold: a face takes at least 19 characters.
-void reserve_corners(ObjModel& m, std::FILE* file)
-{
-    long size = -1;
-    const long here = std::ftell(file);
-    if (here >= 0 && std::fseek(file, 0, SEEK_END) == 0) {
-        size = std::ftell(file);
-        std::fseek(file, here, SEEK_SET);
-    }
-    if (size <= 0)
-        return;
-    const size_t most = size_t(1) << 26;  // corners reserved at most; beyond, the arrays grow
-    const size_t corners = std::min(most, 3 * (static_cast<size_t>(size) / 19 + 1));
-    m.corner_positions.reserve(corners);
-    m.corner_uvs.reserve(corners);
-    m.corner_normals.reserve(corners);
-    prefer_huge_pages(m.corner_positions);
-    prefer_huge_pages(m.corner_uvs);
-    prefer_huge_pages(m.corner_normals);
-}
-
-template <typename T>
-void hand_over(std::vector<T>& from, std::vector<T>& to)
-{
-    if (to.empty())
-        to.swap(from);
-    else
-        to.insert(to.end(), from.begin(), from.end());
-}
-
-// What reading one record did.
-enum Step { Read, Refused, Finished, Unsure };
-
-// One record, exactly as the scan functions read it.
-Step read_record(ObjText& t, ObjModel& m)
-{
-    Keyword keyword;
-    if (!read_keyword(t, keyword))
-        return Finished;
-    if (keyword == Position) {
-        vec3 p(0.0f);
-        scan_record(t, &p.x, 3);
-        m.positions.push_back(p);
-    } else if (keyword == TexCoord) {
-        vec2 uv(0.0f);
-        scan_record(t, &uv.x, 2);
-        uv.y = -uv.y;
-        m.uvs.push_back(uv);
-    } else if (keyword == Normal) {
-        vec3 n(0.0f);
-        scan_record(t, &n.x, 3);
-        m.normals.push_back(n);
-    } else if (keyword == Face) {
-        int index[9] = {};
-        if (!scan_face(t, index))
-            return Refused;
-        add_face(m, index);
-    } else {
-        skip_line(t);
-    }
-    return Read;
-}
-
-// The quick reading of the records that exported models are made of, in memory, with
-// no refill of the buffer. Where its reading could differ from the scan functions'
-// it takes nothing and answers Unsure; the trailing white space of a record is left
+//-----------------------------------------------------------------------------
+// [SECTION] The quick scans
+//-----------------------------------------------------------------------------
+// The records that exported models are made of, read in memory with no refill. Where
+// a quick scan's reading could differ from the scan functions' it takes nothing and
+// the record is left to the exact scans; the trailing white space of a record is left
 // to the next word's scan, which skips it all the same.
+//
+// Digits are read eight at a time inside a 64-bit register: the well-known "SIMD
+// within a register" (SWAR) technique, as fast_float's ascii_number.h uses it. The
+// exporters' fixed shapes ("%.6f", "%.4f", indices of one digit count) are tried
+// first: each field then stands at a known offset, so the next load need not wait for
+// the previous field's length.
+
 struct Cursor {
     const char* p;
-    const char* end;
-    bool at_end;  // `end` is the end of the file
+    const char* end;  // what may be scanned; eight bytes past it are readable
+    bool at_end;      // `end` is the end of the file
 };
 
-// At the end of what is in memory, a token can only be known to end there at the end of the file.
+// At the end of what may be scanned, a token can only be known to end there at the end of the file.
 inline bool ends_token(const Cursor& c, const char* p)
 {
     return p < c.end ? is_space(static_cast<unsigned char>(*p)) : c.at_end;
 }
 
-inline bool skip_blank(Cursor& c)
+SPOTSCENE_INLINE bool quick_skip_space(Cursor& c)
 {
     if (c.end - c.p > 1 && *c.p == ' ' && !is_space(static_cast<unsigned char>(c.p[1]))) {
         ++c.p;  // the usual single space
@@ -526,8 +588,7 @@ inline bool skip_blank(Cursor& c)
     return c.p < c.end;
 }
 
-// Eight bytes from p, the first in the lowest byte. The buffer has room past its end,
-// so this may read beyond what the file gave; callers count no digit there.
+// Eight bytes from p, the first in the lowest byte.
 inline uint64_t load8(const char* p)
 {
     uint64_t v;
@@ -538,19 +599,26 @@ inline uint64_t load8(const char* p)
     return v;
 }
 
+// The high bit of each byte that is no digit. A byte above a flagged one may be
+// flagged wrongly (a carry), never one below it.
+inline uint64_t non_digits(uint64_t bytes)
+{
+    const uint64_t t = bytes ^ 0x3030303030303030u;  // digits become 0 to 9
+    return ((t + 0x7676767676767676u) | t) & 0x8080808080808080u;
+}
+
 // How many of the eight bytes, from the first, are digits.
 inline int digit_run(uint64_t bytes)
 {
-    const uint64_t t = bytes ^ 0x3030303030303030u;  // digits become 0 to 9
-    const uint64_t not_digit = ((t + 0x7676767676767676u) | t) & 0x8080808080808080u;
-    if (not_digit == 0)
+    const uint64_t flags = non_digits(bytes);
+    if (flags == 0)
         return 8;
 #if defined(_MSC_VER) && !defined(__clang__)
     unsigned long bit;
-    _BitScanForward64(&bit, not_digit);
+    _BitScanForward64(&bit, flags);
     return static_cast<int>(bit) >> 3;
 #else
-    return __builtin_ctzll(not_digit) >> 3;
+    return __builtin_ctzll(flags) >> 3;
 #endif
 }
 
@@ -564,8 +632,8 @@ inline uint32_t digits_value(uint64_t bytes, int count)
     return static_cast<uint32_t>(v);
 }
 
-// A run of up to seven digits at c.p, within what is in memory.
-inline int short_digits(const Cursor& c, const char* p, uint32_t& value)
+// A run of up to eight digits at p, counted only within what may be scanned.
+SPOTSCENE_INLINE int quick_digits(const Cursor& c, const char* p, uint32_t& value)
 {
     const uint64_t bytes = load8(p);
     const int count = std::min<int>(digit_run(bytes), static_cast<int>(std::min<ptrdiff_t>(8, c.end - p)));
@@ -573,138 +641,591 @@ inline int short_digits(const Cursor& c, const char* p, uint32_t& value)
     return count;
 }
 
-// [sign] digits [. digits], ended by white space: the whole "%f" input item.
-bool quick_float(Cursor& c, float& value)
+constexpr uint32_t kTens[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+
+// The exporters' shape after the sign: one digit, the point and one to six digits.
+SPOTSCENE_INLINE bool quick_fixed_float(const Cursor& c, const char*& p, bool negative, float& value)
 {
-    if (!skip_blank(c))
+    const uint64_t bytes = load8(p);
+    if (!is_digit(static_cast<char>(bytes)) || static_cast<char>(bytes >> 8) != '.')
         return false;
-    const char* start = c.p;
-    const char* p = start;
+    const int fraction = digit_run(bytes >> 16);  // at most 6: the shifted-in bytes are no digits
+    const char* after = p + 2 + fraction;
+    if (fraction == 0 || !ends_token(c, after))
+        return false;
+    const uint32_t digits = static_cast<uint32_t>(bytes & 0xF) * kTens[fraction] + digits_value(bytes >> 16, fraction);
+    value = decimal_value(digits, fraction, negative);
+    p = after;
+    return true;
+}
+
+// [sign] digits [. digits], ended by white space: the whole "%f" input item.
+// `width` is set to the fraction's digit count when the number has the exporters'
+// shape, to 0 otherwise.
+SPOTSCENE_INLINE bool quick_float(Cursor& c, float& value, int& width)
+{
+    width = 0;
+    if (!quick_skip_space(c))
+        return false;
+    const char* p = c.p;
     const bool negative = *p == '-';
     if (*p == '-' || *p == '+')
         ++p;
+    const char* start = p;
+    if (quick_fixed_float(c, p, negative, value)) {
+        width = static_cast<int>(p - start) - 2;
+        c.p = p;
+        return true;
+    }
     uint32_t whole = 0, fraction = 0;
-    const int whole_digits = short_digits(c, p, whole);
+    const int whole_digits = quick_digits(c, p, whole);
     p += whole_digits;
     int fraction_digits = 0;
-    if (whole_digits < 8 && p < c.end && *p == '.') {
-        fraction_digits = short_digits(c, ++p, fraction);
+    if (whole_digits <= kShortWhole && p < c.end && *p == '.') {
+        fraction_digits = quick_digits(c, ++p, fraction);
         p += fraction_digits;
     }
-    const int count = whole_digits + fraction_digits;
-    if (count == 0 || whole_digits == 8 || fraction_digits == 8 || !ends_token(c, p))
+    if (whole_digits + fraction_digits == 0 || whole_digits > kShortWhole || fraction_digits > kShortFraction ||
+        !ends_token(c, p))
         return false;
-    if (count <= 7) {
-        static const uint32_t kScales[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
-        value = exact_decimal(whole * kScales[fraction_digits] + fraction, fraction_digits, negative);
-    } else if (fast_float::from_chars(*start == '+' ? start + 1 : start, p, value).ec != std::errc()) {
-        return false;
-    }
+    value = decimal_value(uint64_t(whole) * kTens[fraction_digits] + fraction, fraction_digits, negative);
     c.p = p;
     return true;
 }
 
 // One to seven digits, ended by a character that is not one: the whole "%d" input item.
-bool quick_int(Cursor& c, int& value)
+SPOTSCENE_INLINE bool quick_int(Cursor& c, int& value, int& digits)
 {
     uint32_t n = 0;
-    const int count = short_digits(c, c.p, n);
-    if (count == 0 || count == 8 || (c.p + count == c.end && !c.at_end))
+    digits = quick_digits(c, c.p, n);
+    if (digits == 0 || digits == 8 || (c.p + digits == c.end && !c.at_end))
         return false;
     value = static_cast<int>(n);
-    c.p += count;
+    c.p += digits;
     return true;
 }
 
-bool quick_floats(Cursor& c, float* values, int count)
+// `count` numbers of the exporters' shape "[-]d.ddd" with `width` (1 to 6) fraction
+// digits, each after a single space, the last ended by white space. Every field but
+// the sign stands at a fixed offset, so no load waits for a number's length. False,
+// with nothing taken, for anything else.
+SPOTSCENE_INLINE bool quick_fixed_floats(Cursor& c, float* values, int count, int width)
 {
-    for (int i = 0; i < count; ++i)
-        if (!quick_float(c, values[i]))
-            return false;
-    return true;
-}
-
-bool quick_face(Cursor& c, int (&index)[9])
-{
-    for (int i = 0; i < 9; ++i) {
-        if (i % 3 == 0) {
-            if (!skip_blank(c))
-                return false;
-        } else {
-            if (c.p >= c.end || *c.p != '/')
-                return false;
-            ++c.p;
-        }
-        if (!quick_int(c, index[i]))
-            return false;
+    const ptrdiff_t longest = 4 + width;  // blank, sign, digit, point and fraction
+    if (c.end - c.p <= count * longest)
+        return false;
+    const uint64_t shape_mask = (width == 6 ? ~uint64_t(0) : (uint64_t(1) << (8 * (width + 2))) - 1) & ~uint64_t(0xFF00);
+    const char* p = c.p;
+    uint64_t wrong = 0;
+    for (int i = 0; i < count; ++i) {
+        wrong |= static_cast<uint64_t>(*p != ' ');
+        const bool negative = p[1] == '-';
+        p += 1 + negative;
+        const uint64_t bytes = load8(p);
+        wrong |= (non_digits(bytes) & shape_mask) | static_cast<uint64_t>(((bytes >> 8) & 0xFF) != '.');
+        const uint32_t digits = static_cast<uint32_t>(bytes & 0xF) * kTens[width] + digits_value(bytes >> 16, width);
+        values[i] = decimal_value(digits, width, negative);
+        p += 2 + width;
     }
+    if (wrong != 0 || !is_space(static_cast<unsigned char>(*p)))
+        return false;
+    c.p = p;
+    return true;
+}
+
+// `count` numbers; `width` is the fraction width of the fixed shape to try first,
+// learnt from the first number of the last record of this kind read otherwise.
+SPOTSCENE_INLINE bool quick_record(Cursor& c, float* values, int count, int& width)
+{
+    if (width > 0 && quick_fixed_floats(c, values, count, width))
+        return true;
+    for (int i = 0; i < count; ++i) {
+        int shape;
+        if (!quick_float(c, values[i], shape))
+            return false;
+        if (i == 0)
+            width = shape;
+    }
+    return true;
+}
+
+// " a/b/c d/e/f g/h/i" and the white space after it, the indices of the digit counts
+// in `widths` (1 to 7 each, as the last face had them): every index stands at an offset
+// known before the text is read, so the nine loads do not wait on each other. False,
+// with nothing taken, for any other face. `Uniform` faces, all indices of one width
+// (as in a mesh whose v, vt and vn run in step), have their offsets computed at once.
+template <bool Uniform>
+SPOTSCENE_INLINE bool quick_fixed_face(Cursor& c, const int (&widths)[9], int (&index)[9])
+{
+    ptrdiff_t length = 1;
+    for (int i = 0; i < 9; ++i)
+        length += (Uniform ? widths[0] : widths[i]) + 1;
+    if (c.end - c.p < length || *c.p != ' ')
+        return false;
+    uint64_t wrong = 0;
+    ptrdiff_t at = 1;
+    for (int i = 0; i < 9; ++i) {
+        const int width = Uniform ? widths[0] : widths[i];
+        const uint64_t bytes = load8(c.p + (Uniform ? 1 + i * (width + 1) : at));
+        const int after = static_cast<unsigned char>(bytes >> (8 * width));
+        const bool separator = i == 8 ? is_space(after) : after == (i % 3 == 2 ? ' ' : '/');
+        wrong |= (non_digits(bytes) & ((uint64_t(1) << (8 * width)) - 1)) | static_cast<uint64_t>(!separator);
+        index[i] = static_cast<int>(digits_value(bytes, width));
+        at += width + 1;
+    }
+    if (wrong != 0)
+        return false;
+    c.p += length;
+    return true;
+}
+
+// The digit counts of the last face read by the quick scans.
+struct FaceShape {
+    int widths[9] = {};  // all 0 before the first face
+    bool uniform = false;
+};
+
+// Any face of "%d/%d/%d %d/%d/%d %d/%d/%d" with indices of one to seven digits; the
+// shape of the last face is tried first, and learnt from this one.
+SPOTSCENE_INLINE bool quick_face(Cursor& c, int (&index)[9], FaceShape& shape)
+{
+    if (shape.uniform ? quick_fixed_face<true>(c, shape.widths, index)
+                      : shape.widths[0] > 0 && quick_fixed_face<false>(c, shape.widths, index))
+        return true;
+    shape.uniform = false;
+    for (int i = 0; i < 9; ++i) {
+        const bool separated = i % 3 == 0 ? quick_skip_space(c) : c.p < c.end && *c.p++ == '/';
+        if (!separated || !quick_int(c, index[i], shape.widths[i])) {
+            shape.widths[0] = 0;  // no fixed try until a face is read here in full
+            return false;
+        }
+    }
+    shape.uniform = std::all_of(shape.widths, shape.widths + 9, [&](int w) { return w == shape.widths[0]; });
     return true;
 }
 
 // The rest of a line of an unrecognised word, as fgets with 1000 characters takes it.
 bool quick_skip_line(Cursor& c)
 {
-    const size_t span = std::min<size_t>(999, static_cast<size_t>(c.end - c.p));
+    const size_t span = std::min<size_t>(kLineChars, static_cast<size_t>(c.end - c.p));
     const void* newline = std::memchr(c.p, '\n', span);
     if (newline) {
         c.p = static_cast<const char*>(newline) + 1;
         return true;
     }
-    if (span < 999 && !c.at_end)
+    if (span < kLineChars && !c.at_end)
         return false;
     c.p += span;
     return true;
 }
 
-// One record, or Unsure with nothing taken.
-Step read_one_quickly(Cursor& c, ObjModel& m)
+// The word at c.p, as "%127s" reads it, when it ends within what may be scanned.
+SPOTSCENE_INLINE bool quick_keyword(Cursor& c, Keyword& keyword)
 {
-    if (!skip_blank(c))
-        return Unsure;
     const char* word = c.p;
-    while (c.p < c.end && c.p - word < 127 && *c.p != '\0' && !is_space(static_cast<unsigned char>(*c.p)))
-        ++c.p;
-    if (c.p - word == 127 || !ends_token(c, c.p))
-        return Unsure;
-    const Keyword keyword = keyword_of(word, static_cast<size_t>(c.p - word));  // no NUL reaches here
-    if (keyword == Position || keyword == Normal) {
-        vec3 v(0.0f);
-        if (!quick_floats(c, &v.x, 3))
-            return Unsure;
-        (keyword == Position ? m.positions : m.normals).push_back(v);
-    } else if (keyword == TexCoord) {
-        vec2 uv(0.0f);
-        if (!quick_floats(c, &uv.x, 2))
-            return Unsure;
-        uv.y = -uv.y;
-        m.uvs.push_back(uv);
-    } else if (keyword == Face) {
-        int index[9];
-        if (!quick_face(c, index))
-            return Unsure;
-        add_face(m, index);
-    } else if (!quick_skip_line(c)) {
-        return Unsure;
+    if (word[1] == ' ' && (word[0] == 'v' || word[0] == 'f')) {  // the usual words and a single space
+        keyword = word[0] == 'v' ? Keyword::Position : Keyword::Face;
+        c.p += 1;
+        return true;
     }
-    return Read;
+    if (word[0] == 'v' && word[2] == ' ' && (word[1] == 't' || word[1] == 'n')) {
+        keyword = word[1] == 't' ? Keyword::TexCoord : Keyword::Normal;
+        c.p += 2;
+        return true;
+    }
+    while (c.p < c.end && static_cast<size_t>(c.p - word) < kKeywordWidth && *c.p != '\0' &&
+           !is_space(static_cast<unsigned char>(*c.p)))
+        ++c.p;
+    if (static_cast<size_t>(c.p - word) == kKeywordWidth || !ends_token(c, c.p))
+        return false;
+    keyword = keyword_of(word, static_cast<size_t>(c.p - word));  // no NUL reaches here
+    return true;
 }
 
-// Records, while they can be read quickly and the file's next stretch is in memory.
-void read_records_quickly(ObjText& t, ObjModel& m)
+//-----------------------------------------------------------------------------
+// [SECTION] Assembling the model
+//-----------------------------------------------------------------------------
+// Records go to their arrays; a face whose records are all read is written at once
+// as its three corners. A face naming a record not read yet is deferred: only its
+// nine indices and its place are kept, and its corners are written once the whole
+// file is accepted.
+
+struct DeferredFace {
+    uint64_t face;  // 0-based, in file order
+    int index[9];
+};
+
+// The records and the corners of one reading, kept apart from the caller's arrays
+// until the whole file is accepted.
+struct ObjModel {
+    std::vector<vec3> positions;
+    std::vector<vec2> uvs;
+    std::vector<vec3> normals;
+    std::vector<vec4> corner_positions;
+    std::vector<vec2> corner_uvs;
+    std::vector<vec3> corner_normals;
+    std::vector<DeferredFace> deferred;
+    uint64_t faces = 0;
+    size_t corner_estimate = 0;  // corners the file seems to hold, reserved at the first one
+    size_t prepared = 0;                // corners whose pages are known to be in memory,
+    const vec4* prepared_in = nullptr;  // in the positions array as it was then
+    FaceShape face_shape;        // digits of the last quick face's indices
+    int float_width[3] = {};     // fraction digits of the last quick v, vt and vn records
+};
+
+// An estimate's room, or none when it does not fit: the arrays then grow as they fill.
+template <typename T>
+void try_reserve(std::vector<T>& v, size_t count)
 {
-    Cursor c = {t.buffer.get() + t.pos, t.buffer.get() + t.end, t.at_end};
-    const char* stop = c.at_end ? c.end : c.end - std::min<size_t>(kAhead, t.end - t.pos);
+    try {
+        v.reserve(count);
+    } catch (const std::bad_alloc&) {
+    }
+}
+
+bool in_range(int index, size_t count) { return index >= 1 && static_cast<size_t>(index) <= count; }
+
+SPOTSCENE_INLINE bool resolvable(const ObjModel& m, const int (&index)[9])
+{
+    for (int c = 0; c < 9; c += 3)
+        if (!in_range(index[c], m.positions.size()) || !in_range(index[c + 1], m.uvs.size()) ||
+            !in_range(index[c + 2], m.normals.size()))
+            return false;
+    return true;
+}
+
+inline vec4 corner_position(const ObjModel& m, const int* index, int corner)
+{
+    return vec4(m.positions[static_cast<size_t>(index[3 * corner] - 1)], 1.0f);
+}
+inline vec2 corner_uv(const ObjModel& m, const int* index, int corner)
+{
+    return m.uvs[static_cast<size_t>(index[3 * corner + 1] - 1)];
+}
+inline vec3 corner_normal(const ObjModel& m, const int* index, int corner)
+{
+    return m.normals[static_cast<size_t>(index[3 * corner + 2] - 1)];
+}
+
+// The pages of the next corners brought in ahead of their writes (after the arrays
+// moved, from their end on).
+void prepare_corners(ObjModel& m)
+{
+    constexpr size_t kAheadCorners = size_t(1) << 14;
+    if (m.prepared_in != m.corner_positions.data()) {
+        m.prepared_in = m.corner_positions.data();
+        m.prepared = m.corner_positions.size();
+    }
+    const size_t from = m.prepared, to = std::min(m.corner_positions.capacity(), from + kAheadCorners);
+    bring_in(m.corner_positions.data() + from, m.corner_positions.data() + to, Use::Write);
+    bring_in(m.corner_uvs.data() + from, m.corner_uvs.data() + std::min(to, m.corner_uvs.capacity()), Use::Write);
+    bring_in(m.corner_normals.data() + from, m.corner_normals.data() + std::min(to, m.corner_normals.capacity()),
+             Use::Write);
+    m.prepared = to;
+}
+
+// The first corners' room, and the pages of the next ones, before they are written.
+void prepare_for_corners(ObjModel& m)
+{
+    if (m.corner_positions.capacity() == 0 && m.corner_estimate > 0) {
+        try_reserve(m.corner_positions, m.corner_estimate);
+        try_reserve(m.corner_uvs, m.corner_estimate);
+        try_reserve(m.corner_normals, m.corner_estimate);
+        m.corner_estimate = 0;
+    }
+    prepare_corners(m);
+}
+
+void defer_face(ObjModel& m, const int (&index)[9])
+{
+    DeferredFace d = {m.faces, {}};
+    std::copy(index, index + 9, d.index);
+    m.deferred.push_back(d);
+}
+
+// The face's three corners, appended to the corner arrays.
+SPOTSCENE_FLATTEN void write_corners(ObjModel& m, const int (&index)[9])
+{
+    for (int c = 0; c < 3; ++c) {
+        m.corner_positions.push_back(corner_position(m, index, c));
+        m.corner_uvs.push_back(corner_uv(m, index, c));
+        m.corner_normals.push_back(corner_normal(m, index, c));
+    }
+}
+
+SPOTSCENE_INLINE void add_face(ObjModel& m, const int (&index)[9])
+{
+    if (resolvable(m, index)) {
+        if (m.corner_positions.size() + 3 > m.prepared || m.prepared_in != m.corner_positions.data())
+            prepare_for_corners(m);
+        write_corners(m, index);
+    } else {
+        defer_face(m, index);
+    }
+    ++m.faces;
+}
+
+// Opens gaps in `corners` for the deferred faces, from the back, and writes their corners.
+template <typename T, typename CornerOf>
+void place_deferred(std::vector<T>& corners, const std::vector<DeferredFace>& deferred, CornerOf corner_of)
+{
+    size_t from = corners.size();
+    corners.resize(from + 3 * deferred.size());
+    size_t to = corners.size();
+    for (size_t d = deferred.size(); d-- > 0;) {
+        const size_t place = 3 * static_cast<size_t>(deferred[d].face);
+        const size_t direct_before = place - 3 * d;  // corners written at once that precede the face
+        std::move_backward(corners.begin() + static_cast<ptrdiff_t>(direct_before),
+                           corners.begin() + static_cast<ptrdiff_t>(from), corners.begin() + static_cast<ptrdiff_t>(to));
+        to = place;
+        from = direct_before;
+        for (int c = 0; c < 3; ++c)
+            corners[place + static_cast<size_t>(c)] = corner_of(deferred[d].index, c);
+    }
+}
+
+// The deferred faces, once the file is read: false (reported) when one names a record
+// the file does not have.
+bool resolve_deferred(ObjModel& m, const char* name)
+{
+    for (const DeferredFace& d : m.deferred)
+        if (!resolvable(m, d.index)) {
+            print_obj_index_out_of_range(static_cast<size_t>(d.face + 1), name, d.index);
+            return false;
+        }
+    if (m.deferred.empty())
+        return true;
+    place_deferred(m.corner_positions, m.deferred, [&](const int* i, int c) { return corner_position(m, i, c); });
+    place_deferred(m.corner_uvs, m.deferred, [&](const int* i, int c) { return corner_uv(m, i, c); });
+    place_deferred(m.corner_normals, m.deferred, [&](const int* i, int c) { return corner_normal(m, i, c); });
+    return true;
+}
+
+// Room for the records and corners that a mapped file holds, counted on lines that
+// begin with "v ", "vt ", "vn " or "f " in evenly spread samples of the file (all of
+// a small file), with a small margin. An estimate only: the arrays grow past it when
+// the file holds more, and a reservation that does not fit is left out. The corners
+// are reserved at the first face written, so that a file of deferred faces does not
+// hold room it may never use.
+void reserve_for(ObjModel& m, const char* data, size_t size)
+{
+    constexpr size_t kSamples = 256, kSampleBytes = 1024;
+    const bool whole = size <= kSamples * kSampleBytes;
+    const size_t samples = whole ? 1 : kSamples, sample = whole ? size : kSampleBytes;
+    size_t counts[4] = {};  // v, vt, vn, f
+    for (size_t s = 0; s < samples; ++s) {
+        const size_t from = whole ? 0 : s * ((size - sample) / (samples - 1));
+        for (size_t i = from; i < from + sample && i + 3 < size; ++i) {
+            if (i > 0 && data[i - 1] != '\n')
+                continue;
+            const char* line = data + i;
+            if (line[0] == 'f' && line[1] == ' ')
+                ++counts[3];
+            else if (line[0] == 'v' && line[1] == ' ')
+                ++counts[0];
+            else if (line[0] == 'v' && line[1] == 't' && line[2] == ' ')
+                ++counts[1];
+            else if (line[0] == 'v' && line[1] == 'n' && line[2] == ' ')
+                ++counts[2];
+        }
+    }
+    const double scale = static_cast<double>(size) / static_cast<double>(samples * sample) * (17.0 / 16.0);
+    auto estimate = [&](size_t count) { return static_cast<size_t>(static_cast<double>(count) * scale) + 16; };
+    try_reserve(m.positions, estimate(counts[0]));
+    try_reserve(m.uvs, estimate(counts[1]));
+    try_reserve(m.normals, estimate(counts[2]));
+    bring_in(m.positions.data(), m.positions.data() + m.positions.capacity(), Use::Write);
+    bring_in(m.uvs.data(), m.uvs.data() + m.uvs.capacity(), Use::Write);
+    bring_in(m.normals.data(), m.normals.data() + m.normals.capacity(), Use::Write);
+    m.corner_estimate = 3 * estimate(counts[3]);
+}
+
+// Appends the corners to the caller's arrays: all three or, when memory runs out, none.
+template <typename T>
+void make_room(std::vector<T>& from, std::vector<T>& to)
+{
+    if (!to.empty())
+        to.reserve(to.size() + from.size());
+}
+
+template <typename T>
+void hand_over(std::vector<T>& from, std::vector<T>& to)
+{
+    if (to.empty())
+        to.swap(from);
+    else
+        to.insert(to.end(), from.begin(), from.end());
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Reading a file
+//-----------------------------------------------------------------------------
+
+// What reading one record did.
+enum class Step { Read, Refused, Finished, Unsure };
+
+// One record, exactly as the scan functions read it.
+Step exact_step(ObjText& t, ObjModel& m)
+{
+    Keyword keyword;
+    if (!exact_keyword(t, keyword))
+        return Step::Finished;
+    switch (keyword) {
+    case Keyword::Position: {
+        vec3 p(0.0f);
+        exact_record(t, &p.x, 3);
+        m.positions.push_back(p);
+        break;
+    }
+    case Keyword::TexCoord: {
+        vec2 uv(0.0f);
+        exact_record(t, &uv.x, 2);
+        uv.y = -uv.y;
+        m.uvs.push_back(uv);
+        break;
+    }
+    case Keyword::Normal: {
+        vec3 n(0.0f);
+        exact_record(t, &n.x, 3);
+        m.normals.push_back(n);
+        break;
+    }
+    case Keyword::Face: {
+        int index[9] = {};
+        if (!exact_face(t, index))
+            return Step::Refused;
+        add_face(m, index);
+        break;
+    }
+    case Keyword::Other:
+        exact_skip_line(t);
+        break;
+    }
+    return Step::Read;
+}
+
+// One record, or Unsure with nothing kept.
+SPOTSCENE_INLINE Step quick_step(Cursor& c, ObjModel& m)
+{
+    Keyword keyword;
+    if (!quick_skip_space(c) || !quick_keyword(c, keyword))
+        return Step::Unsure;
+    switch (keyword) {
+    case Keyword::Position: {
+        vec3 p(0.0f);
+        if (!quick_record(c, &p.x, 3, m.float_width[0]))
+            return Step::Unsure;
+        m.positions.push_back(p);
+        break;
+    }
+    case Keyword::Normal: {
+        vec3 n(0.0f);
+        if (!quick_record(c, &n.x, 3, m.float_width[2]))
+            return Step::Unsure;
+        m.normals.push_back(n);
+        break;
+    }
+    case Keyword::TexCoord: {
+        vec2 uv(0.0f);
+        if (!quick_record(c, &uv.x, 2, m.float_width[1]))
+            return Step::Unsure;
+        uv.y = -uv.y;
+        m.uvs.push_back(uv);
+        break;
+    }
+    case Keyword::Face: {
+        int index[9];
+        if (!quick_face(c, index, m.face_shape))
+            return Step::Unsure;
+        add_face(m, index);
+        break;
+    }
+    case Keyword::Other:
+        if (!quick_skip_line(c))
+            return Step::Unsure;
+        break;
+    }
+    return Step::Read;
+}
+
+// Records, while they can be read quickly and the next stretch of the file is in memory.
+SPOTSCENE_FLATTEN void quick_steps(ObjText& t, ObjModel& m)
+{
+    Cursor c = {t.data + t.pos, t.data + t.end, t.at_end};
+    const char* stop = c.at_end ? c.end : c.end - std::min(ahead(), t.end - t.pos);
+    if (!t.padded) {  // a mapping: nothing readable past its end
+        c.end -= kPadding;
+        c.at_end = false;
+        stop = std::min(t.data + t.end - ahead(), c.p + kMappedWindow);
+        bring_in(c.p, std::min(c.end, stop + ahead()), Use::Read);
+    }
     while (c.p < stop) {
         const char* before = c.p;
-        if (read_one_quickly(c, m) != Read) {
+        if (quick_step(c, m) != Step::Read) {
             c.p = before;
             break;
         }
     }
-    t.pos = static_cast<size_t>(c.p - t.buffer.get());
+    t.pos = t.token = static_cast<size_t>(c.p - t.data);
+}
+
+// Every record of the file: false (reported) when a face cannot be read.
+bool read_records(ObjText& t, ObjModel& m)
+{
+    for (;;) {
+        if (!t.padded && t.end - t.pos <= ahead())
+            copy_tail(t);
+        while (t.padded && !t.at_end && t.end - t.pos < ahead()) {
+            t.token = t.pos;
+            if (!read_more(t))
+                break;
+        }
+        quick_steps(t, m);
+        release_read(t);
+        const Step step = exact_step(t, m);
+        if (step == Step::Finished)
+            return true;
+        if (step == Step::Refused) {
+            print_obj_cannot_parse();
+            return false;
+        }
+    }
+}
+
+bool read_model(std::FILE* file, const char* name, std::vector<vec4>& out_vertices, std::vector<vec2>& out_uvs,
+                std::vector<vec3>& out_normals)
+{
+    ObjModel m;
+    ObjText t;
+    if (map_file(t, file))
+        reserve_for(m, t.data, t.end);
+    else
+        t.file = file;
+    if (!read_records(t, m))
+        return false;
+    // The scan functions take a read error for the end of the file; a model cut short
+    // that way is refused rather than reported as loaded.
+    if (std::ferror(file)) {
+        print_obj_read_error(name);
+        return false;
+    }
+    if (!resolve_deferred(m, name))
+        return false;
+    make_room(m.corner_positions, out_vertices);
+    make_room(m.corner_uvs, out_uvs);
+    make_room(m.corner_normals, out_normals);
+    hand_over(m.corner_positions, out_vertices);
+    hand_over(m.corner_uvs, out_uvs);
+    hand_over(m.corner_normals, out_normals);
+    print_obj_loaded(out_vertices.size());
+    return true;
 }
 
 }  // namespace
+
+//-----------------------------------------------------------------------------
+// [SECTION] Entry points
+//-----------------------------------------------------------------------------
 
 bool loadOBJ(const char* path, std::vector<vec4>& out_vertices, std::vector<vec2>& out_uvs,
              std::vector<vec3>& out_normals)
@@ -716,45 +1237,10 @@ bool loadOBJ(const char* path, std::vector<vec4>& out_vertices, std::vector<vec2
 bool readOBJ(std::FILE* file, const char* name, std::vector<vec4>& out_vertices, std::vector<vec2>& out_uvs,
              std::vector<vec3>& out_normals)
 {
-    ObjModel m;
-    ObjText t = {file, nullptr, 0, 0, 0, 0, false};
-    // Sized once the file has given something: what cannot be read (a directory) can
-    // report any size.
-    if (read_more(t))
-        reserve_corners(m, file);
-    for (;;) {
-        // Keep a stretch of the file ahead in memory for the quick reading.
-        if (!t.at_end && t.end - t.pos < kAhead) {
-            t.token = t.pos;
-            read_more(t);
-        }
-        read_records_quickly(t, m);
-        const Step step = read_record(t, m);
-        if (step == Finished)
-            break;
-        if (step == Refused) {
-            print_obj_cannot_parse();
-            return false;
-        }
-    }
-
-    // The scan functions take a read error for the end of the file; a model cut short
-    // that way is refused rather than reported as loaded.
-    if (std::ferror(file)) {
-        print_obj_read_error(name);
+    try {
+        return read_model(file, name, out_vertices, out_uvs, out_normals);
+    } catch (const std::bad_alloc&) {
+        print_obj_out_of_memory(name);
         return false;
     }
-    for (const PendingFace& p : m.pending) {
-        if (!resolvable(p.index, m.positions.size(), m.uvs.size(), m.normals.size())) {
-            print_obj_index_out_of_range(p.face, name, p.index);
-            return false;
-        }
-        put_corners(m, p.index, p.first_corner);
-    }
-
-    hand_over(m.corner_positions, out_vertices);
-    hand_over(m.corner_uvs, out_uvs);
-    hand_over(m.corner_normals, out_normals);
-    print_obj_loaded(out_vertices.size());
-    return true;
 }

@@ -1,30 +1,46 @@
 // libFuzzer target: the OBJ reader against the word-by-word reading with the C
-// library's scan functions, on the same bytes. They must agree on the result, on the
-// three arrays bit for bit and on every message.
+// library's scan functions, on the same bytes, both from a memory stream (read in
+// blocks) and from a file (mapped, however small). They must agree on the result, on
+// the three arrays bit for bit and on every message. Inputs of odd length are read
+// with small sizes of reading, so that short inputs cross every refill, window and
+// tail boundary.
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "obj_reader.h"
+#include "obj_reader_internal.h"
 #include "obj_reading.h"
 #include "reference_obj_reader.h"
-#include "stdout_capture.h"
 
 namespace {
 
-template <typename Reader>
-ObjReading read_with(Reader reader, const uint8_t* data, size_t size)
+// This process's own file for the mapped reading, removed when the process exits.
+struct ScratchFile {
+    std::string path;
+    ~ScratchFile() { std::remove(path.c_str()); }
+};
+
+const std::string& scratch_path()
 {
-    ObjReading r;
-    const StdoutCapture capture;
-    std::FILE* file = fmemopen(const_cast<uint8_t*>(data), size, "r");
-    r.ok = reader(file, "fuzz.obj", r.positions, r.uvs, r.normals);
-    std::fclose(file);
-    r.messages = capture.text();
-    return r;
+    static const char* tmp = std::getenv("TMPDIR");
+    static const ScratchFile file{std::string(tmp && *tmp ? tmp : "/tmp") + "/obj-fuzz-" + std::to_string(getpid()) +
+                                  ".obj"};
+    return file.path;
+}
+
+void expect_same(const ObjReading& fast, const ObjReading& plain, const char* how)
+{
+    if (same_reading(fast, plain))
+        return;
+    std::fprintf(stderr, "readers disagree (%s)\nreader: %d %zu %s\nscan functions: %d %zu %s\n", how, fast.ok,
+                 fast.positions.size(), fast.messages.c_str(), plain.ok, plain.positions.size(),
+                 plain.messages.c_str());
+    __builtin_trap();
 }
 
 }  // namespace
@@ -33,13 +49,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0)
         return 0;  // a memory stream needs at least one byte; the tests cover the empty file
-    const ObjReading fast = read_with(readOBJ, data, size);
-    const ObjReading plain = read_with(scanOBJStream, data, size);
-    if (!same_reading(fast, plain)) {
-        std::fprintf(stderr, "readers disagree\nfast:  %d %zu %s\nplain: %d %zu %s\n", fast.ok,
-                     fast.positions.size(), fast.messages.c_str(), plain.ok, plain.positions.size(),
-                     plain.messages.c_str());
-        __builtin_trap();
-    }
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    const std::string& path = scratch_path();
+    obj_reader_internal::sizes = obj_reader_internal::Sizes{};
+    obj_reader_internal::sizes.smallest_mapped = 0;  // every file mapped
+    if (size % 2 == 1)
+        obj_reader_internal::sizes = {16, 64, 32, 0};
+
+    ObjReading plain = read_stream_with(scanOBJStream, bytes, path.c_str());
+    expect_same(read_stream_with(readOBJ, bytes, path.c_str()), plain, "memory stream");
+
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out || std::fwrite(bytes.data(), 1, size, out) != size || std::fclose(out) != 0)
+        std::abort();
+    plain.messages = "Loading OBJ file " + path + "...\n" + plain.messages;
+    expect_same(read_with(loadOBJ, path), plain, "mapped file");
     return 0;
 }

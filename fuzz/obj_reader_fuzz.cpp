@@ -1,23 +1,24 @@
-// libFuzzer target: the OBJ reader on any bytes, from a memory stream.
+// libFuzzer target: the OBJ reader on any bytes, from a memory stream. Its three
+// arrays always have one length, and a refused model leaves them empty. Inputs of odd
+// length are read with small sizes of reading.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
+#include <string>
 
 #include "obj_reader.h"
-#include "stdout_capture.h"
+#include "obj_reader_internal.h"
+#include "obj_reading.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const StdoutCapture quiet(StdoutCapture::Keep::Nothing);
-    std::FILE* file = fmemopen(const_cast<uint8_t*>(data), size, "r");
-    if (file) {
-        std::vector<glm::vec4> positions;
-        std::vector<glm::vec2> uvs;
-        std::vector<glm::vec3> normals;
-        const bool ok = readOBJ(file, "fuzz.obj", positions, uvs, normals);
-        std::fclose(file);
-        if (positions.size() != uvs.size() || uvs.size() != normals.size() || (!ok && !positions.empty()))
-            __builtin_trap();
-    }
+    if (size == 0)
+        return 0;  // a memory stream needs at least one byte
+    obj_reader_internal::sizes = obj_reader_internal::Sizes{};
+    obj_reader_internal::sizes.smallest_mapped = 0;  // every file mapped
+    if (size % 2 == 1)
+        obj_reader_internal::sizes = {16, 64, 32, 0};
+    const ObjReading r = read_stream_with(readOBJ, std::string(reinterpret_cast<const char*>(data), size), "fuzz.obj");
+    if (r.positions.size() != r.uvs.size() || r.uvs.size() != r.normals.size() || (!r.ok && !r.positions.empty()))
+        __builtin_trap();
     return 0;
 }

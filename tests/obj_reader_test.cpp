@@ -1,11 +1,21 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "obj_reader.h"
+#include "obj_reader_internal.h"
+#include "obj_reading.h"
+#include "reference_obj_reader.h"
 #include "temp_files.h"
 
 namespace {
@@ -14,33 +24,25 @@ using glm::vec2;
 using glm::vec3;
 using glm::vec4;
 
+// The reading of the file and what it printed after its "Loading" line.
 struct Loaded {
-    bool ok;
-    std::vector<vec4> positions;
-    std::vector<vec2> uvs;
-    std::vector<vec3> normals;
-    std::string output;  // standard output after the "Loading OBJ file" line
+    ObjReading r;
+    std::string output;
 };
 
 Loaded load_path(const std::string& path, size_t already_there = 0)
 {
-    Loaded r;
-    r.positions.assign(already_there, vec4(9.0f));
-    r.uvs.assign(already_there, vec2(9.0f));
-    r.normals.assign(already_there, vec3(9.0f));
-    testing::internal::CaptureStdout();
-    r.ok = loadOBJ(path.c_str(), r.positions, r.uvs, r.normals);
-    std::fflush(stdout);
-    const std::string out = testing::internal::GetCapturedStdout();
+    Loaded l{read_with(loadOBJ, path, already_there), {}};
     const std::string first = "Loading OBJ file " + path + "...\n";
-    EXPECT_EQ(out.compare(0, first.size(), first), 0) << out;
-    r.output = out.size() >= first.size() ? out.substr(first.size()) : out;
-    return r;
+    EXPECT_EQ(l.r.messages.compare(0, first.size(), first), 0) << l.r.messages;
+    l.output = l.r.messages.size() >= first.size() ? l.r.messages.substr(first.size()) : l.r.messages;
+    return l;
 }
 
 Loaded load_text(const std::string& text, size_t already_there = 0)
 {
-    return load_path(write_file(make_temp_dir(), "model.obj", text), already_there);
+    const TempDir dir;
+    return load_path(write_file(dir.path(), "model.obj", text), already_there);
 }
 
 // One triangle: positions 1 to 3, one texture coordinate and one normal.
@@ -65,7 +67,7 @@ struct ReaderCase {
     bool ok;
     size_t corners;      // elements appended to each array
     std::string output;  // after the "Loading" line
-    std::function<void(const Loaded&)> check;
+    std::function<void(const ObjReading&)> check;
 };
 
 const ReaderCase kCases[] = {
@@ -73,43 +75,54 @@ const ReaderCase kCases[] = {
     {"empty_file", "", true, 0, loaded(0), {}},
     {"records_without_faces", kRecords + "# nothing to draw\n", true, 0, loaded(0), {}},
     {"texture_v_is_negated", kRecords + kFace, true, 3, loaded(3),
-     [](const Loaded& r) { EXPECT_EQ(r.uvs[0], vec2(0.25f, -0.75f)); }},
+     [](const ObjReading& r) { EXPECT_EQ(r.uvs[0], vec2(0.25f, -0.75f)); }},
     {"face_before_its_records", kFace + kRecords, true, 3, loaded(3),
-     [](const Loaded& r) {
+     [](const ObjReading& r) {
          EXPECT_EQ(r.positions[1], vec4(1, 0, 0, 1));
          EXPECT_EQ(r.normals[2], vec3(0, 0, 1));
      }},
+    {"faces_before_and_after_their_records_keep_file_order",
+     "v 0 0 0\nvt 0 0\nvn 0 0 1\nf 1/1/1 1/1/1 1/1/1\nf 2/1/1 2/1/1 1/1/1\nf 1/1/1 1/1/1 1/1/1\nv 5 5 5\n"
+     "f 2/1/1 1/1/1 2/1/1\n",
+     true, 12, loaded(12),
+     [](const ObjReading& r) {
+         EXPECT_EQ(r.positions[2], vec4(0, 0, 0, 1));
+         EXPECT_EQ(r.positions[3], vec4(5, 5, 5, 1));
+         EXPECT_EQ(r.positions[6], vec4(0, 0, 0, 1));
+         EXPECT_EQ(r.positions[9], vec4(5, 5, 5, 1));
+         EXPECT_EQ(r.positions[10], vec4(0, 0, 0, 1));
+     }},
     {"quad_keeps_its_first_triangle", kRecords + "v 1 1 0\nf 1/1/1 2/1/1 3/1/1 4/1/1\nf 4/1/1 3/1/1 2/1/1\n",
      true, 6, loaded(6),
-     [](const Loaded& r) {
+     [](const ObjReading& r) {
          EXPECT_EQ(r.positions[2], vec4(0, 1, 0, 1));
          EXPECT_EQ(r.positions[3], vec4(1, 1, 0, 1));
      }},
     {"fourth_number_on_v_and_third_on_vt_are_skipped",
      "v 1 2 3 4\nv 5 6 7\nv 8 9 10\nvt 0.5 0.25 0.125\nvn 0 1 0\nf 1/1/1 2/1/1 3/1/1\n", true, 3, loaded(3),
-     [](const Loaded& r) {
+     [](const ObjReading& r) {
          EXPECT_EQ(r.positions[0], vec4(1, 2, 3, 1));
          EXPECT_EQ(r.positions[1], vec4(5, 6, 7, 1));
          EXPECT_EQ(r.uvs[0], vec2(0.5f, -0.25f));
      }},
     {"v_spread_over_three_lines", "v 1\n2\n3\n" + kRecords + "f 1/1/1 1/1/1 1/1/1\n", true, 3, loaded(3),
-     [](const Loaded& r) { EXPECT_EQ(r.positions[0], vec4(1, 2, 3, 1)); }},
+     [](const ObjReading& r) { EXPECT_EQ(r.positions[0], vec4(1, 2, 3, 1)); }},
     {"crlf_reads_like_lf", "# made on Windows\r\nv 0 0 0\r\nv 1 0 0\r\nv 0 1 0\r\nvt 0.25 0.75\r\nvn 0 0 1\r\n"
                            "f 1/1/1 2/1/1 3/1/1\r\n",
      true, 3, loaded(3),
-     [](const Loaded& r) {
+     [](const ObjReading& r) {
          EXPECT_EQ(r.positions[1], vec4(1, 0, 0, 1));
          EXPECT_EQ(r.uvs[2], vec2(0.25f, -0.75f));
      }},
     {"long_unrecognised_line_reads_its_tail_as_words",
      "# " + std::string(997, 'x') + " v 7 8 9\nvt 0 0\nvn 0 0 1\nf 1/1/1 1/1/1 1/1/1\n", true, 3, loaded(3),
-     [](const Loaded& r) { EXPECT_EQ(r.positions[0], vec4(7, 8, 9, 1)); }},
+     [](const ObjReading& r) { EXPECT_EQ(r.positions[0], vec4(7, 8, 9, 1)); }},
     {"keywords_match_case_sensitively", "V 1 2 3\nVT 0 0\nVN 0 0 1\nvp 0.5 0.5\nF 1/1/1 1/1/1 1/1/1\n", true, 0,
      loaded(0), {}},
     {"unread_components_are_zero", "v 1 x\n" + kRecords + "f 1/1/1 1/1/1 1/1/1\n", true, 3, loaded(3),
-     [](const Loaded& r) { EXPECT_EQ(r.positions[0], vec4(1, 0, 0, 1)); }},
+     [](const ObjReading& r) { EXPECT_EQ(r.positions[0], vec4(1, 0, 0, 1)); }},
     {"keyword_of_200_characters", std::string(200, 'k') + " v 1 2 3\n" + kRecords + kFace, true, 3, loaded(3),
-     [](const Loaded& r) { EXPECT_EQ(r.positions[0], vec4(0, 0, 0, 1)); }},
+     [](const ObjReading& r) { EXPECT_EQ(r.positions[0], vec4(0, 0, 0, 1)); }},
     {"face_of_positions_only", kRecords + "f 1 2 3\n", false, 0, kParserMessage, {}},
     {"face_of_position_texture_pairs", kRecords + "f 1/1 2/1 3/1\n", false, 0, kParserMessage, {}},
     {"face_of_position_normal_pairs", kRecords + "f 1//1 2//1 3//1\n", false, 0, kParserMessage, {}},
@@ -123,9 +136,10 @@ class ReaderTest : public ::testing::TestWithParam<ReaderCase> {};
 TEST_P(ReaderTest, Reads)
 {
     const ReaderCase& c = GetParam();
-    const Loaded r = load_text(c.text);
+    const Loaded l = load_text(c.text);
+    const ObjReading& r = l.r;
     EXPECT_EQ(r.ok, c.ok);
-    EXPECT_EQ(r.output, c.output);
+    EXPECT_EQ(l.output, c.output);
     ASSERT_EQ(r.positions.size(), c.corners);
     ASSERT_EQ(r.uvs.size(), c.corners);
     ASSERT_EQ(r.normals.size(), c.corners);
@@ -138,11 +152,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReaderTest, ::testing::ValuesIn(kCases),
 
 TEST(Reader, AppendsAfterWhatTheArraysHeld)
 {
-    const Loaded r = load_text(kRecords + kFace, 2);
+    const Loaded l = load_text(kRecords + kFace, 2);
+    const ObjReading& r = l.r;
     EXPECT_TRUE(r.ok);
-    EXPECT_EQ(r.output, loaded(5));
+    EXPECT_EQ(l.output, loaded(5));
     ASSERT_EQ(r.positions.size(), 5u);
-    EXPECT_EQ(r.positions[1], vec4(9.0f));
+    EXPECT_EQ(r.positions[1], vec4(7.0f));
     EXPECT_EQ(r.positions[2], vec4(0, 0, 0, 1));
     EXPECT_EQ(r.uvs.size(), 5u);
     EXPECT_EQ(r.normals.size(), 5u);
@@ -150,11 +165,11 @@ TEST(Reader, AppendsAfterWhatTheArraysHeld)
 
 TEST(Reader, RefusalLeavesNonEmptyArraysAsTheyWere)
 {
-    const Loaded r = load_text(kRecords + kFace + "f 1 2 3\n", 2);
+    const ObjReading r = load_text(kRecords + kFace + "f 1 2 3\n", 2).r;
     EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.positions, std::vector<vec4>(2, vec4(9.0f)));
-    EXPECT_EQ(r.uvs, std::vector<vec2>(2, vec2(9.0f)));
-    EXPECT_EQ(r.normals, std::vector<vec3>(2, vec3(9.0f)));
+    EXPECT_EQ(r.positions, std::vector<vec4>(2, vec4(7.0f)));
+    EXPECT_EQ(r.uvs, std::vector<vec2>(2, vec2(7.0f)));
+    EXPECT_EQ(r.normals, std::vector<vec3>(2, vec3(7.0f)));
 }
 
 // Every index outside the records read refuses the file, naming the file and the face.
@@ -167,32 +182,179 @@ TEST(Reader, IndicesOutsideTheRecordsRefuseTheFile)
         "f 1/1/1 2/1/1 2147483647/1/1",
     };
     for (const char* face : faces) {
-        const std::string dir = make_temp_dir();
-        const std::string path = write_file(dir, "model.obj", kRecords + kFace + face + "\n");
-        const Loaded r = load_path(path);
-        EXPECT_FALSE(r.ok) << face;
-        EXPECT_EQ(r.output, "Face 2 of " + path + " names a record the file does not have: " + face + "\n");
-        EXPECT_TRUE(r.positions.empty() && r.uvs.empty() && r.normals.empty()) << face;
+        const TempDir dir;
+        const std::string path = write_file(dir.path(), "model.obj", kRecords + kFace + face + "\n");
+        const Loaded l = load_path(path);
+        EXPECT_FALSE(l.r.ok) << face;
+        EXPECT_EQ(l.output, "Face 2 of " + path + " names a record the file does not have: " + face + "\n");
+        EXPECT_TRUE(l.r.positions.empty() && l.r.uvs.empty() && l.r.normals.empty()) << face;
     }
 }
 
 // Reading a directory fails with a read error: refused, not passed off as an empty model.
 TEST(Reader, ReadErrorRefusesTheFile)
 {
-    const std::string dir = make_temp_dir();
-    const Loaded r = load_path(dir, 1);
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.output, "Read error in " + dir + ": the file could not be read to its end\n");
-    EXPECT_EQ(r.positions.size(), 1u);
+    const TempDir dir;
+    const Loaded l = load_path(dir.path(), 1);
+    EXPECT_FALSE(l.r.ok);
+    EXPECT_EQ(l.output, "Read error in " + dir.path() + ": the file could not be read to its end\n");
+    EXPECT_EQ(l.r.positions.size(), 1u);
 }
 
 TEST(Reader, UnopenableFileReturnsAtOnceWhenStandardInputIsAtItsEnd)
 {
     ASSERT_NE(std::freopen("/dev/null", "r", stdin), nullptr);
-    const Loaded r = load_path(make_temp_dir() + "/missing.obj");
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.output, "Impossible to open the file ! Are you in the right path ? See Tutorial 1 for details\n");
-    EXPECT_TRUE(r.positions.empty());
+    const TempDir dir;
+    const Loaded l = load_path(dir.path() + "/missing.obj");
+    EXPECT_FALSE(l.r.ok);
+    EXPECT_EQ(l.output, "Impossible to open the file ! Are you in the right path ? See Tutorial 1 for details\n");
+    EXPECT_TRUE(l.r.positions.empty());
 }
+
+// A long word read from a stream costs work linear in its length: the buffer grows
+// geometrically and each refill reads at least as much as it keeps, so the bytes copied
+// to keep the word in one piece stay within twice the input. Reads of 4 KiB make a
+// quadratic growth show at once (a 4 MiB word would copy some 2 TB).
+struct LongWordCase {
+    const char* name;
+    std::string text;
+};
+
+const size_t kLong = size_t(1) << 22;
+
+const LongWordCase kLongWords[] = {
+    {"number", "v 1." + std::string(kLong, '0') + "1 2 3\n" + kRecords + "f 1/1/1 1/1/1 1/1/1\n"},
+    {"index", kRecords + "f " + std::string(kLong, '0') + "1/1/1 2/1/1 3/1/1\n"},
+    {"exponent", "v 1e" + std::string(kLong, '0') + "1 2 3\n" + kRecords + "f 1/1/1 1/1/1 1/1/1\n"},
+};
+
+class LongWord : public ::testing::TestWithParam<LongWordCase> {};
+
+TEST_P(LongWord, CostsLinearWork)
+{
+    const std::string& text = GetParam().text;
+    const obj_reader_internal::Sizes saved = obj_reader_internal::sizes;
+    obj_reader_internal::sizes = {4096, 4096, 4096};
+    obj_reader_internal::stream_counters = {};
+    const ObjReading fast = read_stream_with(readOBJ, text, "long.obj");
+    const obj_reader_internal::StreamCounters work = obj_reader_internal::stream_counters;
+    obj_reader_internal::sizes = saved;
+
+#ifdef __GLIBC__  // the reading the reader is held to is glibc's
+    EXPECT_TRUE(same_reading(fast, read_stream_with(scanOBJStream, text, "long.obj"))) << fast.messages;
+#endif
+    EXPECT_TRUE(fast.ok) << fast.messages;
+    EXPECT_EQ(fast.positions.size(), 3u);
+    EXPECT_LE(work.bytes_moved, 2 * text.size());
+    EXPECT_LE(work.growths, static_cast<uint64_t>(std::log2(static_cast<double>(text.size()) / 4096.0)) + 2);
+    EXPECT_GE(work.growths, 5u);  // the word did make the buffer grow
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LongWord, ::testing::ValuesIn(kLongWords),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// Reading under a memory limit, in a child process whose address space may grow by a
+// given room: a model that fits is read, one whose corners cannot fit is refused with
+// one line, and the process goes on (no abort). AddressSanitizer reserves far more
+// address space than any such limit, so the sanitizer build leaves these out; they
+// need fork and setrlimit, so Windows does too.
+#ifndef _WIN32
+#if defined(__SANITIZE_ADDRESS__)
+#define SPOTSCENE_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SPOTSCENE_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+size_t address_space()
+{
+    const std::string status = read_file("/proc/self/status");
+    const size_t at = status.find("VmSize:");
+    return at == std::string::npos ? 0 : std::stoul(status.substr(at + 7)) * 1024;
+}
+
+struct Limited {
+    bool exited;  // normally, not by a signal
+    int code;
+    std::string output;
+};
+
+Limited load_in_limited_child(const std::string& path, size_t room, const std::string& output_path)
+{
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (!std::freopen(output_path.c_str(), "w", stdout))
+            _exit(3);
+        const rlim_t limit = address_space() + room;
+        const rlimit r = {limit, limit};
+        if (setrlimit(RLIMIT_AS, &r) != 0)
+            _exit(4);
+        std::vector<vec4> positions;
+        std::vector<vec2> uvs;
+        std::vector<vec3> normals;
+        const bool ok = loadOBJ(path.c_str(), positions, uvs, normals);
+        const bool unchanged = ok || (positions.empty() && uvs.empty() && normals.empty());
+        std::fflush(stdout);
+        _exit(ok ? 0 : unchanged ? 1 : 2);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return {WIFEXITED(status), WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status), read_file(output_path)};
+}
+
+std::string faces(size_t count, const std::string& face) { return repeat(face, static_cast<int>(count)); }
+
+const size_t kMiB = size_t(1) << 20;
+const size_t kManyFaces = 1000000;  // 20 MB of faces, 108 MB of corners
+
+struct MemoryCase {
+    const char* name;
+    std::function<std::string()> text;
+    size_t room;
+    int code;                                         // 0 read, 1 refused with the arrays unchanged
+    std::function<std::string(const std::string&)> output;  // after the "Loading" line, for the path
+};
+
+const MemoryCase kMemoryCases[] = {
+    // Sizing the arrays from the file's size alone once reserved more than this room.
+    {"comments_mapped", [] { return repeat("# " + std::string(97, 'c') + "\n", 1000000); }, 250 * kMiB, 0,
+     [](const std::string&) { return loaded(0); }},
+    // Too little room to map the file: it is read as a stream.
+    {"comments_streamed", [] { return repeat("# " + std::string(97, 'c') + "\n", 1000000); }, 60 * kMiB, 0,
+     [](const std::string&) { return loaded(0); }},
+    {"corners_that_fit", [] { return kRecords + faces(kManyFaces, kFace); }, 400 * kMiB, 0,
+     [](const std::string&) { return loaded(3 * kManyFaces); }},
+    {"corners_that_cannot_fit", [] { return kRecords + faces(kManyFaces, kFace); }, 60 * kMiB, 1,
+     [](const std::string& path) { return "Out of memory reading " + path + ": the model is too large\n"; }},
+    // Faces waiting for their records are kept as their indices alone, so the refusal
+    // that the file deserves is reached within this room.
+    {"deferred_faces_then_refused",
+     [] { return faces(kManyFaces, "f 1/1/1 1/1/1 1/1/1\n") + "f 9/9/9 9/9/9 9/9/9\n" + kRecords; }, 150 * kMiB, 1,
+     [](const std::string& path) {
+         return "Face 1000001 of " + path + " names a record the file does not have: f 9/9/9 9/9/9 9/9/9\n";
+     }},
+};
+
+class MemoryLimit : public ::testing::TestWithParam<MemoryCase> {};
+
+TEST_P(MemoryLimit, ReadsOrRefusesWithoutAborting)
+{
+#ifdef SPOTSCENE_ADDRESS_SANITIZER
+    GTEST_SKIP() << "address space limits do not apply under AddressSanitizer";
+#endif
+    const MemoryCase& c = GetParam();
+    const TempDir dir;
+    const std::string path = write_file(dir.path(), "model.obj", c.text());
+    const Limited r = load_in_limited_child(path, c.room, dir.path() + "/output.txt");
+    ASSERT_TRUE(r.exited) << "killed by signal " << r.code;
+    EXPECT_EQ(r.code, c.code);
+    EXPECT_EQ(r.output, "Loading OBJ file " + path + "...\n" + c.output(path));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MemoryLimit, ::testing::ValuesIn(kMemoryCases),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+#endif  // _WIN32
 
 }  // namespace

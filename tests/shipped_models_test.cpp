@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "obj_reader.h"
+#include "obj_reading.h"
 
 namespace {
 
@@ -37,13 +38,10 @@ class ShippedModel : public ::testing::TestWithParam<ModelCase> {};
 TEST_P(ShippedModel, IsWellFormed)
 {
     const ModelCase& m = GetParam();
-    std::vector<vec4> positions;
-    std::vector<vec2> uvs;
-    std::vector<vec3> normals;
-    testing::internal::CaptureStdout();
-    const bool ok = loadOBJ((std::string(SOURCE_DIR) + "/models/" + m.file).c_str(), positions, uvs, normals);
-    testing::internal::GetCapturedStdout();
-    ASSERT_TRUE(ok);
+    const ObjReading r = read_with(loadOBJ, std::string(SOURCE_DIR) + "/models/" + m.file);
+    ASSERT_TRUE(r.ok);
+    const std::vector<vec4>& positions = r.positions;
+    const std::vector<vec3>& normals = r.normals;
     ASSERT_EQ(positions.size(), 3 * m.triangles);
 
     vec3 low(1e9f), high(-1e9f);

@@ -1,6 +1,7 @@
 // One reading of an OBJ input, for holding two readers to each other.
 #pragma once
 
+#include <cstdio>
 #include <cstring>
 #include <glm/glm.hpp>
 #include <string>
@@ -43,6 +44,39 @@ inline ObjReading read_with(ObjReader reader, const std::string& path, size_t al
     r.normals.assign(already_there, glm::vec3(7.0f));
     const StdoutCapture capture;
     r.ok = reader(path.c_str(), r.positions, r.uvs, r.normals);
+    r.messages = capture.text();
+    return r;
+}
+
+// Any reader with readOBJ's contract: an open stream and the name its messages give.
+using ObjStreamReader = bool (*)(std::FILE* file, const char* name, std::vector<glm::vec4>& positions,
+                                 std::vector<glm::vec2>& uvs, std::vector<glm::vec3>& normals);
+
+// A stream of `bytes` (at least one) that no reader maps: a memory stream, or on
+// Windows (where the reader maps nothing) a temporary file.
+inline std::FILE* unmappable_stream(const std::string& bytes)
+{
+#ifdef _WIN32
+    std::FILE* file = std::tmpfile();
+    if (file && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size())
+        std::rewind(file);
+    return file;
+#else
+    return fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "r");
+#endif
+}
+
+// One reading of `bytes` (at least one) from a stream no reader maps, its standard
+// output captured.
+inline ObjReading read_stream_with(ObjStreamReader reader, const std::string& bytes, const char* name)
+{
+    ObjReading r;
+    const StdoutCapture capture;
+    std::FILE* file = unmappable_stream(bytes);
+    if (file) {
+        r.ok = reader(file, name, r.positions, r.uvs, r.normals);
+        std::fclose(file);
+    }
     r.messages = capture.text();
     return r;
 }
