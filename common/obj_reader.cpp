@@ -139,31 +139,6 @@ void bring_in(const void* from, const void* to, Use use)
 #endif
 }
 
-// Asks for huge pages under an array's reserved room (Linux, where they are given on
-// request): the kernel then clears it in 2 MiB pages, one fault each, rather than in
-// 4 KiB ones; read one-shot, a model of millions of faces loads about a third faster.
-template <typename T>
-void ask_huge_pages(const std::vector<T>& v)
-{
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    static const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-    const uintptr_t start = (reinterpret_cast<uintptr_t>(v.data()) + page - 1) / page * page;
-    const uintptr_t stop = reinterpret_cast<uintptr_t>(v.data() + v.capacity()) / page * page;
-    if (stop > start)
-        madvise(reinterpret_cast<void*>(start), stop - start, MADV_HUGEPAGE);
-#else
-    (void)v;
-#endif
-}
-
-// The room reserved for an array, in huge pages and brought into memory.
-template <typename T>
-void bring_in_room(std::vector<T>& v)
-{
-    ask_huge_pages(v);
-    bring_in(v.data(), v.data() + v.capacity(), Use::Write);
-}
-
 // Bytes the quick reading wants in memory ahead of it.
 size_t ahead() { return std::max(sizes.ahead, 4 * kPadding); }
 
@@ -956,9 +931,6 @@ void prepare_for_corners(ObjModel& m)
         try_reserve(m.corner_positions, m.corner_estimate);
         try_reserve(m.corner_uvs, m.corner_estimate);
         try_reserve(m.corner_normals, m.corner_estimate);
-        ask_huge_pages(m.corner_positions);  // brought in a stretch at a time as they fill
-        ask_huge_pages(m.corner_uvs);
-        ask_huge_pages(m.corner_normals);
         m.corner_estimate = 0;
     }
     prepare_corners(m);
@@ -1062,9 +1034,9 @@ void reserve_for(ObjModel& m, const char* data, size_t size)
     try_reserve(m.positions, estimate(counts[0]));
     try_reserve(m.uvs, estimate(counts[1]));
     try_reserve(m.normals, estimate(counts[2]));
-    bring_in_room(m.positions);
-    bring_in_room(m.uvs);
-    bring_in_room(m.normals);
+    bring_in(m.positions.data(), m.positions.data() + m.positions.capacity(), Use::Write);
+    bring_in(m.uvs.data(), m.uvs.data() + m.uvs.capacity(), Use::Write);
+    bring_in(m.normals.data(), m.normals.data() + m.normals.capacity(), Use::Write);
     m.corner_estimate = 3 * estimate(counts[3]);
 }
 
