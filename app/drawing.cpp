@@ -55,25 +55,18 @@ void render_scene()
     glDepthMask(GL_TRUE);
 }
 
-void draw_mat_object(GLuint object, GLuint material)
+void bind_lighting_blocks()
 {
-    // Every uniform, block binding and attribute is set again for every draw: nothing
-    // is cached, so each draw reads as a complete recipe.
-    glUseProgram(lighting_program);
-    glUniformMatrix4fv(lighting_proj_mat_loc, 1, GL_FALSE, glm::value_ptr(proj_matrix));
-    glUniformMatrix4fv(lighting_camera_mat_loc, 1, GL_FALSE, glm::value_ptr(camera_matrix));
     glUniformBlockBinding(lighting_program, lighting_lights_block_idx, 0);
     glBindBufferRange(GL_UNIFORM_BUFFER, 0, LightBuffers, 0,
                       static_cast<GLsizeiptr>(Lights.size() * sizeof(LightProperties)));
     glUniformBlockBinding(lighting_program, lighting_materials_block_idx, 1);
     glBindBufferRange(GL_UNIFORM_BUFFER, 1, MaterialBuffers, 0,
                       static_cast<GLsizeiptr>(Materials.size() * sizeof(MaterialProperties)));
-    glUniform3fv(lighting_eye_loc, 1, glm::value_ptr(eye));
-    glUniform1i(lighting_num_lights_loc, static_cast<GLint>(numLights));
-    glUniform1iv(lighting_light_on_loc, static_cast<GLsizei>(numLights), lightOn);
-    glUniformMatrix4fv(lighting_model_mat_loc, 1, GL_FALSE, glm::value_ptr(model_matrix));
-    glUniformMatrix4fv(lighting_norm_mat_loc, 1, GL_FALSE, glm::value_ptr(normal_matrix));
-    glUniform1i(lighting_material_loc, static_cast<GLint>(material));
+}
+
+void bind_model_attributes(GLuint object)
+{
     glBindVertexArray(VAOs[object]);
     glBindBuffer(GL_ARRAY_BUFFER, ObjBuffers[object][PosBuffer]);
     glVertexAttribPointer(static_cast<GLuint>(lighting_vPos), posCoords, GL_FLOAT, GL_FALSE, 0, nullptr);
@@ -81,5 +74,22 @@ void draw_mat_object(GLuint object, GLuint material)
     glBindBuffer(GL_ARRAY_BUFFER, ObjBuffers[object][NormBuffer]);
     glVertexAttribPointer(static_cast<GLuint>(lighting_vNorm), normCoords, GL_FLOAT, GL_FALSE, 0, nullptr);
     glEnableVertexAttribArray(static_cast<GLuint>(lighting_vNorm));
+}
+
+void draw_mat_object(GLuint object, GLuint material)
+{
+    // Every uniform, block binding and attribute is set again for every draw: nothing
+    // is cached, so each draw reads as a complete recipe.
+    glUseProgram(lighting_program);
+    glUniformMatrix4fv(lighting_proj_mat_loc, 1, GL_FALSE, glm::value_ptr(proj_matrix));
+    glUniformMatrix4fv(lighting_camera_mat_loc, 1, GL_FALSE, glm::value_ptr(camera_matrix));
+    bind_lighting_blocks();
+    glUniform3fv(lighting_eye_loc, 1, glm::value_ptr(eye));
+    glUniform1i(lighting_num_lights_loc, static_cast<GLint>(numLights));
+    glUniform1iv(lighting_light_on_loc, static_cast<GLsizei>(numLights), lightOn);
+    glUniformMatrix4fv(lighting_model_mat_loc, 1, GL_FALSE, glm::value_ptr(model_matrix));
+    glUniformMatrix4fv(lighting_norm_mat_loc, 1, GL_FALSE, glm::value_ptr(normal_matrix));
+    glUniform1i(lighting_material_loc, static_cast<GLint>(material));
+    bind_model_attributes(object);
     glDrawArrays(GL_TRIANGLES, 0, numVertices[object]);
 }

@@ -20,5 +20,12 @@ void set_object_matrices(vec3 translation, float angle, vec3 rotation_axis, vec3
 // the see-through octahedron.
 void render_scene();
 
+// Binds the light and material buffers to the program's two uniform blocks.
+void bind_lighting_blocks();
+
+// Binds model `object`'s vertex array, with its positions and normals as the
+// program's two attributes.
+void bind_model_attributes(GLuint object);
+
 // Draws model `object` in material `material` with the current model and normal matrices.
 void draw_mat_object(GLuint object, GLuint material);

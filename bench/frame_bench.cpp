@@ -38,21 +38,9 @@ GLFWwindow* window = nullptr;
 void set_lean_state()
 {
     glUseProgram(lighting_program);
-    glUniformBlockBinding(lighting_program, lighting_lights_block_idx, 0);
-    glBindBufferRange(GL_UNIFORM_BUFFER, 0, LightBuffers, 0,
-                      static_cast<GLsizeiptr>(Lights.size() * sizeof(LightProperties)));
-    glUniformBlockBinding(lighting_program, lighting_materials_block_idx, 1);
-    glBindBufferRange(GL_UNIFORM_BUFFER, 1, MaterialBuffers, 0,
-                      static_cast<GLsizeiptr>(Materials.size() * sizeof(MaterialProperties)));
-    for (GLuint object = Cube; object < NumVAOs; ++object) {
-        glBindVertexArray(VAOs[object]);
-        glBindBuffer(GL_ARRAY_BUFFER, ObjBuffers[object][PosBuffer]);
-        glVertexAttribPointer(static_cast<GLuint>(lighting_vPos), posCoords, GL_FLOAT, GL_FALSE, 0, nullptr);
-        glEnableVertexAttribArray(static_cast<GLuint>(lighting_vPos));
-        glBindBuffer(GL_ARRAY_BUFFER, ObjBuffers[object][NormBuffer]);
-        glVertexAttribPointer(static_cast<GLuint>(lighting_vNorm), normCoords, GL_FLOAT, GL_FALSE, 0, nullptr);
-        glEnableVertexAttribArray(static_cast<GLuint>(lighting_vNorm));
-    }
+    bind_lighting_blocks();
+    for (GLuint object = Cube; object < NumVAOs; ++object)
+        bind_model_attributes(object);
 }
 
 void lean_draw(GLuint object, GLuint material, vec3 translation, float angle, vec3 scale_factors)
