@@ -16,20 +16,14 @@
 #include "obj_reader_internal.h"
 #include "obj_reading.h"
 #include "reference_obj_reader.h"
+#include "scratch_file.h"
 
 namespace {
 
-// This process's own file for the mapped reading, removed when the process exits.
-struct ScratchFile {
-    std::string path;
-    ~ScratchFile() { std::remove(path.c_str()); }
-};
-
+// This process's own file for the mapped reading.
 const std::string& scratch_path()
 {
-    static const char* tmp = std::getenv("TMPDIR");
-    static const ScratchFile file{std::string(tmp && *tmp ? tmp : "/tmp") + "/obj-fuzz-" + std::to_string(getpid()) +
-                                  ".obj"};
+    static const ScratchFile file{scratch_file_path("obj-fuzz", ".obj")};
     return file.path;
 }
 

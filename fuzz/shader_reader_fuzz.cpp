@@ -1,21 +1,18 @@
 // libFuzzer target: the shader file reader on any bytes, through a temporary file.
 // It must hand back exactly the file's bytes and a terminating NUL.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "scratch_file.h"
 #include "shader_loader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const char* tmp = std::getenv("TMPDIR");
-    static const std::string path =
-        std::string(tmp && *tmp ? tmp : "/tmp") + "/shader-fuzz-" + std::to_string(getpid()) + ".glsl";
+    static const ScratchFile scratch{scratch_file_path("shader-fuzz", ".glsl")};
+    const std::string& path = scratch.path;
     std::FILE* out = std::fopen(path.c_str(), "wb");
     if (!out)
         return 0;
