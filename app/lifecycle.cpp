@@ -9,13 +9,6 @@
 #include "scene.h"
 #include "shader_loader.h"
 
-namespace {
-
-const char* lighting_vertex_shader = "../lighting.vert";
-const char* lighting_frag_shader = "../lighting.frag";
-
-}  // namespace
-
 // Steps 2 to 7 of the start-up; main makes the window and context (step 1).
 void start_scene(GLFWwindow* window)
 {
@@ -43,14 +36,25 @@ void start_scene(GLFWwindow* window)
     lighting_program = LoadShaders(shaders);
     look_up_lighting_names();
 
-    // 6. The fixed GL state: back-face culling, depth test, alpha blending, grey clear colour.
+    // 6. The fixed GL state.
+    set_fixed_gl_state();
+
+    // 7. The first camera position, and the clock.
+    start_camera_and_clock();
+}
+
+void set_fixed_gl_state()
+{
+    // Back-face culling, depth test, alpha blending, grey clear colour.
     glEnable(GL_CULL_FACE);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glClearColor(0.4f, 0.4f, 0.4f, 1.0f);
+}
 
-    // 7. The first camera position, and the clock.
+void start_camera_and_clock()
+{
     eye = compute_eye();
     elTime = glfwGetTime();
 }

@@ -10,6 +10,11 @@
 // the first camera position; the clock.
 void start_scene(GLFWwindow* window);
 
+// Step 6: back-face culling, depth test, alpha blending, the grey clear colour.
+void set_fixed_gl_state();
+// Step 7: the camera at its first position, the animation clock started.
+void start_camera_and_clock();
+
 // Draw, process the window's events, advance the animations by the time since the
 // previous frame, present.
 void run_frame(GLFWwindow* window);

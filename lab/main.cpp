@@ -1,0 +1,56 @@
+// spotscene_lab: the viewer's scene as a live workbench. Its shaders and models
+// reload when their files are saved, a banner says what kept a reload from drawing,
+// and a panel edits the lights, materials, animations and camera. Started from
+// build/ like the viewer, with the same files and keys. Start-up runs top to bottom,
+// then the frame loop.
+#include <cstdio>
+
+#include "gui.h"
+#include "lab_input.h"
+#include "lab_loop.h"
+#include "lifecycle.h"
+#include "lights.h"
+#include "model_reload.h"
+#include "models.h"
+#include "shader_reload.h"
+#include "window.h"
+
+int main(int /*argc*/, char** /*argv*/)
+{
+    // 1. The window and its context, with the GL entry points loaded.
+    GLFWwindow* window = CreateWindow("Sparkveil lab");
+    if (!window) {
+        std::fprintf(stderr, "ERROR: could not open window with GLFW3\n");
+        glfwTerminate();
+        return 1;
+    }
+    std::printf("OpenGL window successfully created\n");
+
+    // 2. The framebuffer size and the lab's callbacks (the viewer's keys among them).
+    install_lab_callbacks(window);
+
+    // 3. and 4. The five models' buffers, the material buffer, the light buffer, and
+    // the watch on the model files.
+    build_geometry();
+    build_materials();
+    build_lights();
+    start_models();
+
+    // 5. The lighting program, built as every reload builds it, and the watch on its files.
+    start_shaders();
+
+    // 6. and 7. The viewer's fixed GL state, the first camera position and the clock.
+    set_fixed_gl_state();
+    start_camera_and_clock();
+
+    // 8. Dear ImGui over the scene, chaining the callbacks of step 2.
+    start_gui(window);
+    std::fflush(stdout);
+
+    while (!glfwWindowShouldClose(window))
+        run_lab_frame(window);
+
+    end_gui();
+    glfwTerminate();
+    return 0;
+}

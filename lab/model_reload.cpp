@@ -1,0 +1,77 @@
+#include "model_reload.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "banner.h"
+#include "file_watch.h"
+#include "models.h"
+#include "obj_messages.h"
+#include "obj_reader.h"
+
+// Choices of the reload:
+// - A file is read only when stat says it is a regular file: a FIFO, a directory or a
+//   device in its place is reported once and never opened (opening a FIFO would wait
+//   for a writer; reading a device might never end).
+// - The file is opened here rather than by loadOBJ, which waits for a key on the
+//   console when a file cannot be opened; the reading and its messages are the
+//   reader's own (readOBJ).
+// - A file that changes while it is read gives a model cut short or refused; its
+//   stamp has changed too, so the next polls read it again once it has settled.
+
+namespace {
+
+WatchedFile model_files[NumVAOs];
+
+// The reader's lines for one reading go to standard output; the lab's report of it
+// goes to the banner and standard error.
+void reload(GLuint index)
+{
+    const char* path = objFiles[index];
+    print_obj_loading(path);
+    std::FILE* file = std::fopen(path, "rb");
+    if (!file) {
+        publish(model_reports[index], true, std::string(path) + " cannot be opened: the model drawn is the last one read");
+        return;
+    }
+    std::vector<glm::vec4> vertices;
+    std::vector<glm::vec2> uvs;
+    std::vector<glm::vec3> normals;
+    const bool read = readOBJ(file, path, vertices, uvs, normals);
+    std::fclose(file);
+    std::fflush(stdout);
+    if (!read) {
+        publish(model_reports[index], true, std::string(path) + " was refused: the model drawn is the last one read",
+                {last_obj_refusal()});
+        return;
+    }
+    fill_object_buffers(index, vertices, uvs, normals);
+    clear_report(model_reports[index], "Model reloaded: " + std::string(path));
+}
+
+}  // namespace
+
+void start_models()
+{
+    for (GLuint index = 0; index < NumVAOs; ++index) {
+        model_files[index].path = objFiles[index];
+        mark_handled(model_files[index]);
+    }
+}
+
+void poll_models(bool forced)
+{
+    for (GLuint index = 0; index < NumVAOs; ++index) {
+        WatchedFile& file = model_files[index];
+        const WatchNews news = poll_file(file);
+        const std::string path = file.path;
+        if (news == WatchNews::Gone)
+            publish(model_reports[index], true, path + " is gone: the model drawn is the last one read");
+        else if (news == WatchNews::NotAFile)
+            publish(model_reports[index], true,
+                    path + " is " + describe_kind(file.seen.kind) + ", not a model file: it is not read");
+        else if (news == WatchNews::Ready || (forced && file.seen.kind == FileKind::Regular))
+            reload(index);
+    }
+}
