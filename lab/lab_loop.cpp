@@ -4,6 +4,7 @@
 
 #include "drawing.h"
 #include "file_watch.h"
+#include "frame_timing.h"
 #include "gui.h"
 #include "lab_input.h"
 #include "lab_state.h"
@@ -35,8 +36,10 @@ void run_lab_frame(GLFWwindow* window)
     poll_files();
     const bool moving = animating();
     if (moving || lab_take_frame()) {
+        begin_frame_timing();
         display();
         draw_gui();
+        end_frame_timing();
         glfwSwapBuffers(window);
         shader_frame_drawn();
     }
