@@ -1,11 +1,12 @@
 # make run    build the viewer and start it from build/ (under Xvfb when there is no display)
+# make lab    build the lab and start it from build/ (under Xvfb, a picture with its panel, when there is no display)
 # make test   build and run every test, the sanitizer build's and the other platforms' included
 # make bench  build and run the benchmarks and print their table
 # make check-shaders  hold lighting.vert and lighting.frag to what the viewer uses
 JOBS ?= $(shell nproc 2>/dev/null || echo 4)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: run test bench build clean fuzz check-shaders libcxx windows
+.PHONY: run lab test bench build clean fuzz check-shaders libcxx windows
 
 build:
 	cmake -S . -B build $(CMAKE_FLAGS)
@@ -15,6 +16,12 @@ run:
 	@sh tools/install-deps.sh run
 	@$(MAKE) --no-print-directory build
 	@sh tools/run-viewer.sh
+
+lab:
+	@sh tools/install-deps.sh lab
+	cmake -S . -B build $(CMAKE_FLAGS)
+	cmake --build build -j $(JOBS) --target spotscene_lab
+	@sh tools/run-viewer.sh lab
 
 # The sanitizer build (clang, ASan, UBSan, leak checks, fuzz corpus replay) runs
 # first; the plain build's ctest summary is the last line.

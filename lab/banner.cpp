@@ -57,12 +57,13 @@ void draw_banner()
         return;
 
     // Across the bottom of the window, over the scene: dark red while the picture is
-    // stale, dark blue for notes and warnings of a program that did swap in.
+    // stale, dark blue for notes and warnings of a program that did swap in; opaque,
+    // so that the problems read well over any picture.
     const ImGuiIO& io = ImGui::GetIO();
     ImGui::SetNextWindowPos(ImVec2(0.0f, io.DisplaySize.y), ImGuiCond_Always, ImVec2(0.0f, 1.0f));
     ImGui::SetNextWindowSize(ImVec2(io.DisplaySize.x, 0.0f), ImGuiCond_Always);
     const bool stale = picture_stale();
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, stale ? ImVec4(0.50f, 0.05f, 0.05f, 0.92f) : ImVec4(0.05f, 0.15f, 0.40f, 0.92f));
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, stale ? ImVec4(0.50f, 0.05f, 0.05f, 1.0f) : ImVec4(0.05f, 0.15f, 0.40f, 1.0f));
     ImGui::Begin("##banner", nullptr,
                  ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings |
                      ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav);
@@ -71,10 +72,10 @@ void draw_banner()
     for_each_report([](const LabReport& report) {
         if (report.headline.empty())
             return;
-        ImGui::TextUnformatted(report.headline.c_str());
+        ImGui::TextWrapped("%s", report.headline.c_str());
         for (const std::string& line : report.lines) {
             ImGui::Bullet();
-            ImGui::TextUnformatted(line.c_str());
+            ImGui::TextWrapped("%s", line.c_str());
         }
     });
     ImGui::End();

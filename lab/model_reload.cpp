@@ -1,5 +1,6 @@
 #include "model_reload.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "models.h"
 #include "obj_messages.h"
 #include "obj_reader.h"
+#include "obj_reader_internal.h"
 
 // Choices of the reload:
 // - A file is read only when stat says it is a regular file: a FIFO, a directory or a
@@ -17,8 +19,10 @@
 // - The file is opened here rather than by loadOBJ, which waits for a key on the
 //   console when a file cannot be opened; the reading and its messages are the
 //   reader's own (readOBJ).
-// - A file that changes while it is read gives a model cut short or refused; its
-//   stamp has changed too, so the next polls read it again once it has settled.
+// - The lab reads every model as a stream, never mapped: a mapped file truncated
+//   while it is read would end the process with SIGBUS. A file that changes while
+//   it is read gives a model cut short or refused; its stamp has changed too, so the
+//   next polls read it again once it has settled.
 
 namespace {
 
@@ -54,6 +58,7 @@ void reload(GLuint index)
 
 void start_models()
 {
+    obj_reader_internal::sizes.smallest_mapped = SIZE_MAX;
     for (GLuint index = 0; index < NumVAOs; ++index) {
         model_files[index].path = objFiles[index];
         mark_handled(model_files[index]);

@@ -71,11 +71,11 @@ std::string shell(const std::string& command)
     return out;
 }
 
-std::string find_window(pid_t pid, double seconds)
+std::string find_window(pid_t pid, double seconds, const std::string& title)
 {
     const std::string by_pid = pid > 0 ? "--pid " + std::to_string(pid) + " " : "";
     std::string id = shell("timeout " + std::to_string(seconds) + " xdotool search --sync --onlyvisible " + by_pid +
-                           "--name '^Sparkveil$' 2>/dev/null | head -n 1");
+                           "--name '^" + title + "$' 2>/dev/null | head -n 1");
     while (!id.empty() && (id.back() == '\n' || id.back() == ' '))
         id.pop_back();
     return id;

@@ -1,0 +1,244 @@
+// The lab, started in a copy of the data files and driven by real file writes and
+// key presses: shaders and models reloaded on save in each way editors save, a
+// broken shader kept out with its compiler line shown, and files that must never be
+// read (a directory, a FIFO, a device) reported once.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "lab_process.h"
+#include "scene_probes.h"
+
+namespace {
+
+// The shipped fragment shader's last statement, which the variants below replace.
+const std::string kLastLine = "frag_colour = vec4(min(colour, vec3(1.0)), m.diffuse.a);";
+
+// The shipped fragment shader with the red plastic (material 1, the cube alone)
+// drawn flat in `rgb`, a GLSL vec3.
+std::string cube_in(const std::string& shipped, const std::string& rgb)
+{
+    std::string text = shipped;
+    const size_t at = text.find(kLastLine);
+    if (at == std::string::npos)
+        return "";
+    text.replace(at, kLastLine.size(),
+                 "frag_colour = Material == 1 ? vec4(" + rgb + ", 1.0) : vec4(min(colour, vec3(1.0)), m.diffuse.a);");
+    return text;
+}
+
+// Pixels of the region within 3/255 of `colour`.
+int count_like(const Image& image, Region r, Rgb colour)
+{
+    int count = 0;
+    for (int y = r.y0; y <= r.y1; ++y)
+        for (int x = r.x0; x <= r.x1; ++x)
+            count += near(pixel(image, x, y), colour) ? 1 : 0;
+    return count;
+}
+
+int count_where(const Image& image, Region r, bool (*looks)(Rgb))
+{
+    int count = 0;
+    for (int y = r.y0; y <= r.y1; ++y)
+        for (int x = r.x0; x <= r.x1; ++x)
+            count += looks(pixel(image, x, y)) ? 1 : 0;
+    return count;
+}
+
+// The cube's sliding track and the sphere's bouncing one, as screen boxes.
+const Region kCubeTrack = region_of(vec3(-6.5f, 0.0f, -2.0f), vec3(-5.5f, 1.0f, 1.0f));
+const Region kSphereTrack = region_of(vec3(-1.0f, 0.0f, -1.5f), vec3(1.0f, 3.5f, 0.5f));
+
+// The cube drawn flat covers about a thousand pixels from the start camera.
+constexpr int kCubePixels = 300;
+
+const Rgb kBlue = {0, 0, 255}, kGreen = {0, 255, 0}, kMagenta = {255, 0, 255};
+const Rgb kGrey = {102, 102, 102};  // the clear colour, where the banner is not
+
+// The banner's dark red at the window's bottom-left corner, which is the grey
+// background without it.
+bool banner_shows(const Image& image)
+{
+    const Rgb c = pixel(image, 2, kWindowHeight - 3);
+    return c.r > 100 && c.g < 40 && c.b < 40;
+}
+
+// The lab with its animations stopped and its panel hidden, so that pictures taken
+// a moment apart are alike wherever nothing was reloaded.
+LabRun start_still_lab()
+{
+    LabRun lab = start_lab();
+    if (!lab.window.empty()) {
+        press_keys(lab.window, "v b n Tab");
+        sleep_seconds(0.3);
+    }
+    return lab;
+}
+
+struct SaveCase {
+    const char* name;
+    SaveWay way;
+};
+
+class ShaderSave : public ::testing::TestWithParam<SaveCase> {};
+
+// Each way an editor saves: the cube takes the new shader's colour within a few
+// seconds, in the same process.
+TEST_P(ShaderSave, NewFragmentShaderChangesTheCube)
+{
+    LabRun lab = start_still_lab();
+    ASSERT_FALSE(lab.window.empty()) << lab.err();
+    const std::string shipped = read_file(lab.file("lighting.frag"));
+    ASSERT_EQ(count_like(screenshot(lab.window), kCubeTrack, kMagenta), 0);
+
+    save_file(lab.file("lighting.frag"), cube_in(shipped, "1.0, 0.0, 1.0"), GetParam().way);
+    ASSERT_TRUE(wait_for_text(lab, 1, "Shaders reloaded")) << lab.out() << lab.err();
+    sleep_seconds(0.2);
+    const Image after = screenshot(lab.window);
+    EXPECT_GT(count_like(after, kCubeTrack, kMagenta), kCubePixels)
+        << "the cube is not magenta: " << save_failure(after, std::string("lab_save_") + GetParam().name);
+    EXPECT_EQ(occurrences(lab.out(), "OpenGL window successfully created"), 1);
+    EXPECT_EQ(lab.err(), "");
+    EXPECT_EQ(quit(lab), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lab, ShaderSave,
+                         ::testing::Values(SaveCase{"in_place", SaveWay::InPlace},
+                                           SaveCase{"truncate_then_write", SaveWay::TruncateThenWrite},
+                                           SaveCase{"rename_over", SaveWay::RenameOver}),
+                         [](const ::testing::TestParamInfo<SaveCase>& info) { return info.param.name; });
+
+// A shader that does not compile keeps the last good program drawing, names its file,
+// line and source line on the console and in the banner, and clears once fixed.
+TEST(Lab, BrokenShaderKeepsTheLastGoodPictureUntilFixed)
+{
+    LabRun lab = start_still_lab();
+    ASSERT_FALSE(lab.window.empty()) << lab.err();
+    const std::string shipped = read_file(lab.file("lighting.frag"));
+    const std::string frag = lab.file("lighting.frag");
+
+    save_file(frag, cube_in(shipped, "0.0, 0.0, 1.0"), SaveWay::RenameOver);
+    ASSERT_TRUE(wait_for_text(lab, 1, "Shaders reloaded")) << lab.err();
+
+    // An undeclared name on a line of its own: every compiler puts the error there.
+    std::string broken = cube_in(shipped, "0.0, 0.0, 1.0");
+    const std::string bad_line = "    colour += undeclared_glow;";
+    const size_t at = broken.find("    frag_colour =");
+    broken.insert(at, bad_line + "\n");
+    const int line = 1 + static_cast<int>(std::count(broken.begin(), broken.begin() + at, '\n'));
+    save_file(frag, broken, SaveWay::InPlace);
+    const std::string where = "../lighting.frag:" + std::to_string(line) + ": fragment shader: error";
+    ASSERT_TRUE(wait_for_text(lab, 2, where)) << lab.err();
+    EXPECT_NE(lab.err().find(std::to_string(line) + " | " + bad_line), std::string::npos) << lab.err();
+    EXPECT_NE(lab.err().find("The shaders do not build: the last good program still draws"), std::string::npos);
+    sleep_seconds(0.3);
+    const Image stale = screenshot(lab.window);
+    EXPECT_TRUE(banner_shows(stale)) << "no banner: " << save_failure(stale, "lab_broken_banner");
+    EXPECT_GT(count_like(stale, kCubeTrack, kBlue), kCubePixels)
+        << "the last good program does not draw: " << save_failure(stale, "lab_broken_stale");
+
+    save_file(frag, cube_in(shipped, "0.0, 1.0, 0.0"), SaveWay::RenameOver);
+    ASSERT_TRUE(wait_for_text(lab, 1, "Shaders reloaded", 10, 2)) << lab.err();
+    sleep_seconds(0.3);
+    const Image fixed = screenshot(lab.window);
+    EXPECT_TRUE(pixel_is(fixed, 2, kWindowHeight - 3, kGrey, "lab_fixed_banner"));
+    EXPECT_GT(count_like(fixed, kCubeTrack, kGreen), kCubePixels)
+        << "the fixed shader does not draw: " << save_failure(fixed, "lab_fixed");
+    EXPECT_EQ(quit(lab), 0);
+}
+
+// A model replaced by a rename (a new file at the path): the ball's outline becomes
+// the octahedron's, with no restart.
+TEST(Lab, ModelReplacedByRenameChangesTheBall)
+{
+    LabRun lab = start_still_lab();
+    ASSERT_FALSE(lab.window.empty()) << lab.err();
+    const int ball = count_where(screenshot(lab.window), kSphereTrack, white);
+    ASSERT_GT(ball, 200);
+
+    save_file(lab.file("models/sphere.obj"), read_file(lab.file("models/octahedron.obj")), SaveWay::RenameOver);
+    ASSERT_TRUE(wait_for_text(lab, 1, "Model reloaded: ../models/sphere.obj")) << lab.out() << lab.err();
+    sleep_seconds(0.3);
+    const Image after = screenshot(lab.window);
+    const int octahedron = count_where(after, kSphereTrack, white);
+    // An octahedron of radius 1 covers at most 2/pi of its bounding sphere's disc.
+    EXPECT_LT(octahedron, ball * 8 / 10) << save_failure(after, "lab_model_rename");
+    EXPECT_GT(octahedron, ball / 4) << save_failure(after, "lab_model_rename");
+    EXPECT_EQ(quit(lab), 0);
+}
+
+// A model rewritten and cut short again and again while the lab reads it: the lab
+// goes on, and the state the file settles in (cut in the middle of a face) gives one
+// refusal, with the reader's line.
+TEST(Lab, ModelTruncatedWhileReadLeavesTheLabRunning)
+{
+    LabRun lab = start_still_lab();
+    ASSERT_FALSE(lab.window.empty()) << lab.err();
+    const std::string sphere = read_file(lab.file("models/sphere.obj"));
+    // About 6 MB: the same records again and again, every face valid.
+    std::string big;
+    while (big.size() < (size_t(6) << 20))
+        big += sphere;
+    const std::string path = lab.file("models/sphere.obj");
+    for (int round = 0; round < 12; ++round) {
+        save_file(path, big, SaveWay::InPlace);
+        sleep_seconds(0.05 * (round % 6) + 0.45);
+        ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(big.size() / (2 + round % 3))), 0);
+        sleep_seconds(0.05 * (round % 4));
+    }
+    // The last state: cut within a face's corner.
+    const size_t face = sphere.rfind("\nf ");
+    save_file(path, sphere.substr(0, face + 9), SaveWay::InPlace);
+    const std::string refusal = "../models/sphere.obj was refused: the model drawn is the last one read";
+    sleep_seconds(1.5);
+    ASSERT_TRUE(wait_for_text(lab, 2, refusal)) << lab.err();
+    const std::string settled = lab.err();
+    EXPECT_NE(settled.rfind(refusal + "\n  File can't be read by our simple parser"), std::string::npos) << settled;
+    sleep_seconds(1.0);
+    EXPECT_EQ(lab.err(), settled) << "the settled file was read again";
+    EXPECT_EQ(quit(lab), 0);
+}
+
+struct NotAFileCase {
+    const char* name;
+    void (*make)(const std::string& path);
+    const char* kind;
+};
+
+class ModelNotAFile : public ::testing::TestWithParam<NotAFileCase> {};
+
+// A directory, a FIFO (opening it would wait for a writer) or a device (reading it
+// would never end) in a model's place: one line, never read, the lab goes on.
+TEST_P(ModelNotAFile, IsReportedOnceAndNeverRead)
+{
+    LabRun lab = start_still_lab();
+    ASSERT_FALSE(lab.window.empty()) << lab.err();
+    const std::string path = lab.file("models/cylinder.obj");
+    ASSERT_EQ(std::remove(path.c_str()), 0);
+    GetParam().make(path);
+    const std::string line = std::string("../models/cylinder.obj is ") + GetParam().kind + ", not a model file";
+    ASSERT_TRUE(wait_for_text(lab, 2, line)) << lab.err();
+    sleep_seconds(1.5);  // six polls more
+    EXPECT_EQ(occurrences(lab.err(), line), 1) << lab.err();
+    EXPECT_EQ(occurrences(lab.out(), "Loading OBJ file ../models/cylinder.obj"), 1) << lab.out();
+    const Image stale = screenshot(lab.window);
+    EXPECT_TRUE(banner_shows(stale)) << "no banner: " << save_failure(stale, std::string("lab_model_") + GetParam().name);
+    EXPECT_EQ(quit(lab), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lab, ModelNotAFile,
+    ::testing::Values(
+        NotAFileCase{"directory", [](const std::string& p) { std::filesystem::create_directory(p); }, "a directory"},
+        NotAFileCase{"fifo", [](const std::string& p) { mkfifo(p.c_str(), 0644); }, "a FIFO"},
+        NotAFileCase{"device", [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); }, "a device"}),
+    [](const ::testing::TestParamInfo<NotAFileCase>& info) { return info.param.name; });
+
+}  // namespace
