@@ -127,6 +127,6 @@ for c in $contenders; do
   set -- $(fps $c)
   line="| $name | $1 ($2 to $3) |"
   set -- $(paired $c)
-  echo "$line $1 ($2 to $3) |"
+  echo "$line $(awk -v a="$1" -v b="$2" -v c="$3" 'BEGIN { printf "%.3f (%.3f to %.3f)", a, b, c }') |"
 done
 echo

@@ -192,4 +192,8 @@ for c in viewer bare second; do
   echo
 done
 echo
+# ---- the lab ----
+
+sh "$here/lab.sh"
+
 echo "Load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
