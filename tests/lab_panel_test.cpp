@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "lab_process.h"
 #include "scene_probes.h"
@@ -19,7 +20,7 @@ namespace {
 
 // ---- the panel's widgets, in window pixels ----
 
-const Spot kLightsTab = {382, 58}, kKeepTab = {553, 58};
+const Spot kKeepTab = {553, 58};
 const Region kSwitchOne = {524, 73, 538, 87};  // the check box of light 1 (Lights tab)
 const Spot kDiffuseGreen = {420, 173};         // light 0's diffuse G field (Lights tab)
 const Spot kFileField = {430, 81};             // the preset file's name (Keep tab)
@@ -41,7 +42,22 @@ bool ticked(const Image& image, Region box)
 
 // ---- real pointer events ----
 
-void settle() { sleep_seconds(0.4); }
+void settle() { sleep_seconds(0.3); }
+
+// The window's picture once it has stopped changing (two alike 0.2 s apart; the lab
+// draws nothing more once it is idle), so that a slow build's late frame is waited for.
+Image still(const std::string& window)
+{
+    Image last = screenshot(window);
+    for (int tries = 0; tries < 50; ++tries) {
+        sleep_seconds(0.2);
+        Image next = screenshot(window);
+        if (next.rgb == last.rgb)
+            break;
+        last = std::move(next);
+    }
+    return last;
+}
 
 void click(const LabRun& lab, Spot at)
 {
@@ -93,7 +109,10 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(lab.window.empty()) << lab.err();
-        const Image first = screenshot(lab.window);
+        // The panel's first frame lays it out unseen; a slow build may take a while.
+        Image first = still(lab.window);
+        for (int tries = 0; tries < 30 && !ticked(first, kSwitchOne); ++tries)
+            first = still(lab.window);
         ASSERT_TRUE(ticked(first, kSwitchOne)) << "no ticked switch of light 1 where the panel should show it: "
                                                << save_failure(first, "lab_panel_layout");
     }
@@ -108,9 +127,9 @@ protected:
 
 TEST_F(LabPanel, ADiffuseColourDraggedChangesTheLitPixels)
 {
-    const Image before = screenshot(lab.window);
+    const Image before = still(lab.window);
     drag(lab, kDiffuseGreen, {kDiffuseGreen.x - 80, kDiffuseGreen.y});  // G from 255 towards 175
-    const Image after = screenshot(lab.window);
+    const Image after = still(lab.window);
 
     // Less green from the white light, the same red: the pool turns pink.
     const Rgb was = at(before, kWhitePool), now = at(after, kWhitePool);
@@ -122,9 +141,9 @@ TEST_F(LabPanel, ADiffuseColourDraggedChangesTheLitPixels)
 
 TEST_F(LabPanel, TheSwitchAndTheKeyOneFlipTheSameLight)
 {
-    const Image on = screenshot(lab.window);
+    const Image on = still(lab.window);
     click(lab, {(kSwitchOne.x0 + kSwitchOne.x1) / 2, (kSwitchOne.y0 + kSwitchOne.y1) / 2});
-    const Image off_by_switch = screenshot(lab.window);
+    const Image off_by_switch = still(lab.window);
     EXPECT_FALSE(ticked(off_by_switch, kSwitchOne)) << save_failure(off_by_switch, "lab_panel_switch_off");
     EXPECT_LT(at(off_by_switch, kRedPool).r, at(on, kRedPool).r - 30)
         << describe(at(on, kRedPool)) << " then " << describe(at(off_by_switch, kRedPool));
@@ -132,13 +151,13 @@ TEST_F(LabPanel, TheSwitchAndTheKeyOneFlipTheSameLight)
     // The key flips what the switch set: back on, and the switch shows it.
     press_keys(lab.window, "1");
     settle();
-    const Image on_by_key = screenshot(lab.window);
+    const Image on_by_key = still(lab.window);
     EXPECT_TRUE(ticked(on_by_key, kSwitchOne)) << save_failure(on_by_key, "lab_panel_key_on");
     EXPECT_TRUE(same_in(on, on_by_key, kSceneBesideThePanel)) << save_failure(on_by_key, "lab_panel_key_on_scene");
 
     press_keys(lab.window, "1");
     settle();
-    const Image off_by_key = screenshot(lab.window);
+    const Image off_by_key = still(lab.window);
     EXPECT_FALSE(ticked(off_by_key, kSwitchOne)) << save_failure(off_by_key, "lab_panel_key_off");
     EXPECT_TRUE(same_in(off_by_switch, off_by_key, kSceneBesideThePanel));
 }
@@ -146,10 +165,10 @@ TEST_F(LabPanel, TheSwitchAndTheKeyOneFlipTheSameLight)
 TEST_F(LabPanel, KeysTypedIntoAFieldLeaveTheCameraWhereItWas)
 {
     click(lab, kKeepTab);
-    const Image before = screenshot(lab.window);
+    const Image before = still(lab.window);
     click(lab, kFileField);
     press_keys(lab.window, "a a w w s d d a");
-    const Image typed = screenshot(lab.window);
+    const Image typed = still(lab.window);
     EXPECT_TRUE(same_in(before, typed, kSceneBesideThePanel)) << save_failure(typed, "lab_panel_typed");
     const Region field = {kFileField.x - 70, kFileField.y - 8, kFileField.x + 70, kFileField.y + 8};
     EXPECT_FALSE(same_in(before, typed, field)) << "the keys did not reach the field";
@@ -158,15 +177,15 @@ TEST_F(LabPanel, KeysTypedIntoAFieldLeaveTheCameraWhereItWas)
     click(lab, kEmptyCorner);
     press_keys(lab.window, "a");
     settle();
-    const Image orbited = screenshot(lab.window);
+    const Image orbited = still(lab.window);
     EXPECT_FALSE(same_in(typed, orbited, kSceneBesideThePanel)) << save_failure(orbited, "lab_panel_orbit");
 }
 
 TEST_F(LabPanel, SaveResetLoadAndCopyAsCpp)
 {
-    const Image scene_own = screenshot(lab.window);
+    const Image scene_own = still(lab.window);
     drag(lab, kDiffuseGreen, {kDiffuseGreen.x - 80, kDiffuseGreen.y});
-    const Image edited = screenshot(lab.window);
+    const Image edited = still(lab.window);
     ASSERT_FALSE(same_in(scene_own, edited, kSceneBesideThePanel));
 
     click(lab, kKeepTab);
@@ -175,9 +194,9 @@ TEST_F(LabPanel, SaveResetLoadAndCopyAsCpp)
     EXPECT_NE(preset.find("\nlight 0 diffuse 1 0."), std::string::npos) << preset;
 
     click(lab, kReset);
-    EXPECT_TRUE(same_in(scene_own, screenshot(lab.window), kSceneBesideThePanel));
+    EXPECT_TRUE(same_in(scene_own, still(lab.window), kSceneBesideThePanel));
     click(lab, kLoad);
-    const Image loaded = screenshot(lab.window);
+    const Image loaded = still(lab.window);
     EXPECT_TRUE(same_in(edited, loaded, kSceneBesideThePanel)) << save_failure(loaded, "lab_panel_loaded");
 
     click(lab, kCopy);
@@ -188,11 +207,11 @@ TEST_F(LabPanel, SaveResetLoadAndCopyAsCpp)
 TEST_F(LabPanel, AMalformedPresetSaysSoAndChangesNothing)
 {
     write_file(lab.file("run"), "lab-preset.txt", "light 0 diffuse 1 0 0\n");
-    const Image before = screenshot(lab.window);
+    const Image before = still(lab.window);
     click(lab, kKeepTab);
     click(lab, kLoad);
     EXPECT_TRUE(wait_for_text(lab, 2, "lab-preset.txt:1: light 0 diffuse takes 4 numbers, not 3", 5)) << lab.err();
-    EXPECT_TRUE(same_in(before, screenshot(lab.window), kSceneBesideThePanel));
+    EXPECT_TRUE(same_in(before, still(lab.window), kSceneBesideThePanel));
 }
 
 }  // namespace
