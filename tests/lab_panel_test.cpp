@@ -139,6 +139,19 @@ TEST_F(LabPanel, ADiffuseColourDraggedChangesTheLitPixels)
     EXPECT_TRUE(near(pixel(after, kEmptyCorner.x, kEmptyCorner.y), {102, 102, 102}));  // the clear colour
 }
 
+TEST_F(LabPanel, AnEditOutlivesAShaderReload)
+{
+    drag(lab, kDiffuseGreen, {kDiffuseGreen.x - 80, kDiffuseGreen.y});
+    const Image edited = still(lab.window);
+    const std::string shipped = read_file(lab.file("lighting.frag"));
+    ASSERT_FALSE(shipped.empty());
+    save_file(lab.file("lighting.frag"), shipped + "// saved again\n", SaveWay::InPlace);
+    ASSERT_TRUE(wait_for_text(lab, 1, "Shaders reloaded", 10)) << lab.out() << lab.err();
+    settle();
+    const Image reloaded = still(lab.window);
+    EXPECT_TRUE(same_in(edited, reloaded, kSceneBesideThePanel)) << save_failure(reloaded, "lab_panel_reloaded");
+}
+
 TEST_F(LabPanel, TheSwitchAndTheKeyOneFlipTheSameLight)
 {
     const Image on = still(lab.window);
