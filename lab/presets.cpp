@@ -59,7 +59,7 @@ struct Records {
     GLint on[8];
 };
 
-// "light" or "material": its fields, and where record `index` of it lives.
+// "light" or "material", and its fields.
 struct Group {
     const char* word;
     const Field* fields;
