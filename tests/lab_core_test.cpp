@@ -15,6 +15,13 @@
 
 namespace {
 
+// A table row's name, for its test's name.
+template <typename Row>
+std::string case_name(const ::testing::TestParamInfo<Row>& row)
+{
+    return row.param.name;
+}
+
 // Polls `file` `times` times and returns the news of each poll, as letters: . nothing,
 // R ready, G gone, N not a file.
 std::string polls(WatchedFile& file, int times)
@@ -72,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                   ".R."},
         WatchCase{"renamed_over",
                   [](const TempDir& d, const std::string& p) {
-                      std::rename(write_file(d.path(), "new", "first text\n").c_str(), p.c_str());
+                      std::filesystem::rename(write_file(d.path(), "new", "first text\n"), p);
                   },
                   ".R."},
         WatchCase{"emptied", [](const TempDir& d, const std::string&) { write_file(d.path(), "watched", ""); }, "..."},
@@ -83,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                       std::filesystem::create_directory(p);
                   },
                   ".N."}),
-    [](const ::testing::TestParamInfo<WatchCase>& info) { return info.param.name; });
+    case_name<WatchCase>);
 
 // A file still being written is read only after a poll that sees it as the one before.
 TEST(FileWatch, FileStillGrowingWaitsForItsWriter)
@@ -166,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "0:4(14): error:    vec4 vec4(float)\n0:4(14): error:    vec4 vec4(vec4)\n0:5(1): error: more\n",
                 4, "error: no matching function for call to `vec4(float, float)'; candidates are:\nvec4 vec4(float)\nvec4 vec4(vec4)",
                 2}),
-    [](const ::testing::TestParamInfo<LogCase>& info) { return info.param.name; });
+    case_name<LogCase>);
 
 TEST(CompileLog, DescribedWithFileLineAndSource)
 {

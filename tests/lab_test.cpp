@@ -17,6 +17,13 @@
 
 namespace {
 
+// A table row's name, for its test's name.
+template <typename Row>
+std::string case_name(const ::testing::TestParamInfo<Row>& row)
+{
+    return row.param.name;
+}
+
 // The shipped fragment shader's last statement, which the variants below replace.
 const std::string kLastLine = "frag_colour = vec4(min(colour, vec3(1.0)), m.diffuse.a);";
 
@@ -113,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Lab, ShaderSave,
                          ::testing::Values(SaveCase{"in_place", SaveWay::InPlace},
                                            SaveCase{"truncate_then_write", SaveWay::TruncateThenWrite},
                                            SaveCase{"rename_over", SaveWay::RenameOver}),
-                         [](const ::testing::TestParamInfo<SaveCase>& info) { return info.param.name; });
+                         case_name<SaveCase>);
 
 // A shader that does not compile keeps the last good program drawing, names its file,
 // line and source line on the console and in the banner, and clears once fixed.
@@ -294,6 +301,6 @@ INSTANTIATE_TEST_SUITE_P(
         NotAFileCase{"directory", [](const std::string& p) { std::filesystem::create_directory(p); }, "a directory"},
         NotAFileCase{"fifo", [](const std::string& p) { mkfifo(p.c_str(), 0644); }, "a FIFO"},
         NotAFileCase{"device", [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); }, "a device"}),
-    [](const ::testing::TestParamInfo<NotAFileCase>& info) { return info.param.name; });
+    case_name<NotAFileCase>);
 
 }  // namespace
