@@ -194,6 +194,10 @@ for c in viewer bare second; do
 done
 echo
 
+# ---- the lab ----
+
+sh "$here/lab.sh"
+
 # ---- lab: save to picture ----
 
 if [ -x bench/lab_latency ]; then
