@@ -8,6 +8,7 @@
 #   readers      bit-for-bit check, then one process per reading, rotated
 #   frame        bench/frame_bench, interleaved inside the one process
 #   start-up     process start to first swapped frame, warm and without shader cache
+#   lab          a fragment shader's save to the first frame drawn with it
 set -e
 here=$(cd "$(dirname "$0")" && pwd)
 build="$here/../build"
@@ -192,8 +193,23 @@ for c in viewer bare second; do
   echo
 done
 echo
+
 # ---- the lab ----
 
 sh "$here/lab.sh"
 
+# ---- lab: save to picture ----
+
+if [ -x bench/lab_latency ]; then
+  if ./bench/lab_latency $((runs * 3)) > "$out/lab_latency.txt"; then
+    lab() { values "$out/lab_latency.txt" "$1"; }
+    echo "| lab, save to picture, ms ($(lab saves) saves) | median | min | max |"
+    echo "|---|---|---|---|"
+    echo "| write of lighting.frag to the first frame with its program | $(lab write_to_frame_median) | $(lab write_to_frame_min) | $(lab write_to_frame_max) |"
+    echo "| of which: change seen by a poll to that frame | $(lab seen_to_frame_median) | $(lab seen_to_frame_min) | $(lab seen_to_frame_max) |"
+  else
+    echo "Lab latency benchmark failed: see the message above."
+  fi
+  echo
+fi
 echo "Load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"

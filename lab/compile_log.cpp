@@ -105,8 +105,18 @@ std::vector<ShaderProblem> read_compile_log(const std::string& log, const std::s
     while (std::getline(lines, text)) {
         while (!text.empty() && (text.back() == '\r' || text.back() == ' '))
             text.pop_back();
-        if (!text.empty())
-            problems.push_back(read_line(text, stage, file, source));
+        if (text.empty())
+            continue;
+        ShaderProblem problem = read_line(text, stage, file, source);
+        // Mesa lists a call's candidates as more lines at the same place, their text
+        // indented after the grade: they belong to the message above.
+        const size_t grade_end = problem.message.find(": ");
+        const bool more = grade_end != std::string::npos && problem.message.compare(grade_end, 3, ":  ") == 0;
+        if (more && !problems.empty() && problems.back().line == problem.line) {
+            problems.back().message += "\n" + problem.message.substr(problem.message.find_first_not_of(' ', grade_end + 1));
+            continue;
+        }
+        problems.push_back(problem);
     }
     return problems;
 }
@@ -120,7 +130,10 @@ std::string describe(const ShaderProblem& problem)
         text += std::to_string(problem.line) + ":";
     if (!text.empty())
         text += " ";
-    text += problem.stage + ": " + problem.message;
+    std::string message = problem.message;
+    for (size_t at = message.find('\n'); at != std::string::npos; at = message.find('\n', at + 1))
+        message.insert(at + 1, "    ");
+    text += problem.stage + ": " + message;
     if (!problem.source_line.empty())
         text += "\n    " + std::to_string(problem.line) + " | " + problem.source_line;
     return text;

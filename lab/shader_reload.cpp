@@ -12,14 +12,16 @@
 #include "compile_log.h"
 #include "file_watch.h"
 #include "program.h"
+#include "shader_contract.h"
 #include "shader_loader.h"
 
 // Choices of the reload:
 // - A change is compiled once per distinct content: a failed pair is not compiled
 //   again until one of its files changes (or F5).
 // - The program swaps in only after its compile, its link and the contract check
-//   all pass (errors); the old one is deleted then, and the names are looked up again
-//   (the blocks are bound at every draw).
+//   pass (the check's errors keep it out; its warnings and notes go to the banner
+//   with the new program drawing); the old one is deleted then, and the names are
+//   looked up again (the blocks are bound at every draw).
 
 namespace {
 
@@ -151,11 +153,27 @@ void reload(bool forced)
         last_build = shader_report;
         return;
     }
+    const std::vector<ContractFinding> findings = check_shader_contract(program, texts[0], texts[1]);
+    std::vector<std::string> lines;
+    bool errors = false;
+    for (const ContractFinding& finding : findings) {
+        errors = errors || finding.grade == ContractGrade::Error;
+        lines.push_back(std::string("contract: ") + contract_grade_word(finding.grade) + ": " + finding.text);
+    }
+    if (errors) {
+        glDeleteProgram(program);
+        publish(shader_report, true, stale_headline("The shaders break the viewer's contract"), lines);
+        last_build = shader_report;
+        return;
+    }
     glDeleteProgram(lighting_program);
     lighting_program = program;
     look_up_lighting_names();
     change_seen_at = glfwGetTime();
-    clear_report(shader_report);
+    if (lines.empty())
+        clear_report(shader_report);
+    else
+        publish(shader_report, false, "The new program draws, with what the contract check found", lines);
     last_build = shader_report;
 }
 

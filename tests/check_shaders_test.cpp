@@ -28,45 +28,44 @@ struct Variant {
 
 const Variant kVariants[] = {
     {"renamed_uniform", true, "LightOn", "LightsOn",
-     {"uniform LightOn not found (renamed, or unused and removed by the compiler): the light keys 0 to 3 do nothing"}},
+     {"error: uniform LightsOn is never set; did you mean LightOn?"}},
     {"renamed_attribute", false, "vNormal", "vNorm",
-     {"attribute vNormal not found (renamed, or unused and removed by the compiler): the models get no normals "
-      "and the lighting is wrong"}},
+     {"error: attribute vNorm is never fed; did you mean vNormal?"}},
     {"unused_uniform", true, "normalize(EyePosition)", "vec3(0.0, 0.0, 1.0)",
-     {"uniform EyePosition not found (renamed, or unused and removed by the compiler): the highlights do not "
-      "follow the camera"}},
+     {"note: uniform EyePosition is not used (or not declared): the highlights do not follow the camera",
+      "{VERT} and {FRAG} meet the viewer's shader contract, with the warnings and notes above"},
+     0},
     {"wrong_type", false, "uniform mat4 normal_matrix", "uniform mat3 normal_matrix",
-     {"uniform normal_matrix is mat3, the viewer sends mat4: the normals do not turn with the objects"}},
+     {"error: uniform normal_matrix is mat3, the viewer sends mat4: the normals do not turn with the objects"}},
     {"short_light_on", true, "uniform int LightOn[MaxLights]", "uniform int LightOn[2]",
-     {"uniform LightOn has 2 elements, the viewer sends 4 (one per light): the keys of lights 2 to 3 do nothing"}},
+     {"error: uniform LightOn has 2 elements, the viewer sends 4 (one per light): the keys of lights 2 to 3 do nothing"}},
     {"no_std140", true, "layout(std140) uniform MaterialBuffer", "uniform MaterialBuffer",
-     {"block MaterialBuffer is declared shared, not layout(std140): its byte layout is then up to the driver, and "
+     {"error: block MaterialBuffer is declared shared, not layout(std140): its byte layout is then up to the driver, and "
       "the viewer sends std140 records"}},
     {"std140_in_a_comment", true, "layout(std140) uniform MaterialBuffer", "/* layout(std140) */ uniform MaterialBuffer",
-     {"block MaterialBuffer is declared shared, not layout(std140): its byte layout is then up to the driver, and "
+     {"error: block MaterialBuffer is declared shared, not layout(std140): its byte layout is then up to the driver, and "
       "the viewer sends std140 records"}},
     {"packed", true, "layout(std140) uniform LightBuffer", "layout(packed) uniform LightBuffer",
-     {"block LightBuffer is declared packed, not layout(std140): its byte layout is then up to the driver, and "
+     {"error: block LightBuffer is declared packed, not layout(std140): its byte layout is then up to the driver, and "
       "the viewer sends std140 records"}},
     {"std140_by_default", true, "layout(std140) uniform MaterialBuffer", "layout(std140) uniform;\nuniform MaterialBuffer",
      {"{VERT} and {FRAG} meet the viewer's shader contract: every name, type and block layout it uses is in place"}, 0},
     {"members_reordered", true, "    vec4 ambient;\n    vec4 diffuse;\n    vec4 specular;\n    vec4 position;",
      "    vec4 diffuse;\n    vec4 ambient;\n    vec4 specular;\n    vec4 position;",
-     {"block LightBuffer: member diffuse is at byte 16 of a record, where the viewer puts ambient (vec4): members "
+     {"error: block LightBuffer: member diffuse is at byte 16 of a record, where the viewer puts ambient (vec4): members "
       "reordered",
-      "block LightBuffer: member ambient is at byte 32 of a record, where the viewer puts diffuse (vec4): members "
+      "error: block LightBuffer: member ambient is at byte 32 of a record, where the viewer puts diffuse (vec4): members "
       "reordered"}},
     {"member_type", true, "float shininess;", "int shininess;",
-     {"block MaterialBuffer: member shininess is int at byte 48 of a record, where the viewer puts shininess "
+     {"error: block MaterialBuffer: member shininess is int at byte 48 of a record, where the viewer puts shininess "
       "(float): the materials do not reach the shaders"}},
     {"too_many_lights", true, "const int MaxLights = 4;", "const int MaxLights = 8;",
-     {"block LightBuffer is 896 bytes, the viewer sends 448 (4 records of 112): the lights' colours and places do "
+     {"error: block LightBuffer is 896 bytes, the viewer sends 448 (4 records of 112): the lights' colours and places do "
       "not reach the shaders"}},
     {"renamed_block", true, "MaterialBuffer", "Materials",
-     {"block MaterialBuffer not found (renamed, or unused and removed by the compiler): the materials do not reach "
-      "the shaders"}},
+     {"error: block Materials is never bound; did you mean MaterialBuffer?"}},
     {"syntax_error", false, "world_position = world.xyz;", "world_position = world.xyz",
-     {"{VERT} and {FRAG} do not compile or link (the log is above): the viewer would draw nothing"}},
+     {"error: {VERT} and {FRAG} do not compile or link (the log is above): the viewer would draw nothing"}},
 };
 
 std::string variant_name(const ::testing::TestParamInfo<Variant>& info) { return info.param.name; }
@@ -115,7 +114,7 @@ TEST(ShippedShaders, MissingFileIsOneLine)
     const ToolRun run = run_tool(CHECK_SHADERS, {kVert, "missing.frag"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(lines_of(run.out),
-              std::vector<std::string>{"cannot read missing.frag: the viewer would run without shaders and draw nothing"});
+              std::vector<std::string>{"error: cannot read missing.frag: the viewer would run without shaders and draw nothing"});
 }
 
 // Without a display it runs itself under xvfb-run.

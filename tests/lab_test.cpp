@@ -17,6 +17,13 @@
 
 namespace {
 
+// A table row's name, for its test's name.
+template <typename Row>
+std::string case_name(const ::testing::TestParamInfo<Row>& row)
+{
+    return row.param.name;
+}
+
 // The shipped fragment shader's last statement, which the variants below replace.
 const std::string kLastLine = "frag_colour = vec4(min(colour, vec3(1.0)), m.diffuse.a);";
 
@@ -113,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Lab, ShaderSave,
                          ::testing::Values(SaveCase{"in_place", SaveWay::InPlace},
                                            SaveCase{"truncate_then_write", SaveWay::TruncateThenWrite},
                                            SaveCase{"rename_over", SaveWay::RenameOver}),
-                         [](const ::testing::TestParamInfo<SaveCase>& info) { return info.param.name; });
+                         case_name<SaveCase>);
 
 // A shader that does not compile keeps the last good program drawing, names its file,
 // line and source line on the console and in the banner, and clears once fixed.
@@ -151,6 +158,61 @@ TEST(Lab, BrokenShaderKeepsTheLastGoodPictureUntilFixed)
     EXPECT_TRUE(pixel_is(fixed, 2, kWindowHeight - 3, kGrey, "lab_fixed_banner"));
     EXPECT_GT(count_like(fixed, kCubeTrack, kGreen), kCubePixels)
         << "the fixed shader does not draw: " << save_failure(fixed, "lab_fixed");
+    EXPECT_EQ(quit(lab), 0);
+}
+
+// The contract check on a reload: a shader that leaves EyePosition out swaps in with
+// the check's note; one that misspells NumLights is kept out with its did-you-mean
+// error, the last good program drawing.
+TEST(Lab, ContractCheckGradesEveryReload)
+{
+    LabRun lab = start_still_lab();
+    ASSERT_FALSE(lab.window.empty()) << lab.err();
+    const std::string shipped = read_file(lab.file("lighting.frag"));
+    const std::string frag = lab.file("lighting.frag");
+
+    std::string no_eye = cube_in(shipped, "0.0, 0.0, 1.0");
+    const std::string declaration = "uniform vec3 EyePosition;";
+    const std::string use = "vec3 V = normalize(EyePosition);";
+    ASSERT_NE(no_eye.find(declaration), std::string::npos);
+    ASSERT_NE(no_eye.find(use), std::string::npos);
+    no_eye.replace(no_eye.find(declaration), declaration.size(), "");
+    no_eye.replace(no_eye.find(use), use.size(), "vec3 V = vec3(0.0, 0.0, 1.0);");
+    save_file(frag, no_eye, SaveWay::RenameOver);
+    ASSERT_TRUE(wait_for_text(lab, 1, "Shaders reloaded")) << lab.err();
+    EXPECT_NE(lab.err().find("contract: note: uniform EyePosition is not used"), std::string::npos) << lab.err();
+    sleep_seconds(0.3);
+    const Image noted = screenshot(lab.window);
+    EXPECT_GT(count_like(noted, kCubeTrack, kBlue), kCubePixels)
+        << "the program without EyePosition does not draw: " << save_failure(noted, "lab_contract_note");
+
+    std::string misspelt = cube_in(shipped, "0.0, 1.0, 0.0");
+    for (size_t at = misspelt.find("NumLights"); at != std::string::npos; at = misspelt.find("NumLights", at))
+        misspelt.replace(at, 9, "NumLight");
+    save_file(frag, misspelt, SaveWay::RenameOver);
+    ASSERT_TRUE(wait_for_text(lab, 2, "The shaders break the viewer's contract")) << lab.err();
+    EXPECT_NE(lab.err().find("contract: error: uniform NumLight is never set; did you mean NumLights?"),
+              std::string::npos)
+        << lab.err();
+    sleep_seconds(0.3);
+    const Image kept = screenshot(lab.window);
+    EXPECT_TRUE(banner_shows(kept)) << "no banner: " << save_failure(kept, "lab_contract_error_banner");
+    EXPECT_GT(count_like(kept, kCubeTrack, kBlue), kCubePixels)
+        << "the last good program does not draw: " << save_failure(kept, "lab_contract_error");
+    EXPECT_EQ(occurrences(lab.out(), "Shaders reloaded"), 1);
+    EXPECT_EQ(quit(lab), 0);
+}
+
+// F5 builds the shaders and reads the models again though no file changed.
+TEST(Lab, F5ReloadsByHand)
+{
+    LabRun lab = start_still_lab();
+    ASSERT_FALSE(lab.window.empty()) << lab.err();
+    sleep_seconds(0.6);
+    EXPECT_EQ(occurrences(lab.out(), "Shaders reloaded"), 0);
+    press_keys(lab.window, "F5");
+    EXPECT_TRUE(wait_for_text(lab, 1, "Shaders reloaded")) << lab.out();
+    EXPECT_TRUE(wait_for_text(lab, 1, "Model reloaded: ../models/cylinder.obj")) << lab.out();
     EXPECT_EQ(quit(lab), 0);
 }
 
@@ -239,6 +301,6 @@ INSTANTIATE_TEST_SUITE_P(
         NotAFileCase{"directory", [](const std::string& p) { std::filesystem::create_directory(p); }, "a directory"},
         NotAFileCase{"fifo", [](const std::string& p) { mkfifo(p.c_str(), 0644); }, "a FIFO"},
         NotAFileCase{"device", [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); }, "a device"}),
-    [](const ::testing::TestParamInfo<NotAFileCase>& info) { return info.param.name; });
+    case_name<NotAFileCase>);
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "gl_context.h"
 #include "program.h"
+#include "shader_contract.h"
 #include "shader_loader.h"
 #include "temp_files.h"
 
@@ -228,18 +229,13 @@ TEST(ShippedShaders, LinkAndOfferTheWholeInterface)
     lighting_program = shipped_program();
     ASSERT_NE(lighting_program, 0u);
     look_up_lighting_names();
-    EXPECT_NE(lighting_vPos, -1);
-    EXPECT_NE(lighting_vNorm, -1);
-    EXPECT_NE(lighting_proj_mat_loc, -1);
-    EXPECT_NE(lighting_camera_mat_loc, -1);
-    EXPECT_NE(lighting_norm_mat_loc, -1);
-    EXPECT_NE(lighting_model_mat_loc, -1);
-    EXPECT_NE(lighting_lights_block_idx, GL_INVALID_INDEX);
-    EXPECT_NE(lighting_materials_block_idx, GL_INVALID_INDEX);
-    EXPECT_NE(lighting_material_loc, -1);
-    EXPECT_NE(lighting_num_lights_loc, -1);
-    EXPECT_NE(lighting_light_on_loc, -1);
-    EXPECT_NE(lighting_eye_loc, -1);
+    for (int i = 0; i < shader_contract_size; ++i) {
+        const ContractName& name = shader_contract[i];
+        if (name.block_index)
+            EXPECT_NE(*name.block_index, GL_INVALID_INDEX) << name.name;
+        else
+            EXPECT_NE(*name.location, -1) << name.name;
+    }
 
     // The blocks hold four records of the records' sizes.
     GLint size = 0;

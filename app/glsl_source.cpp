@@ -1,0 +1,388 @@
+// Sections: comments and continued lines; macros; #if expressions; the directives;
+// declarations in the preprocessed text.
+//
+// Choices:
+// - The preprocessor pass is as small as declarations need: an unknown identifier in
+//   an #if expression is 0 and an expression it cannot read is false, as the GLSL
+//   compiler would have refused it anyway (the pair is graded only once it links).
+#include "glsl_source.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <regex>
+#include <set>
+
+namespace {
+
+// ---- Comments and continued lines ----
+
+std::string without_continuations(const std::string& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == '\n') {
+            ++i;
+            continue;
+        }
+        if (text[i] == '\\' && i + 2 < text.size() && text[i + 1] == '\r' && text[i + 2] == '\n') {
+            i += 2;
+            continue;
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+// Each comment becomes one space; a block comment keeps its line breaks, so that the
+// directives stay on their lines.
+std::string without_comments(const std::string& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 2, "//") == 0) {
+            i = text.find('\n', i);
+            if (i == std::string::npos)
+                break;
+            out += " \n";
+        } else if (text.compare(i, 2, "/*") == 0) {
+            const size_t end = text.find("*/", i + 2);
+            const size_t stop = end == std::string::npos ? text.size() : end + 2;
+            out += ' ';
+            for (size_t j = i; j < stop; ++j)
+                if (text[j] == '\n')
+                    out += '\n';
+            i = stop - 1;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// ---- Macros ----
+
+struct Macro {
+    bool function_like;
+    std::string body;
+};
+using Macros = std::map<std::string, Macro>;
+
+bool starts_identifier(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
+bool continues_identifier(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// `text` with its object-like macros replaced, again within each replacement but never
+// by a macro being replaced already.
+std::string expand(const std::string& text, const Macros& macros, std::set<std::string>& expanding)
+{
+    std::string out;
+    size_t i = 0;
+    while (i < text.size()) {
+        const bool number = std::isdigit(static_cast<unsigned char>(text[i])) != 0;
+        if (!number && !starts_identifier(text[i])) {
+            out += text[i++];
+            continue;
+        }
+        size_t end = i;
+        while (end < text.size() && (continues_identifier(text[end]) || (number && text[end] == '.')))
+            ++end;
+        const std::string word = text.substr(i, end - i);
+        i = end;
+        const auto macro = macros.find(word);
+        if (number || macro == macros.end() || macro->second.function_like || expanding.count(word)) {
+            out += word;
+            continue;
+        }
+        expanding.insert(word);
+        out += " " + expand(macro->second.body, macros, expanding) + " ";
+        expanding.erase(word);
+    }
+    return out;
+}
+
+std::string expand(const std::string& text, const Macros& macros)
+{
+    std::set<std::string> expanding;
+    return expand(text, macros, expanding);
+}
+
+// ---- #if expressions ----
+
+// A recursive-descent reading of the integer expressions #if takes, after
+// defined(...) and the macros are replaced; identifiers left are 0.
+struct Expression {
+    std::string text;
+    size_t at = 0;
+    bool failed = false;
+
+    void skip_spaces()
+    {
+        while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
+            ++at;
+    }
+    bool take(const char* op)
+    {
+        skip_spaces();
+        const size_t n = std::char_traits<char>::length(op);
+        if (text.compare(at, n, op) != 0)
+            return false;
+        // "<" is not "<=" and "&" is not "&&"
+        if (n == 1 && at + 1 < text.size() && (text[at + 1] == '=' || text[at + 1] == op[0]) && op[0] != '(' &&
+            op[0] != ')')
+            return false;
+        at += n;
+        return true;
+    }
+    long primary()
+    {
+        skip_spaces();
+        if (take("(")) {
+            const long value = logical_or();
+            if (!take(")"))
+                failed = true;
+            return value;
+        }
+        if (take("!"))
+            return !primary();
+        if (take("-"))
+            return -primary();
+        if (take("+"))
+            return primary();
+        if (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]))) {
+            char* end = nullptr;
+            const long value = std::strtol(text.c_str() + at, &end, 0);
+            at = static_cast<size_t>(end - text.c_str());
+            while (at < text.size() && std::isalpha(static_cast<unsigned char>(text[at])))  // a u suffix
+                ++at;
+            return value;
+        }
+        if (at < text.size() && starts_identifier(text[at])) {
+            while (at < text.size() && continues_identifier(text[at]))
+                ++at;
+            return 0;
+        }
+        failed = true;
+        return 0;
+    }
+    long product()
+    {
+        long value = primary();
+        for (;;) {
+            if (take("*")) {
+                value *= primary();
+            } else if (take("/") || take("%")) {
+                const bool divide = text[at - 1] == '/';
+                const long by = primary();
+                if (by == 0)
+                    failed = true;
+                else
+                    value = divide ? value / by : value % by;
+            } else {
+                return value;
+            }
+        }
+    }
+    long sum()
+    {
+        long value = product();
+        for (;;) {
+            if (take("+"))
+                value += product();
+            else if (take("-"))
+                value -= product();
+            else
+                return value;
+        }
+    }
+    long comparison()
+    {
+        long value = sum();
+        for (;;) {
+            if (take("<="))
+                value = value <= sum();
+            else if (take(">="))
+                value = value >= sum();
+            else if (take("<"))
+                value = value < sum();
+            else if (take(">"))
+                value = value > sum();
+            else if (take("=="))
+                value = value == sum();
+            else if (take("!="))
+                value = value != sum();
+            else
+                return value;
+        }
+    }
+    long logical_and()
+    {
+        long value = comparison();
+        while (take("&&"))
+            value = comparison() && value;
+        return value;
+    }
+    long logical_or()
+    {
+        long value = logical_and();
+        while (take("||"))
+            value = logical_and() || value;
+        return value;
+    }
+};
+
+// "defined NAME" and "defined(NAME)" as 1 or 0.
+std::string with_defined_replaced(const std::string& text, const Macros& macros)
+{
+    static const std::regex defined(R"(\bdefined\s*(?:\(\s*(\w+)\s*\)|(\w+)))");
+    std::string out;
+    auto last = text.cbegin();
+    for (std::sregex_iterator it(text.begin(), text.end(), defined), end; it != end; ++it) {
+        const std::smatch& m = *it;
+        out.append(last, m[0].first);
+        out += macros.count(m[1].matched ? m[1].str() : m[2].str()) ? " 1 " : " 0 ";
+        last = m[0].second;
+    }
+    out.append(last, text.cend());
+    return out;
+}
+
+bool holds(const std::string& condition, const Macros& macros)
+{
+    Expression e{expand(with_defined_replaced(condition, macros), macros)};
+    const long value = e.logical_or();
+    e.skip_spaces();
+    return !e.failed && e.at == e.text.size() && value != 0;
+}
+
+// ---- The directives ----
+
+// One level of #if nesting.
+struct Branch {
+    bool outer_active;  // the text around the #if is kept
+    bool taken;         // one of its branches was kept already
+    bool active;        // the text of the current branch is kept
+};
+
+struct Preprocessor {
+    Macros macros = {{"GL_core_profile", {false, "1"}}, {"__VERSION__", {false, "110"}}};
+    std::vector<Branch> branches;
+    std::string out;
+
+    bool active() const { return branches.empty() || branches.back().active; }
+
+    void open(bool condition)
+    {
+        const bool outer = active();
+        branches.push_back({outer, outer && condition, outer && condition});
+    }
+    void alternative(bool condition, bool is_else)
+    {
+        if (branches.empty())
+            return;
+        Branch& b = branches.back();
+        b.active = b.outer_active && !b.taken && (is_else || condition);
+        b.taken = b.taken || b.active;
+    }
+    void define(const std::string& rest)
+    {
+        size_t end = 0;
+        while (end < rest.size() && continues_identifier(rest[end]))
+            ++end;
+        if (end == 0)
+            return;
+        const bool function_like = end < rest.size() && rest[end] == '(';
+        macros[rest.substr(0, end)] = {function_like, rest.substr(end)};
+    }
+    void directive(const std::string& name, const std::string& rest)
+    {
+        const std::string word = rest.substr(0, rest.find_first_of(" \t"));
+        if (name == "if")
+            open(active() && holds(rest, macros));
+        else if (name == "ifdef")
+            open(macros.count(word) != 0);
+        else if (name == "ifndef")
+            open(macros.count(word) == 0);
+        else if (name == "elif")
+            alternative(!branches.empty() && branches.back().outer_active && holds(rest, macros), false);
+        else if (name == "else")
+            alternative(true, true);
+        else if (name == "endif" && !branches.empty())
+            branches.pop_back();
+        else if (!active())
+            return;
+        else if (name == "define")
+            define(rest);
+        else if (name == "undef")
+            macros.erase(word);
+        else if (name == "version")
+            macros["__VERSION__"] = {false, word};
+    }
+    void line(const std::string& text)
+    {
+        static const std::regex directive_line(R"(^\s*#\s*(\w*)\s*(.*?)\s*$)");
+        std::smatch m;
+        if (std::regex_match(text, m, directive_line))
+            directive(m[1], m[2]);
+        else if (active())
+            out += expand(text, macros) + "\n";
+    }
+};
+
+}  // namespace
+
+std::string preprocess_glsl(const std::string& source)
+{
+    const std::string text = without_comments(without_continuations(source));
+    Preprocessor p;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        p.line(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return p.out;
+}
+
+// ---- Declarations in the preprocessed text ----
+
+namespace {
+
+// The block layout a run of layout qualifiers chooses, or "" when it chooses none.
+std::string chosen_layout(const std::string& qualifiers)
+{
+    static const std::regex layouts(R"(\b(std140|shared|packed)\b)");
+    std::string chosen;
+    for (std::sregex_iterator it(qualifiers.begin(), qualifiers.end(), layouts), end; it != end; ++it)
+        chosen = (*it)[1];
+    return chosen;
+}
+
+}  // namespace
+
+void read_block_layouts(const std::string& text, std::map<std::string, std::vector<std::string>>& layouts)
+{
+    static const std::regex declaration(R"(((?:\blayout\s*\([^)]*\)\s*)*)\buniform\s*(;|(\w+)\s*\{))");
+    std::string fallback = "shared";
+    for (std::sregex_iterator it(text.begin(), text.end(), declaration), end; it != end; ++it) {
+        const std::smatch& m = *it;
+        const std::string own = chosen_layout(m[1]);
+        if (m[2] == ";")
+            fallback = own.empty() ? fallback : own;
+        else
+            layouts[m[3]].push_back(own.empty() ? fallback : own);
+    }
+}
+
+int declared_array_size(const std::string& text, const std::string& name)
+{
+    const std::regex declaration("\\buniform\\s+(?:\\w+\\s+)+" + name + "\\s*\\[\\s*(\\w+)\\s*\\]");
+    std::smatch m;
+    if (!std::regex_search(text, m, declaration))
+        return 0;
+    const std::string size = m[1];
+    if (std::isdigit(static_cast<unsigned char>(size[0])))
+        return std::atoi(size.c_str());
+    const std::regex constant("\\bconst\\s+int\\s+" + size + "\\s*=\\s*(\\d+)\\s*;");
+    return std::regex_search(text, m, constant) ? std::atoi(m[1].str().c_str()) : 0;
+}
