@@ -161,6 +161,29 @@ TEST(Lab, BrokenShaderKeepsTheLastGoodPictureUntilFixed)
     EXPECT_EQ(quit(lab), 0);
 }
 
+// A shader file deleted keeps the last good program and says so; put back as it was
+// built, the banner goes.
+TEST(Lab, DeletedShaderKeepsTheLastGoodProgram)
+{
+    LabRun lab = start_still_lab();
+    ASSERT_FALSE(lab.window.empty()) << lab.err();
+    const std::string frag = lab.file("lighting.frag");
+    const std::string shipped = read_file(frag);
+    ASSERT_EQ(std::remove(frag.c_str()), 0);
+    ASSERT_TRUE(wait_for_text(lab, 2, "../lighting.frag is gone: the last good program still draws")) << lab.err();
+    sleep_seconds(0.3);
+    const Image gone = screenshot(lab.window);
+    EXPECT_TRUE(banner_shows(gone)) << "no banner: " << save_failure(gone, "lab_shader_gone");
+    EXPECT_TRUE(cube_on_its_track(gone));
+
+    write_file(lab.data.path(), "lighting.frag", shipped);
+    ASSERT_TRUE(wait_for_text(lab, 1, "The shader files are back as last built")) << lab.out();
+    sleep_seconds(0.3);
+    EXPECT_TRUE(pixel_is(screenshot(lab.window), 2, kWindowHeight - 3, kGrey, "lab_shader_back"));
+    EXPECT_EQ(occurrences(lab.out(), "Shaders reloaded"), 0);
+    EXPECT_EQ(quit(lab), 0);
+}
+
 // The contract check on a reload: a shader that leaves EyePosition out swaps in with
 // the check's note; one that misspells NumLights is kept out with its did-you-mean
 // error, the last good program drawing.
