@@ -3,15 +3,24 @@
 # private apt configuration with its lists and cache under the build tree, so the
 # machine's own apt setup is left as it is.
 #
-# The sourcing script sets dir (its build tree), prefix (where the libraries are
-# installed), jobs and toolchain (a CMake toolchain file), then calls
+# The sourcing script calls
+#   begin DIR TOOLCHAIN                      its build tree and CMake toolchain file; the
+#                                            libraries go to DIR/prefix, emptied here
 #   sources=$(apt_sources_of_machine)        the machine's own archives, as source archives
 #   sources=$(apt_sources_of_debian SUITE)   or one suite of Debian's archive
 #   apt_setup "$sources"                     the private configuration, its lists fetched
 #   unpack PACKAGE                           prints the unpacked tree of a source package
 #   build NAME SOURCE [CMAKE_ARGS...]        configures, builds and installs a CMake project
 me=$(basename "$0" .sh)
-apt="$dir/apt"
+
+begin() {
+  dir=$(mkdir -p "$1" && cd "$1" && pwd)
+  toolchain=$2
+  prefix="$dir/prefix"
+  apt="$dir/apt"
+  jobs=${JOBS:-6}
+  rm -rf "$prefix"
+}
 
 fail() {
   echo "$me: $*" >&2

@@ -6,13 +6,9 @@
 # The sources are those of the machine's own release (Debian's, or Ubuntu's on the CI
 # machines), through the private apt configuration of debian-sources.sh under DIR/apt.
 set -e
-dir=$(mkdir -p "$1" && cd "$1" && pwd)
 here=$(cd "$(dirname "$0")/.." && pwd)
-prefix="$dir/prefix"
-jobs=${JOBS:-6}
-toolchain="$here/cmake/mingw-w64-x86_64.cmake"
 . "$here/tools/debian-sources.sh"
-rm -rf "$prefix"
+begin "$1" "$here/cmake/mingw-w64-x86_64.cmake"
 
 sources=$(apt_sources_of_machine)
 apt_setup "$sources"
