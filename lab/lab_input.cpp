@@ -1,5 +1,6 @@
 #include "lab_input.h"
 
+#include "debug_views.h"
 #include "gui.h"
 #include "input.h"
 #include "lab_state.h"
@@ -8,8 +9,9 @@
 // Choices of the keys:
 // - While a panel field has the keyboard (Dear ImGui's WantCaptureKeyboard), every
 //   key goes to the panel alone: typing "a" into a field never moves the camera.
-// - F5 and Tab are not viewer keys: F5 reloads every file by hand, Tab shows or
-//   hides the panel.
+// - F5, Tab, F6, F7 and F12 are not viewer keys: F5 reloads every file by hand, Tab
+//   shows or hides the panel, F6 steps through the debug views, F7 switches the
+//   light gizmos and F12 saves a picture of the scene.
 
 namespace {
 
@@ -24,6 +26,8 @@ void lab_key_callback(GLFWwindow* window, int key, int scancode, int action, int
         reload_requested = true;
     else if (key == GLFW_KEY_TAB && action == GLFW_PRESS)
         lab_panel_shown = !lab_panel_shown;
+    else if (take_view_key(key, action))  // F6, F7, F12: debug views, gizmos, picture
+        return;
     else
         key_callback(window, key, scancode, action, mods);
 }

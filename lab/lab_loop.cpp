@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "drawing.h"
+#include "debug_views.h"
 #include "file_watch.h"
 #include "frame_timing.h"
 #include "gui.h"
@@ -10,6 +10,7 @@
 #include "lab_state.h"
 #include "model_reload.h"
 #include "scene.h"
+#include "screenshot.h"
 #include "shader_reload.h"
 
 namespace {
@@ -37,7 +38,9 @@ void run_lab_frame(GLFWwindow* window)
     const bool moving = animating();
     if (moving || lab_take_frame()) {
         begin_frame_timing();
-        display();
+        // The scene as the chosen debug view draws it, and F12's picture of it alone.
+        draw_lab_scene();
+        save_requested_screenshot();
         draw_gui();
         end_frame_timing();
         glfwSwapBuffers(window);

@@ -22,6 +22,7 @@
 
 #include "camera.h"
 #include "copy_cpp.h"
+#include "debug_views.h"
 #include "frame_timing.h"
 #include "imgui.h"
 #include "lab_state.h"
@@ -154,6 +155,7 @@ void scene_tab()
         eye = compute_eye();
     if (changed || moved)
         lab_request_frames();
+    views_panel_part();  // the debug view and the light gizmos (debug_views.cpp)
 }
 
 // ---- keep: presets, Reset, Copy as C++ ----

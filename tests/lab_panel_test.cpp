@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <utility>
 
 #include "lab_process.h"
 #include "scene_probes.h"
@@ -43,21 +42,6 @@ bool ticked(const Image& image, Region box)
 // ---- real pointer events ----
 
 void settle() { sleep_seconds(0.3); }
-
-// The window's picture once it has stopped changing (two alike 0.2 s apart; the lab
-// draws nothing more once it is idle), so that a slow build's late frame is waited for.
-Image still(const std::string& window)
-{
-    Image last = screenshot(window);
-    for (int tries = 0; tries < 50; ++tries) {
-        sleep_seconds(0.2);
-        Image next = screenshot(window);
-        if (next.rgb == last.rgb)
-            break;
-        last = std::move(next);
-    }
-    return last;
-}
 
 void click(const LabRun& lab, Spot at)
 {

@@ -57,6 +57,19 @@ bool wait_for_text(const LabRun& lab, int stream, const std::string& text, doubl
     }
 }
 
+Image still(const std::string& window)
+{
+    Image last = screenshot(window);
+    for (int tries = 0; tries < 50; ++tries) {
+        sleep_seconds(0.2);
+        Image next = screenshot(window);
+        if (next.rgb == last.rgb)
+            break;
+        last = std::move(next);
+    }
+    return last;
+}
+
 int quit(LabRun& lab)
 {
     press_keys(lab.window, "Escape");

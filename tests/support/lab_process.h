@@ -33,6 +33,10 @@ bool wait_for_text(const LabRun& lab, int stream, const std::string& text, doubl
 // Times `text` occurs in `haystack`.
 int occurrences(const std::string& haystack, const std::string& text);
 
+// The window's picture once it has stopped changing (two alike 0.2 s apart; the lab
+// draws nothing more once it is idle), so that a slow build's late frame is waited for.
+Image still(const std::string& window);
+
 // Presses Escape and returns the exit status (-1 when it did not end in 20 s).
 int quit(LabRun& lab);
 
