@@ -7,7 +7,9 @@
 #               system time from /proc/PID/stat over 10 s, as a share of one core;
 #               three rounds, the viewer (which never idles) beside it
 #   frame       bench/lab_frame_bench: the viewer's frame and the lab's, panel hidden
-#               and shown, interleaved in one lab process (it checks their pictures)
+#               and shown, interleaved in one lab process (it checks their pictures);
+#               and the lab's frame in each debug view and with the light gizmos,
+#               against its plain frame (panel hidden), in the same rounds
 set -e
 out=bench-results
 mkdir -p "$out"
@@ -82,6 +84,20 @@ if [ -x ./bench/lab_frame_bench ] && ./bench/lab_frame_bench 31 100 > "$out/lab-
     esac
     awk -v v="$name" -v a="$(column fps_median $v)" -v b="$(column fps_min $v)" -v c="$(column fps_max $v)" \
       -v x="$(column x_viewer_median $v)" -v y="$(column x_viewer_min $v)" -v z="$(column x_viewer_max $v)" \
+      'BEGIN { printf "| %s | %.0f (%.0f to %.0f) | %.3f (%.3f to %.3f) |\n", v, a, b, c, x, y, z }'
+  done
+  echo
+  echo "| lab frame, panel hidden, animations running | frames/s | x the lab's plain frame, paired |"
+  echo "|---|---|---|"
+  for v in lab_hidden view_normals view_n_dot_l view_diffuse view_specular view_spot_factor view_split gizmos; do
+    case $v in
+      lab_hidden) name="plain (the learner's shaders)" ;;
+      view_split) name="A/B split (the scene drawn twice, half of it scissored)" ;;
+      gizmos) name="plain with the light gizmos" ;;
+      *) name="view: $(echo "${v#view_}" | tr _ ' ')" ;;
+    esac
+    awk -v v="$name" -v a="$(column fps_median $v)" -v b="$(column fps_min $v)" -v c="$(column fps_max $v)" \
+      -v x="$(column x_lab_median $v)" -v y="$(column x_lab_min $v)" -v z="$(column x_lab_max $v)" \
       'BEGIN { printf "| %s | %.0f (%.0f to %.0f) | %.3f (%.3f to %.3f) |\n", v, a, b, c, x, y, z }'
   done
 else

@@ -23,6 +23,8 @@
 //   colour; a point light's s is 1 everywhere and is left out.
 // - Every view writes the material's diffuse alpha, as the shipped shader does, so
 //   the see-through octahedron stays see-through.
+namespace {
+
 const char* const view_fragment_body = R"glsl(
 #define VIEW_NORMALS 1
 #define VIEW_N_DOT_L 2
@@ -118,6 +120,13 @@ void main()
 #endif
 }
 )glsl";
+
+}  // namespace
+
+std::string view_fragment_source(int view)
+{
+    return "#version 410 core\n#define VIEW " + std::to_string(view) + "\n" + view_fragment_body;
+}
 
 // ---- the gizmos ----
 

@@ -5,13 +5,16 @@
 
 #include <GL/glew.h>
 
+#include <string>
+
 extern const char* const shipped_vertex_source;
 extern const char* const shipped_fragment_source;
 
-// The debug views' fragment shader after its "#version" line: it meets the lighting
-// pair's contract (the same names, blocks and records) and shows the one term that
-// the macro VIEW names (see debug_views.h for the values).
-extern const char* const view_fragment_body;
+// The debug view's fragment shader for `view` (1 normals, 2 N.L, 3 diffuse, 4
+// specular, 5 spot factor): it meets the lighting pair's contract (the same names,
+// blocks and records) and shows that one part of the lighting.
+constexpr int kViewShaders = 5;
+std::string view_fragment_source(int view);
 
 // The gizmos: world-space points drawn through view_proj, each moved on screen by a
 // pixel offset (a marker's corners), in one colour per draw.

@@ -82,11 +82,11 @@ ProgramNames names_of(GLuint program)
 
 struct ViewInfo {
     const char* name;
-    int macro;  // VIEW in view_fragment_body; 0 for none of its views
+    int shader;  // view_fragment_source's number; 0 for none of them
 };
 const ViewInfo views[kLabViews] = {
-    {"shaded (your shaders)", 0}, {"normals as colours", 1}, {"N.L", 2}, {"diffuse only", 3},
-    {"specular only", 4},         {"spot factor", 5},        {"A/B: yours | shipped", 0},
+    {"shaded (your shaders)", 0}, {"normals as colours", 1},   {"N.L", 2}, {"diffuse only", 3}, {"specular only", 4},
+    {"spot factor", 5},           {"A/B: yours | shipped", 0},
 };
 
 ProgramNames built[kLabViews];  // by view; the split's is the shipped pair
@@ -101,9 +101,8 @@ const ProgramNames& program_for(LabView view)
         if (view == LabView::Split) {
             program = build_builtin_program("shipped", shipped_vertex_source, shipped_fragment_source);
         } else {
-            const std::string fragment =
-                "#version 410 core\n#define VIEW " + std::to_string(views[v].macro) + "\n" + view_fragment_body;
-            program = build_builtin_program(views[v].name, shipped_vertex_source, fragment.c_str());
+            program = build_builtin_program(views[v].name, shipped_vertex_source,
+                                            view_fragment_source(views[v].shader).c_str());
         }
         built[v] = names_of(program);
     }

@@ -14,8 +14,8 @@
 #include <GL/glew.h>
 
 #include <algorithm>
-#include <cstddef>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <vector>
 

@@ -1,5 +1,6 @@
 // The lab's parts that need no GL: the file watcher's polls as a file is saved in
-// each way, and the reading of compiler logs in each form drivers write them.
+// each way, the reading of compiler logs in each form drivers write them, and the
+// numbering of new files.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,6 +12,7 @@
 
 #include "compile_log.h"
 #include "file_watch.h"
+#include "numbered_file.h"
 #include "temp_files.h"
 
 namespace {
@@ -183,6 +185,31 @@ TEST(CompileLog, DescribedWithFileLineAndSource)
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(describe(problems[0]),
               "../lighting.vert:4: vertex shader: error: syntax error\n    4 |     gl_Position = vec4(1.0)");
+}
+
+// ---- numbered files ----
+
+// The first free number, never a file written over: with 1 and 3 taken, 2 then 4.
+TEST(NumberedFile, TakesTheFirstFreeNumberAndWritesOverNothing)
+{
+    TempDir dir;
+    write_file(dir.path(), "lab-1.png", "one");
+    write_file(dir.path(), "lab-3.png", "three");
+    std::string path;
+    for (const char* expected : {"lab-2.png", "lab-4.png"}) {
+        std::FILE* file = create_numbered_file(dir.file("lab-"), ".png", path);
+        ASSERT_NE(file, nullptr) << path;
+        EXPECT_EQ(path, dir.file(expected));
+        std::fputs("new", file);
+        std::fclose(file);
+    }
+    EXPECT_EQ(read_file(dir.file("lab-1.png")), "one");
+    EXPECT_EQ(read_file(dir.file("lab-3.png")), "three");
+    EXPECT_EQ(read_file(dir.file("lab-4.png")), "new");
+
+    // A folder that is not there: no file, and the name tried.
+    EXPECT_EQ(create_numbered_file(dir.file("gone/lab-"), ".png", path), nullptr);
+    EXPECT_EQ(path, dir.file("gone/lab-1.png"));
 }
 
 }  // namespace

@@ -63,7 +63,8 @@ protected:
     {
         gizmos = !gizmos;
         press_keys(lab.window, "F7");
-        EXPECT_TRUE(wait_for_text(lab, 1, gizmos ? "Light gizmos on" : "Light gizmos off", 10, ++gizmo_switches[gizmos]))
+        EXPECT_TRUE(
+            wait_for_text(lab, 1, gizmos ? "Light gizmos on" : "Light gizmos off", 10, ++gizmo_switches[gizmos]))
             << lab.out();
         settle();
         return still(lab.window);
@@ -76,9 +77,15 @@ protected:
     int gizmo_switches[2] = {};
 };
 
-int largest_difference(Rgb a, Rgb b) { return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}); }
+int largest_difference(Rgb a, Rgb b)
+{
+    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+}
 
-bool differs(const Image& a, const Image& b, int x, int y) { return largest_difference(pixel(a, x, y), pixel(b, x, y)) > 3; }
+bool differs(const Image& a, const Image& b, int x, int y)
+{
+    return largest_difference(pixel(a, x, y), pixel(b, x, y)) > 3;
+}
 
 // ---- debug views ----
 
@@ -164,8 +171,10 @@ TEST_P(LabSplit, IsTheLearnersPictureLeftAndTheShippedRight)
 
     const Region left = {0, 0, kWindowWidth / 2 - 1, kWindowHeight - 1};
     const Region right = {kWindowWidth / 2, 0, kWindowWidth - 1, kWindowHeight - 1};
-    EXPECT_TRUE(same_in(split, learners, left)) << save_failure(split, std::string("lab_views_split_") + GetParam().name);
-    EXPECT_TRUE(same_in(split, shipped, right)) << save_failure(split, std::string("lab_views_split_") + GetParam().name);
+    EXPECT_TRUE(same_in(split, learners, left))
+        << save_failure(split, std::string("lab_views_split_") + GetParam().name);
+    EXPECT_TRUE(same_in(split, shipped, right))
+        << save_failure(split, std::string("lab_views_split_") + GetParam().name);
     int changed_on_the_right = 0;
     for (int y = right.y0; y <= right.y1; ++y)
         for (int x = right.x0; x <= right.x1; ++x)
@@ -200,8 +209,8 @@ INSTANTIATE_TEST_SUITE_P(Lab, LabSplit,
         std::abs(y0 + y1 - 2 * s.y) <= 2)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the light shows at (" << s.x << ", " << s.y << "); the marker's box is ("
-                                         << x0 << ", " << y0 << ") to (" << x1 << ", " << y1 << "): "
-                                         << save_failure(with, name);
+                                         << x0 << ", " << y0 << ") to (" << x1 << ", " << y1
+                                         << "): " << save_failure(with, name);
 }
 
 // A changed pixel within `reach` pixels of the world point's image.
@@ -239,8 +248,9 @@ TEST_F(LabViews, GizmosShowThePointLightAndTheSpotConesAtTheirCutOff)
                 << save_failure(with, "lab_views_cone");
             for (float off : {0.8f, 1.2f})
                 EXPECT_FALSE(changed_near(without, with, below + off * radius * way, 1))
-                    << "a ring at " << off << " of the radius, " << around << " degrees about the light at x = "
-                    << light.position.x << ": " << save_failure(with, "lab_views_cone");
+                    << "a ring at " << off << " of the radius, " << around
+                    << " degrees about the light at x = " << light.position.x << ": "
+                    << save_failure(with, "lab_views_cone");
         }
     }
     EXPECT_EQ(spots, 3);
