@@ -74,32 +74,27 @@ echo
 
 if [ -x ./bench/lab_frame_bench ] && ./bench/lab_frame_bench 31 100 > "$out/lab-frame.txt"; then
   column() { awk -v v="$2" -v c="$1" 'NR == 1 { for (i = 1; i <= NF; i++) at[$i] = i; next } $1 == v { print $at[c] }' "$out/lab-frame.txt"; }
+  # row NAME VARIANT RATIO: a table row of the variant's frames/s and its ratio to
+  # RATIO's frame (viewer or lab), each as median (min to max).
+  row() {
+    awk -v v="$1" -v a="$(column fps_median $2)" -v b="$(column fps_min $2)" -v c="$(column fps_max $2)" \
+      -v x="$(column x_$3_median $2)" -v y="$(column x_$3_min $2)" -v z="$(column x_$3_max $2)" \
+      'BEGIN { printf "| %s | %.0f (%.0f to %.0f) | %.3f (%.3f to %.3f) |\n", v, a, b, c, x, y, z }'
+  }
   echo "| frame at 640 x 480, animations running | frames/s | x viewer's frame, paired |"
   echo "|---|---|---|"
-  for v in viewer lab_hidden lab_shown; do
-    case $v in
-      viewer) name="viewer (run_frame)" ;;
-      lab_hidden) name="lab, panel hidden (target at least 0.98)" ;;
-      lab_shown) name="lab, panel shown" ;;
-    esac
-    awk -v v="$name" -v a="$(column fps_median $v)" -v b="$(column fps_min $v)" -v c="$(column fps_max $v)" \
-      -v x="$(column x_viewer_median $v)" -v y="$(column x_viewer_min $v)" -v z="$(column x_viewer_max $v)" \
-      'BEGIN { printf "| %s | %.0f (%.0f to %.0f) | %.3f (%.3f to %.3f) |\n", v, a, b, c, x, y, z }'
-  done
+  row "viewer (run_frame)" viewer viewer
+  row "lab, panel hidden (target at least 0.98)" lab_hidden viewer
+  row "lab, panel shown" lab_shown viewer
   echo
   echo "| lab frame, panel hidden, animations running | frames/s | x the lab's plain frame, paired |"
   echo "|---|---|---|"
-  for v in lab_hidden view_normals view_n_dot_l view_diffuse view_specular view_spot_factor view_split gizmos; do
-    case $v in
-      lab_hidden) name="plain (the learner's shaders)" ;;
-      view_split) name="A/B split (the scene drawn twice, half of it scissored)" ;;
-      gizmos) name="plain with the light gizmos" ;;
-      *) name="view: $(echo "${v#view_}" | tr _ ' ')" ;;
-    esac
-    awk -v v="$name" -v a="$(column fps_median $v)" -v b="$(column fps_min $v)" -v c="$(column fps_max $v)" \
-      -v x="$(column x_lab_median $v)" -v y="$(column x_lab_min $v)" -v z="$(column x_lab_max $v)" \
-      'BEGIN { printf "| %s | %.0f (%.0f to %.0f) | %.3f (%.3f to %.3f) |\n", v, a, b, c, x, y, z }'
+  row "plain (the learner's shaders)" lab_hidden lab
+  for v in normals n_dot_l diffuse specular spot_factor; do
+    row "view: $(echo $v | tr _ ' ')" view_$v lab
   done
+  row "A/B split (the scene drawn twice, half of it scissored)" view_split lab
+  row "plain with the light gizmos" gizmos lab
 else
   echo "Lab frame benchmark failed or not built: see the message above."
 fi

@@ -85,8 +85,8 @@ struct ViewInfo {
     int shader;  // view_fragment_source's number; 0 for none of them
 };
 const ViewInfo views[kLabViews] = {
-    {"shaded (your shaders)", 0}, {"normals as colours", 1},   {"N.L", 2}, {"diffuse only", 3}, {"specular only", 4},
-    {"spot factor", 5},           {"A/B: yours | shipped", 0},
+    {"your shaders", 0}, {"normals as colours", 1},   {"N.L", 2}, {"diffuse only", 3}, {"specular only", 4},
+    {"spot factor", 5},           {"A/B split", 0},
 };
 
 ProgramNames built[kLabViews];  // by view; the split's is the shipped pair

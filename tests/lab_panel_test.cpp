@@ -1,8 +1,8 @@
 // The lab's panel, driven through the X server with real mouse and key events (xdotool)
 // in a lab started in a copy of the data files: a colour dragged in the panel changes
 // the lit pixels, the panel's switch and the key 1 flip the same light, typing into a
-// panel field leaves the camera alone, and Save, Reset, Load and Copy as C++ do what
-// they say.
+// panel field leaves the camera alone, Save, Reset, Load and Copy as C++ do what
+// they say, and the Scene tab chooses the debug view and switches the light gizmos.
 //
 // The panel's widgets are found where Dear ImGui's default style (13-pixel font,
 // 19-pixel frames, 4-pixel spacing) puts them in the panel at the window's top right;
@@ -209,6 +209,27 @@ TEST_F(LabPanel, AMalformedPresetSaysSoAndChangesNothing)
     click(lab, kLoad);
     EXPECT_TRUE(wait_for_text(lab, 2, "lab-preset.txt:1: light 0 diffuse takes 4 numbers, not 3", 5)) << lab.err();
     EXPECT_TRUE(same_in(before, still(lab.window), kSceneBesideThePanel));
+}
+
+// ---- the Scene tab's debug view and light gizmos (debug_views.cpp) ----
+
+TEST_F(LabPanel, TheSceneTabChoosesTheViewAndSwitchesTheGizmos)
+{
+    const Spot kSceneTab = {510, 58}, kViewCombo = {430, 199}, kGizmoSwitch = {367, 222};
+    const Spot kNormalsItem = {420, 241};  // the combo's second item, once it is open
+    const vec3 kOpenSlab(-3.0f, 0.0f, 2.0f), kWhiteLight(0.0f, 5.0f, 0.0f);
+    click(lab, kSceneTab);
+    click(lab, kViewCombo);
+    click(lab, kNormalsItem);
+    ASSERT_TRUE(wait_for_text(lab, 1, "View: normals as colours")) << lab.out();
+    const Image normals = still(lab.window);
+    const Spot slab = on_screen(kOpenSlab), light = on_screen(kWhiteLight);
+    EXPECT_TRUE(pixel_is(normals, slab.x, slab.y, {128, 255, 128}, "lab_panel_normals"));
+    EXPECT_FALSE(near(pixel(normals, light.x, light.y), {255, 255, 255}));
+
+    click(lab, kGizmoSwitch);
+    ASSERT_TRUE(wait_for_text(lab, 1, "Light gizmos on")) << lab.out();
+    EXPECT_TRUE(pixel_is(still(lab.window), light.x, light.y, {255, 255, 255}, "lab_panel_gizmos"));
 }
 
 }  // namespace

@@ -21,9 +21,9 @@ namespace {
 
 // The views in the order F6 steps through them, as the lab names them on the console.
 enum View { Shaded, Normals, NDotL, Diffuse, Specular, SpotFactor, Split, kViews };
-const char* const view_names[kViews] = {"shaded (your shaders)", "normals as colours", "N.L",
+const char* const view_names[kViews] = {"your shaders", "normals as colours", "N.L",
                                         "diffuse only",          "specular only",      "spot factor",
-                                        "A/B: yours | shipped"};
+                                        "A/B split"};
 
 void settle() { sleep_seconds(0.3); }
 
