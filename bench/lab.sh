@@ -90,9 +90,11 @@ if [ -x ./bench/lab_frame_bench ] && ./bench/lab_frame_bench 31 100 > "$out/lab-
   echo "| lab frame, panel hidden, animations running | frames/s | x the lab's plain frame, paired |"
   echo "|---|---|---|"
   row "plain (the learner's shaders)" lab_hidden lab
-  for v in normals n_dot_l diffuse specular spot_factor; do
-    row "view: $(echo $v | tr _ ' ')" view_$v lab
-  done
+  row "view: normals as colours" view_normals lab
+  row "view: N.L" view_n_dot_l lab
+  row "view: diffuse only" view_diffuse lab
+  row "view: specular only" view_specular lab
+  row "view: spot factor" view_spot_factor lab
   row "A/B split (the scene drawn twice, half of it scissored)" view_split lab
   row "plain with the light gizmos" gizmos lab
 else

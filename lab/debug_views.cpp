@@ -85,8 +85,13 @@ struct ViewInfo {
     int shader;  // view_fragment_source's number; 0 for none of them
 };
 const ViewInfo views[kLabViews] = {
-    {"your shaders", 0}, {"normals as colours", 1},   {"N.L", 2}, {"diffuse only", 3}, {"specular only", 4},
-    {"spot factor", 5},           {"A/B split", 0},
+    {"your shaders", 0},        // the learner's pair, as the viewer draws
+    {"normals as colours", 1},  // the views' fragment shaders
+    {"N.L", 2},
+    {"diffuse only", 3},
+    {"specular only", 4},
+    {"spot factor", 5},
+    {"A/B split", 0},  // the learner's pair, then the shipped pair on the right
 };
 
 ProgramNames built[kLabViews];  // by view; the split's is the shipped pair
