@@ -41,7 +41,7 @@ test:
 # macOS stand-in: clang with libc++ (Apple's C++ library, cmake/clang-libcxx.cmake)
 # against the library versions Homebrew ships: GLFW, Dear ImGui, fast_float and
 # tinyobjloader built once from Debian's next release's sources with libc++, and
-# GoogleTest from Debian's (tools/libcxx-deps.sh). The viewer, the tools and the unit
+# GoogleTest from Debian's (tools/libcxx-deps.sh). The viewer, the lab, the tools and the unit
 # tests are built, and the unit tests run. A new prefix is configured afresh, so that
 # no library found before it stays in the cache.
 # (A toolchain file counts at a tree's first configure only; CMake warns when it is given
@@ -50,7 +50,7 @@ toolchain = $$(test -f $(1)/CMakeCache.txt || echo -DCMAKE_TOOLCHAIN_FILE=$(2))
 libcxx: build-libcxx/deps/prefix/done
 	cmake -S . -B build-libcxx $(call toolchain,build-libcxx,cmake/clang-libcxx.cmake) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_PREFIX_PATH=$(CURDIR)/build-libcxx/deps/prefix -DSPOTSCENE_WERROR=ON
-	cmake --build build-libcxx -j $(JOBS) --target spotscene check_shaders prepare_model make_models unit_tests
+	cmake --build build-libcxx -j $(JOBS) --target spotscene spotscene_lab check_shaders prepare_model make_models unit_tests
 	cd build-libcxx && ctest --output-on-failure -R '^unit_tests$$'
 
 build-libcxx/deps/prefix/done:
