@@ -319,6 +319,23 @@ TEST_P(ModelNotAFile, IsReportedOnceAndNeverRead)
     EXPECT_EQ(quit(lab), 0);
 }
 
+// Started with a FIFO in a model's place (the viewer would wait for a writer): the
+// lab opens its window, says so, and reads the model once a file is saved there.
+TEST(Lab, ModelThatIsAFifoAtTheStartIsReadOnceSaved)
+{
+    LabRun lab = start_lab([](const LabRun& l) {
+        std::remove(l.file("models/sphere.obj").c_str());
+        mkfifo(l.file("models/sphere.obj").c_str(), 0644);
+    });
+    ASSERT_FALSE(lab.window.empty()) << lab.err();
+    EXPECT_TRUE(wait_for_text(lab, 2, "../models/sphere.obj is a FIFO, not a model file")) << lab.err();
+    const std::string sphere = read_file(std::string(SOURCE_DIR) + "/models/sphere.obj");
+    ASSERT_EQ(std::remove(lab.file("models/sphere.obj").c_str()), 0);
+    save_file(lab.file("models/sphere.obj"), sphere, SaveWay::RenameOver);
+    EXPECT_TRUE(wait_for_text(lab, 1, "Model reloaded: ../models/sphere.obj")) << lab.out();
+    EXPECT_EQ(quit(lab), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Lab, ModelNotAFile,
     ::testing::Values(

@@ -23,8 +23,9 @@ struct LabRun {
     std::string err() const;
 };
 
-// The lab started in a fresh copy of the repository's data files, its window found.
-LabRun start_lab();
+// The lab started in a fresh copy of the repository's data files, its window found;
+// `before`, when given, changes the copy first.
+LabRun start_lab(void (*before)(const LabRun& lab) = nullptr);
 
 // Waits until standard output or error (as `stream` says: 1 or 2) holds `text` at
 // least `count` times; false when it does not within `seconds`.
