@@ -36,7 +36,8 @@ void read_model(GLuint index, const char* done)
     print_obj_loading(path);
     std::FILE* file = std::fopen(path, "rb");
     if (!file) {
-        publish(model_reports[index], true, std::string(path) + " cannot be opened: the model drawn is the last one read");
+        publish(model_reports[index], true,
+                std::string(path) + " cannot be opened: the model drawn is the last one read");
         return;
     }
     std::vector<glm::vec4> vertices;
@@ -81,9 +82,10 @@ void start_models()
         file.path = objFiles[index];
         mark_handled(file);
         const FileKind kind = file.seen.kind;
-        take_news(index, kind == FileKind::Missing ? WatchNews::Gone
-                         : kind == FileKind::Regular ? WatchNews::Ready
-                                                     : WatchNews::NotAFile,
+        take_news(index,
+                  kind == FileKind::Missing   ? WatchNews::Gone
+                  : kind == FileKind::Regular ? WatchNews::Ready
+                                              : WatchNews::NotAFile,
                   "");
     }
 }

@@ -59,6 +59,17 @@ bool wait_for_text(const LabRun& lab, int stream, const std::string& text, doubl
     }
 }
 
+Image picture_when(const LabRun& lab, const std::function<bool(const Image&)>& looks, double seconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (;;) {
+        Image image = screenshot(lab.window);
+        if (looks(image) || std::chrono::steady_clock::now() > deadline)
+            return image;
+        sleep_seconds(0.1);
+    }
+}
+
 int quit(LabRun& lab)
 {
     press_keys(lab.window, "Escape");
