@@ -12,6 +12,10 @@
 // - Starting at the second corner and going on from the corner after each ear, a
 //   convex polygon comes out as the fan from its first corner, as modelling tools
 //   split it themselves.
+// - A corner whose neighbours and itself lie on one line once laid flat is clipped
+//   without looking further: it covers nothing there. In space its triangle may have
+//   an area, where a polygon that is not quite flat folds, and then it is kept, so
+//   that the triangles' area vectors add up to the polygon's (Newell's normal / 2).
 // - An outline whose edges cross is refused before any clipping; one that only
 //   touches itself where no ear can be found is refused when the search comes round
 //   without one. Both searches take time in the square of the corners.
@@ -139,22 +143,28 @@ bool is_ear(const std::vector<Point>& p, const Ring& ring, int tip)
     return true;
 }
 
-// Clips ears until three corners are left; false when a whole round finds none.
-bool clip_ears(const std::vector<Point>& p, std::vector<int>& triangles)
+// True when the corners' triangle has an area in space: its sides at b part by more
+// than a float's rounding (a sine of 1e-6). One that lies on a line once laid flat may
+// have one: a polygon that is not quite flat folds there.
+bool has_area(const std::vector<glm::dvec3>& c, int a, int b, int d)
+{
+    const glm::dvec3 u = c[a] - c[b], v = c[d] - c[b];
+    return glm::length(glm::cross(u, v)) > 1e-6 * glm::length(u) * glm::length(v);
+}
+
+// Clips ears until none are left; false when a whole round finds none.
+bool clip_ears(const std::vector<glm::dvec3>& corners, const std::vector<Point>& p, std::vector<int>& triangles)
 {
     Ring ring = whole_ring(static_cast<int>(p.size()));
     int tip = 1, misses = 0;
-    for (;;) {
+    while (ring.size > 2) {
         const int before = ring.prev[tip], after = ring.next[tip];
         const double t = turn(p[before], p[tip], p[after]);
-        if (ring.size == 3) {
-            if (t > 0.0)
-                triangles.insert(triangles.end(), {before, tip, after});
-            return t >= 0.0;
-        }
-        // A corner on a straight edge, or a spike of no width, covers nothing.
-        if (t == 0.0 || (t > 0.0 && is_ear(p, ring, tip))) {
-            if (t > 0.0)
+        // A corner on a straight line laid flat (or a spike of no width) covers nothing
+        // there, and is clipped with the fold it may make in space.
+        const bool flat = t == 0.0;
+        if (flat || (t > 0.0 && (ring.size == 3 || is_ear(p, ring, tip)))) {
+            if (!flat || has_area(corners, before, tip, after))
                 triangles.insert(triangles.end(), {before, tip, after});
             unlink(ring, tip);
             misses = 0;
@@ -163,6 +173,7 @@ bool clip_ears(const std::vector<Point>& p, std::vector<int>& triangles)
         }
         tip = after;
     }
+    return true;
 }
 
 }  // namespace
@@ -176,7 +187,7 @@ Split split_polygon(const std::vector<glm::dvec3>& corners, std::vector<int>& tr
     if (crosses_itself(flat))
         return Split::CrossesItself;
     const size_t first = triangles.size();
-    if (!clip_ears(flat, triangles)) {
+    if (!clip_ears(corners, flat, triangles)) {
         triangles.resize(first);
         return Split::CrossesItself;
     }
