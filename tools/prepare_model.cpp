@@ -176,10 +176,10 @@ bool indices_fit(const char* path)
         long long value = 0;
         for (const char c : line) {
             value = c >= '0' && c <= '9' ? 10 * value + (c - '0') : 0;
-            fit = value <= INT_MAX;
-            if (!fit) {
+            if (value > INT_MAX) {
                 fail(kTool, "cannot use %s: face %zu, line %zu, has an index too large to be one: %s", path, faces,
                      number, quoted(line).c_str());
+                fit = false;
                 return false;
             }
         }
@@ -376,9 +376,7 @@ bool read_model(const char* path, Model& model, Counts& counts, std::vector<Left
     callbacks.index_cb = on_face;
     std::ifstream file(path, std::ios::binary);
     tinyobj::LoadObjWithCallback(file, callbacks, &r);
-    if (file.bad()) {
-        fail(kTool, "cannot read %s: it could not be read to its end", path);
-    } else if (r.not_finite) {
+    if (r.not_finite) {
         refuse_not_finite(path, r);
     } else if (r.missing) {
         fail(kTool, "cannot use %s: face %zu names %s the file does not have", path, r.record, r.missing);
