@@ -215,7 +215,8 @@ TEST_P(Prepared, ViewerReadsTinyobjloadersFaces)
             for (size_t k = 0; k < 3; ++k) {
                 const FileCorner* c = corner_of(face, got, 3 * t + k);
                 ASSERT_TRUE(c) << "triangle " << t << " corner " << k << " is none of face " << i << "'s corners";
-                EXPECT_TRUE(face.size() > 3 || is_corner(face[k], got, 3 * t + k)) << "triangle " << t << " corner " << k;
+                EXPECT_TRUE(face.size() > 3 || is_corner(face[k], got, 3 * t + k))
+                    << "triangle " << t << " corner " << k;
                 without_uv += !c->has_uv;
                 without_normal += !c->has_normal;
             }

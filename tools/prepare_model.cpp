@@ -215,12 +215,12 @@ struct Reading {
     Model& model;
     Counts& counts;
     std::vector<LeftOut>& left_out;
-    const char* missing;             // the kind of record a face names that the file does not have
-    const char* not_finite;          // "v", "vt" or "vn": the kind of a record that is not finite
-    size_t record;                   // the face's number, or that record's among its kind (from 1)
-    std::vector<Corner> face;        // the face being read
+    const char* missing;              // the kind of record a face names that the file does not have
+    const char* not_finite;           // "v", "vt" or "vn": the kind of a record that is not finite
+    size_t record;                    // the face's number, or that record's among its kind (from 1)
+    std::vector<Corner> face;         // the face being read
     std::vector<glm::dvec3> polygon;  // its positions
-    std::vector<int> triangles;      // and how it is split
+    std::vector<int> triangles;       // and how it is split
 
     bool refused() const { return missing || not_finite; }
 };
@@ -360,8 +360,7 @@ void refuse_not_finite(const char* path, const Reading& r)
 void name_left_out(const std::vector<LeftOut>& left_out)
 {
     for (const LeftOut& l : left_out)
-        std::fprintf(stderr, "%s: face %zu left out: %s, so it cannot be split into triangles\n", kTool, l.face,
-                     l.why);
+        std::fprintf(stderr, "%s: face %zu left out: %s, so it cannot be split into triangles\n", kTool, l.face, l.why);
 }
 
 bool read_model(const char* path, Model& model, Counts& counts, std::vector<LeftOut>& left_out)
@@ -535,8 +534,9 @@ void report(const Options& options, const Model& model, const Counts& counts, si
     std::printf("Wrote %s: %zu triangles (polygons split by ear clipping in their own planes)\n", options.out,
                 corners / 3);
     if (left_out)
-        std::printf("Left out %zu of %zu faces: they cannot be split into triangles (each is named on standard error)\n",
-                    left_out, counts.faces);
+        std::printf(
+            "Left out %zu of %zu faces: they cannot be split into triangles (each is named on standard error)\n",
+            left_out, counts.faces);
     std::printf("Normals computed for %zu of %zu corners (%s)\n", counts.normals_computed, corners,
                 options.flat ? "flat: one per face" : "smooth: area-weighted per position");
     std::printf("Texture coordinates filled with (0, 0) for %zu of %zu corners\n", counts.uvs_filled, corners);
