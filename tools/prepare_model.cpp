@@ -35,6 +35,7 @@
 //   once it is complete, so a failure never leaves a partial OUT behind.
 #include <tiny_obj_loader.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
