@@ -50,7 +50,7 @@ std::vector<Face> tinyobj_faces(const std::string& path, bool triangulate)
     const tinyobj::attrib_t& a = reader.GetAttrib();
     for (const tinyobj::shape_t& shape : reader.GetShapes()) {
         size_t k = 0;
-        for (const unsigned char n : shape.mesh.num_face_vertices) {
+        for (const size_t n : shape.mesh.num_face_vertices) {  // an unsigned char before 2.0.0rc13
             Face& face = faces.emplace_back();
             for (const size_t end = k + n; k < end; ++k) {
                 const tinyobj::index_t& c = shape.mesh.indices[k];
