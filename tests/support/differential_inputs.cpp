@@ -151,10 +151,13 @@ std::string generated_mesh()
         return 1 + (state >> 8) % range;
     };
     char face[128];
+    uint32_t i[9];
     for (int f = 0; f < 200000; ++f) {
         const uint32_t range = f % 1000 < 500 ? 9 : f % 1000 < 900 ? 20000 : 99;
-        std::snprintf(face, sizeof face, "f %u/%u/%u %u/%u/%u %u/%u/%u\n", next(range), next(range), next(range),
-                      next(range), next(range), next(range), next(range), next(range), next(range));
+        for (uint32_t& index : i)  // in order: the same text from every compiler
+            index = next(range);
+        std::snprintf(face, sizeof face, "f %u/%u/%u %u/%u/%u %u/%u/%u\n", i[0], i[1], i[2], i[3], i[4], i[5], i[6],
+                      i[7], i[8]);
         text += face;
         if (f % 50000 == 49999)
             text += "v 1.5e3 -2 .25\r\nvt 0.1234567 0.5\nvn 0 1 0\n# a comment\n";
