@@ -354,13 +354,13 @@ bool exact_to_float(const char* s, const char* end, float& value)
     if (digits < end && (lower(*digits) == 'n' || lower(*digits) == 'i')) {
         // "nan", "inf" or "infinity", as the scan took it: the quiet NaN or the
         // infinity, with the sign of a '-' (a NaN's sign bit too).
-        const float magnitude = lower(*digits) == 'n' ? std::numeric_limits<float>::quiet_NaN()
-                                                      : std::numeric_limits<float>::infinity();
+        const float magnitude =
+            lower(*digits) == 'n' ? std::numeric_limits<float>::quiet_NaN() : std::numeric_limits<float>::infinity();
         value = std::copysign(magnitude, negative ? -1.0f : 1.0f);
         return true;
     }
-    const bool plain = digits < end && (is_digit(*digits) || *digits == '.') &&
-                       !(end - digits > 1 && lower(digits[1]) == 'x');
+    const bool plain =
+        digits < end && (is_digit(*digits) || *digits == '.') && !(end - digits > 1 && lower(digits[1]) == 'x');
     if (plain) {
         // Out of range, fast_float gives the rounded value (an infinity, a zero) as
         // strtof does; with no digit at all ("." or ".e5") strtof takes none of it.

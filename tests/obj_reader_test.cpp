@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "null_device.h"
 #include "obj_reader.h"
 #include "obj_reader_internal.h"
-#include "null_device.h"
 #include "obj_reading.h"
 #include "reference_obj_reader.h"
 #include "temp_files.h"

@@ -14,7 +14,9 @@ int main(int argc, char** argv)
 #ifndef __GLIBC__
     (void)argc;
     (void)argv;
-    std::fprintf(stderr, "record_scan_readings: the recording is glibc's reading; run it on a system whose C library is glibc\n");
+    std::fprintf(
+        stderr,
+        "record_scan_readings: the recording is glibc's reading; run it on a system whose C library is glibc\n");
     return 1;
 #else
     if (argc != 3) {

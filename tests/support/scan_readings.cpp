@@ -87,8 +87,8 @@ std::string unescape(const std::string& text)
 std::string describe(const RecordedReading& r)
 {
     char head[96];
-    std::snprintf(head, sizeof head, "ok %d, %zu corners, digest %016" PRIx64 ", messages \"", r.ok ? 1 : 0,
-                  r.corners, r.digest);
+    std::snprintf(head, sizeof head, "ok %d, %zu corners, digest %016" PRIx64 ", messages \"", r.ok ? 1 : 0, r.corners,
+                  r.digest);
     return head + escape(r.messages) + "\"";
 }
 

@@ -32,8 +32,8 @@ inline std::FILE* open_temp_stream()
         const std::string path = (dir / ("spotscene-stream-" + std::to_string(random()))).string();
 #ifdef _WIN32
         // _O_TEMPORARY: the system deletes the file when its last handle closes.
-        const int fd = _open(path.c_str(), _O_RDWR | _O_CREAT | _O_EXCL | _O_BINARY | _O_TEMPORARY,
-                             _S_IREAD | _S_IWRITE);
+        const int fd =
+            _open(path.c_str(), _O_RDWR | _O_CREAT | _O_EXCL | _O_BINARY | _O_TEMPORARY, _S_IREAD | _S_IWRITE);
         if (fd >= 0) {
             std::FILE* file = _fdopen(fd, "w+b");
             if (!file)
