@@ -197,12 +197,13 @@ TEST(Reader, ReadErrorRefusesTheFile)
 {
 #ifdef _WIN32
     GTEST_SKIP() << "a directory cannot be opened as a file on Windows";
-#endif
+#else
     const TempDir dir;
     const Loaded l = load_path(dir.path(), 1);
     EXPECT_FALSE(l.r.ok);
     EXPECT_EQ(l.output, "Read error in " + dir.path() + ": the file could not be read to its end\n");
     EXPECT_EQ(l.r.positions.size(), 1u);
+#endif
 }
 
 TEST(Reader, UnopenableFileReturnsAtOnceWhenStandardInputIsAtItsEnd)
