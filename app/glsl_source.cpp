@@ -7,6 +7,7 @@
 //   compiler would have refused it anyway (the pair is graded only once it links).
 #include "glsl_source.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <regex>
@@ -63,6 +64,7 @@ std::string without_comments(const std::string& text)
 
 struct Macro {
     bool function_like;
+    std::vector<std::string> params;  // a function-like macro's
     std::string body;
 };
 using Macros = std::map<std::string, Macro>;
@@ -70,30 +72,85 @@ using Macros = std::map<std::string, Macro>;
 bool starts_identifier(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
 bool continues_identifier(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
-// `text` with its object-like macros replaced, again within each replacement but never
-// by a macro being replaced already.
+// The end of the identifier or number (kept whole: 1e5, 0x1F, 2.0) starting at `i`,
+// or `i` when neither starts there.
+size_t word_end(const std::string& text, size_t i)
+{
+    const bool number = std::isdigit(static_cast<unsigned char>(text[i])) != 0;
+    if (!number && !starts_identifier(text[i]))
+        return i;
+    size_t end = i;
+    while (end < text.size() && (continues_identifier(text[end]) || (number && text[end] == '.')))
+        ++end;
+    return end;
+}
+
+// The arguments of a call whose "(" is at or after `i`, past spaces; `i` moves past
+// its ")". False when no complete call follows.
+bool read_arguments(const std::string& text, size_t& i, std::vector<std::string>& args)
+{
+    size_t at = text.find_first_not_of(" \t", i);
+    if (at == std::string::npos || text[at] != '(')
+        return false;
+    args.assign(1, "");
+    int depth = 0;
+    for (++at; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c == ')' && depth == 0) {
+            i = at + 1;
+            return true;
+        }
+        depth += c == '(' ? 1 : c == ')' ? -1 : 0;
+        if (c == ',' && depth == 0)
+            args.emplace_back();
+        else
+            args.back() += c;
+    }
+    return false;
+}
+
+// A function-like macro's body with its parameters replaced by the arguments.
+std::string substitute(const Macro& macro, const std::vector<std::string>& args)
+{
+    std::string out;
+    for (size_t i = 0; i < macro.body.size();) {
+        const size_t end = word_end(macro.body, i);
+        if (end == i) {
+            out += macro.body[i++];
+            continue;
+        }
+        const std::string word = macro.body.substr(i, end - i);
+        const auto param = std::find(macro.params.begin(), macro.params.end(), word);
+        const size_t k = static_cast<size_t>(param - macro.params.begin());
+        out += param != macro.params.end() && k < args.size() ? args[k] : word;
+        i = end;
+    }
+    return out;
+}
+
+// `text` with its macros replaced, again within each replacement but never by a
+// macro being replaced already.
 std::string expand(const std::string& text, const Macros& macros, std::set<std::string>& expanding)
 {
     std::string out;
-    size_t i = 0;
-    while (i < text.size()) {
-        const bool number = std::isdigit(static_cast<unsigned char>(text[i])) != 0;
-        if (!number && !starts_identifier(text[i])) {
+    for (size_t i = 0; i < text.size();) {
+        const size_t end = word_end(text, i);
+        if (end == i) {
             out += text[i++];
             continue;
         }
-        size_t end = i;
-        while (end < text.size() && (continues_identifier(text[end]) || (number && text[end] == '.')))
-            ++end;
         const std::string word = text.substr(i, end - i);
         i = end;
         const auto macro = macros.find(word);
-        if (number || macro == macros.end() || macro->second.function_like || expanding.count(word)) {
+        std::vector<std::string> args;
+        if (macro == macros.end() || expanding.count(word) ||
+            (macro->second.function_like && !read_arguments(text, i, args))) {
             out += word;
             continue;
         }
+        const std::string body = macro->second.function_like ? substitute(macro->second, args) : macro->second.body;
         expanding.insert(word);
-        out += " " + expand(macro->second.body, macros, expanding) + " ";
+        out += " " + expand(body, macros, expanding) + " ";
         expanding.erase(word);
     }
     return out;
@@ -263,7 +320,7 @@ struct Branch {
 };
 
 struct Preprocessor {
-    Macros macros = {{"GL_core_profile", {false, "1"}}, {"__VERSION__", {false, "110"}}};
+    Macros macros = {{"GL_core_profile", {false, {}, "1"}}, {"__VERSION__", {false, {}, "110"}}};
     std::vector<Branch> branches;
     std::string out;
 
@@ -289,8 +346,19 @@ struct Preprocessor {
             ++end;
         if (end == 0)
             return;
-        const bool function_like = end < rest.size() && rest[end] == '(';
-        macros[rest.substr(0, end)] = {function_like, rest.substr(end)};
+        Macro macro{false, {}, rest.substr(end)};
+        std::vector<std::string> params;
+        size_t after = end;
+        if (end < rest.size() && rest[end] == '(' && read_arguments(rest, after, params)) {
+            macro.function_like = true;
+            for (const std::string& p : params) {
+                const size_t first = p.find_first_not_of(" \t");
+                if (first != std::string::npos)
+                    macro.params.push_back(p.substr(first, p.find_last_not_of(" \t") - first + 1));
+            }
+            macro.body = rest.substr(after);
+        }
+        macros[rest.substr(0, end)] = macro;
     }
     void directive(const std::string& name, const std::string& rest)
     {
@@ -314,7 +382,7 @@ struct Preprocessor {
         else if (name == "undef")
             macros.erase(word);
         else if (name == "version")
-            macros["__VERSION__"] = {false, word};
+            macros["__VERSION__"] = {false, {}, word};
     }
     void line(const std::string& text)
     {
