@@ -78,15 +78,16 @@ constexpr ContractMember material_members[] = {
     RECORD_MEMBER(MaterialProperties, shininess),
 };
 
-constexpr ContractName attribute(const char* name, GLenum type, GLenum also, GLint* location, const char* without)
+constexpr ContractName attribute(const char* name, GLenum type, GLenum also, GLint* location, bool needed,
+                                 const char* without)
 {
-    return {ContractKind::Attribute, name, type, also, 1, location, nullptr, 0, 0, nullptr, 0, without};
+    return {ContractKind::Attribute, name, type, also, 1, location, nullptr, 0, 0, nullptr, 0, needed, without};
 }
 
 constexpr ContractName uniform(const char* name, GLenum type, GLenum also, GLint* location, const char* without,
                                GLint elements = 1)
 {
-    return {ContractKind::Uniform, name, type, also, elements, location, nullptr, 0, 0, nullptr, 0, without};
+    return {ContractKind::Uniform, name, type, also, elements, location, nullptr, 0, 0, nullptr, 0, false, without};
 }
 
 template <size_t N>
@@ -104,6 +105,7 @@ constexpr ContractName block(const char* name, GLuint* index, GLint records, siz
             static_cast<GLint>(record_size),
             members,
             static_cast<int>(N),
+            false,
             without};
 }
 
@@ -113,9 +115,9 @@ constexpr ContractName block(const char* name, GLuint* index, GLint records, siz
 // vNormal as vec4 gets w = 1, which a mat4 normal_matrix's last row sends to w alone.
 // A bool takes glUniform1i and glUniform1iv as an int does.
 constexpr ContractName shader_contract[] = {
-    attribute("vPosition", GL_FLOAT_VEC4, GL_FLOAT_VEC3, &lighting_vPos,
-              "the models get no positions and nothing is drawn"),
-    attribute("vNormal", GL_FLOAT_VEC3, GL_FLOAT_VEC4, &lighting_vNorm,
+    attribute("vPosition", GL_FLOAT_VEC4, GL_FLOAT_VEC3, &lighting_vPos, true,
+              "the models' positions do not reach the shaders: the models are not drawn"),
+    attribute("vNormal", GL_FLOAT_VEC3, GL_FLOAT_VEC4, &lighting_vNorm, false,
               "no normals reach the shaders, so the light cannot follow the surfaces"),
     uniform("proj_matrix", GL_FLOAT_MAT4, GL_NONE, &lighting_proj_mat_loc, "the projection onto the window is missing"),
     uniform("camera_matrix", GL_FLOAT_MAT4, GL_NONE, &lighting_camera_mat_loc, "the camera and its keys do nothing"),
@@ -149,6 +151,19 @@ GLint look_up_contract_name(GLuint program, const ContractName& name)
     }
     const GLuint index = glGetUniformBlockIndex(program, name.name);
     return index == GL_INVALID_INDEX ? -1 : static_cast<GLint>(index);
+}
+
+const char* contract_kind_word(ContractKind kind)
+{
+    switch (kind) {
+        case ContractKind::Attribute:
+            return "attribute";
+        case ContractKind::Uniform:
+            return "uniform";
+        case ContractKind::Block:
+            break;
+    }
+    return "block";
 }
 
 const char* contract_grade_word(ContractGrade grade)
@@ -404,13 +419,12 @@ struct Grading {
     // Names the viewer never sends.
     void check_unknown(ContractKind kind)
     {
-        static const char* const kinds[] = {"attribute ", "uniform ", "block "};
         static const char* const never[] = {"fed", "set", "bound"};
         const int k = static_cast<int>(kind);
         for (const Declared& d : of_kind(in, kind)) {
             if (in_contract(d.name))
                 continue;
-            const std::string what = kinds[k] + d.name;
+            const std::string what = contract_kind_word(kind) + (" " + d.name);
             if (const ContractName* meant = meant_contract_name(d, kind, in)) {
                 explained.push_back(meant->name);
                 add(ContractGrade::Error, what + " is never " + never[k] + "; did you mean " + meant->name + "?");
@@ -432,9 +446,8 @@ struct Grading {
     {
         if (std::count(explained.begin(), explained.end(), n.name))
             return;
-        static const char* const kinds[] = {"attribute ", "uniform ", "block "};
-        const std::string what = kinds[static_cast<int>(n.kind)] + std::string(n.name);
-        if (n.kind == ContractKind::Attribute && n.type == GL_FLOAT_VEC4)  // vPosition
+        const std::string what = contract_kind_word(n.kind) + (" " + std::string(n.name));
+        if (n.needed)
             add(ContractGrade::Error, what + " is not used: " + n.without);
         else
             add(ContractGrade::Note, what + " is not used (or not declared): " + n.without);
@@ -442,7 +455,7 @@ struct Grading {
 
     void check_value(const ContractName& n, const Declared& d)
     {
-        const std::string what = (n.kind == ContractKind::Attribute ? "attribute " : "uniform ") + std::string(n.name);
+        const std::string what = contract_kind_word(n.kind) + (" " + std::string(n.name));
         if (!takes_type(n, d.type)) {
             add(ContractGrade::Error,
                 what + " is " + glsl_type(d.type) + ", the viewer sends " + glsl_type(n.type) + ": " + n.without);
