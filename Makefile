@@ -64,9 +64,15 @@ windows: build-windows/deps/prefix/done
 
 build-windows/deps/prefix/done:
 	JOBS=$(JOBS) sh tools/windows-deps.sh build-windows/deps
+# Once build/check_shaders exists only that tool is brought up to date (quietly, its
+# log shown when it fails); the first time the packages are checked and all is built.
 check-shaders:
-	@sh tools/install-deps.sh run
-	@$(MAKE) --no-print-directory build
+	@if [ -x build/check_shaders ]; then \
+	  cmake --build build -j $(JOBS) --target check_shaders > build/check_shaders-build.log 2>&1 || \
+	    { cat build/check_shaders-build.log; exit 1; }; \
+	else \
+	  sh tools/install-deps.sh run && $(MAKE) --no-print-directory build; \
+	fi
 	build/check_shaders lighting.vert lighting.frag
 
 clean:
