@@ -1,5 +1,5 @@
 // Sections: the table; the lookups; what the program declares; names that look like
-// the contract's; the attributes and uniforms; the blocks; the grading.
+// the contract's; the grading, names first; the blocks; the whole.
 //
 // Choices:
 // - Errors are what makes the viewer draw wrongly: a contract name of a type the GL
@@ -155,28 +155,14 @@ GLint look_up_contract_name(GLuint program, const ContractName& name)
 
 const char* contract_kind_word(ContractKind kind)
 {
-    switch (kind) {
-        case ContractKind::Attribute:
-            return "attribute";
-        case ContractKind::Uniform:
-            return "uniform";
-        case ContractKind::Block:
-            break;
-    }
-    return "block";
+    static const char* const words[] = {"attribute", "uniform", "block"};
+    return words[static_cast<int>(kind)];
 }
 
 const char* contract_grade_word(ContractGrade grade)
 {
-    switch (grade) {
-        case ContractGrade::Error:
-            return "error";
-        case ContractGrade::Warning:
-            return "warning";
-        case ContractGrade::Note:
-            break;
-    }
-    return "note";
+    static const char* const words[] = {"error", "warning", "note"};
+    return words[static_cast<int>(grade)];
 }
 
 // ---- What the program declares ----
@@ -397,7 +383,7 @@ bool in_contract(const std::string& name)
     return false;
 }
 
-// ---- The grading ----
+// ---- The grading, names first ----
 
 // A block's first record: the shader's members by offset.
 struct ShaderMember {
@@ -634,6 +620,8 @@ void Grading::check_block(const ContractName& n, GLuint index)
 }
 
 }  // namespace
+
+// ---- The whole ----
 
 std::vector<ContractFinding> check_shader_contract(GLuint program, const std::string& vertex_source,
                                                    const std::string& fragment_source)
