@@ -1,5 +1,7 @@
 #include "lifecycle.h"
 
+#include <cstdio>
+
 #include "camera.h"
 #include "drawing.h"
 #include "input.h"
@@ -8,6 +10,19 @@
 #include "program.h"
 #include "scene.h"
 #include "shader_loader.h"
+#include "window.h"
+
+GLFWwindow* open_scene_window(const char* title)
+{
+    GLFWwindow* window = CreateWindow(title);
+    if (!window) {
+        std::fprintf(stderr, "ERROR: could not open window with GLFW3\n");
+        glfwTerminate();
+        return nullptr;
+    }
+    std::printf("OpenGL window successfully created\n");
+    return window;
+}
 
 // Steps 2 to 7 of the start-up; main makes the window and context (step 1).
 void start_scene(GLFWwindow* window)

@@ -5,6 +5,10 @@
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
+// Step 1: the window and its context, with the GL entry points loaded, and the line
+// that says so; null (and GLFW ended) after the line that says it could not.
+GLFWwindow* open_scene_window(const char* title);
+
 // In order: the framebuffer size and the callbacks; the model, material and light
 // buffers; the lighting program and the names of its interface; the fixed GL state;
 // the first camera position; the clock.

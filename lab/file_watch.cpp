@@ -46,18 +46,26 @@ FileKind kind_of(unsigned mode)
     return FileKind::Other;
 }
 
+// What both systems' stat records give alike.
+template <typename Stat>
+FileStamp stamp_of(const Stat& st)
+{
+    FileStamp stamp;
+    stamp.kind = kind_of(st.st_mode);
+    stamp.device = static_cast<uint64_t>(st.st_dev);
+    stamp.size = static_cast<int64_t>(st.st_size);
+    return stamp;
+}
+
 }  // namespace
 
 #ifdef _WIN32
 FileStamp stamp_file(const char* path)
 {
-    FileStamp stamp;
     struct _stat64 st;
     if (_stat64(path, &st) != 0)
-        return stamp;
-    stamp.kind = kind_of(st.st_mode);
-    stamp.device = static_cast<uint64_t>(st.st_dev);
-    stamp.size = st.st_size;
+        return FileStamp();
+    FileStamp stamp = stamp_of(st);
     stamp.mtime_ns = static_cast<int64_t>(st.st_mtime) * 1000000000;
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (GetFileAttributesExA(path, GetFileExInfoStandard, &data)) {
@@ -70,14 +78,11 @@ FileStamp stamp_file(const char* path)
 #else
 FileStamp stamp_file(const char* path)
 {
-    FileStamp stamp;
     struct stat st;
     if (stat(path, &st) != 0)
-        return stamp;
-    stamp.kind = kind_of(st.st_mode);
-    stamp.device = static_cast<uint64_t>(st.st_dev);
+        return FileStamp();
+    FileStamp stamp = stamp_of(st);
     stamp.inode = static_cast<uint64_t>(st.st_ino);
-    stamp.size = static_cast<int64_t>(st.st_size);
 #ifdef __APPLE__
     const struct timespec& mtime = st.st_mtimespec;
 #else

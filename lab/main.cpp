@@ -13,18 +13,13 @@
 #include "model_reload.h"
 #include "models.h"
 #include "shader_reload.h"
-#include "window.h"
 
 int main(int /*argc*/, char** /*argv*/)
 {
     // 1. The window and its context, with the GL entry points loaded.
-    GLFWwindow* window = CreateWindow("Sparkveil lab");
-    if (!window) {
-        std::fprintf(stderr, "ERROR: could not open window with GLFW3\n");
-        glfwTerminate();
+    GLFWwindow* window = open_scene_window("Sparkveil lab");
+    if (!window)
         return 1;
-    }
-    std::printf("OpenGL window successfully created\n");
 
     // 2. The framebuffer size and the lab's callbacks (the viewer's keys among them).
     install_lab_callbacks(window);

@@ -11,6 +11,7 @@
 #include "banner.h"
 #include "compile_log.h"
 #include "file_watch.h"
+#include "lab_state.h"
 #include "program.h"
 #include "shader_contract.h"
 #include "shader_loader.h"
@@ -140,6 +141,7 @@ void reload(bool forced)
             shader_report = last_build;
             std::printf("The shader files are back as last built\n");
             std::fflush(stdout);
+            lab_request_frames();
         }
         return;
     }

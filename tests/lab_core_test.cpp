@@ -46,6 +46,14 @@ std::string polls(WatchedFile& file, int times)
     return news;
 }
 
+// A watch on `path` (which must outlive it), its present state handled.
+WatchedFile watching(const std::string& path)
+{
+    WatchedFile file{path.c_str(), {}, {}};
+    mark_handled(file);
+    return file;
+}
+
 struct WatchCase {
     const char* name;
     void (*change)(const TempDir& dir, const std::string& path);
@@ -60,10 +68,7 @@ TEST_P(Watch, ChangeIsNewsOnceItHasSettled)
 {
     TempDir dir;
     const std::string path = write_file(dir.path(), "watched", "first text\n");
-    WatchedFile file{nullptr, {}, {}};
-    const std::string kept = path;  // the watcher keeps the pointer
-    file.path = kept.c_str();
-    mark_handled(file);
+    WatchedFile file = watching(path);
     ASSERT_EQ(polls(file, 2), "..");
     // The system stamps files from a clock that moves in steps of a few milliseconds.
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -97,9 +102,7 @@ TEST(FileWatch, FileStillGrowingWaitsForItsWriter)
 {
     TempDir dir;
     const std::string path = write_file(dir.path(), "watched", "a");
-    WatchedFile file{nullptr, {}, {}};
-    file.path = path.c_str();
-    mark_handled(file);
+    WatchedFile file = watching(path);
     std::string news;
     for (const char* text : {"ab", "abc", "abcd"}) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -114,9 +117,7 @@ TEST(FileWatch, TruncateThenWriteIsReadOnceWritten)
 {
     TempDir dir;
     const std::string path = write_file(dir.path(), "watched", "old");
-    WatchedFile file{nullptr, {}, {}};
-    file.path = path.c_str();
-    mark_handled(file);
+    WatchedFile file = watching(path);
     write_file(dir.path(), "watched", "");
     std::string news = polls(file, 3);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));

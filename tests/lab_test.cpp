@@ -59,9 +59,10 @@ int count_where(const Image& image, Region r, bool (*looks)(Rgb))
     return count;
 }
 
-// The cube's sliding track and the sphere's bouncing one, as screen boxes.
-const Region kCubeTrack = region_of(vec3(-6.5f, 0.0f, -2.0f), vec3(-5.5f, 1.0f, 1.0f));
-const Region kSphereTrack = region_of(vec3(-1.0f, 0.0f, -1.5f), vec3(1.0f, 3.5f, 0.5f));
+// The cube's sliding track and the sphere's bouncing one, as screen boxes (worked out
+// when asked: the camera's globals are not set before main).
+Region cube_track() { return region_of(vec3(-6.5f, 0.0f, -2.0f), vec3(-5.5f, 1.0f, 1.0f)); }
+Region sphere_track() { return region_of(vec3(-1.0f, 0.0f, -1.5f), vec3(1.0f, 3.5f, 0.5f)); }
 
 // The cube drawn flat covers about a thousand pixels from the start camera.
 constexpr int kCubePixels = 300;
@@ -103,13 +104,13 @@ TEST_P(ShaderSave, NewFragmentShaderChangesTheCube)
     LabRun lab = start_still_lab();
     ASSERT_FALSE(lab.window.empty()) << lab.err();
     const std::string shipped = read_file(lab.file("lighting.frag"));
-    ASSERT_EQ(count_like(screenshot(lab.window), kCubeTrack, kMagenta), 0);
+    ASSERT_EQ(count_like(screenshot(lab.window), cube_track(), kMagenta), 0);
 
     save_file(lab.file("lighting.frag"), cube_in(shipped, "1.0, 0.0, 1.0"), GetParam().way);
     ASSERT_TRUE(wait_for_text(lab, 1, "Shaders reloaded")) << lab.out() << lab.err();
     sleep_seconds(0.2);
     const Image after = screenshot(lab.window);
-    EXPECT_GT(count_like(after, kCubeTrack, kMagenta), kCubePixels)
+    EXPECT_GT(count_like(after, cube_track(), kMagenta), kCubePixels)
         << "the cube is not magenta: " << save_failure(after, std::string("lab_save_") + GetParam().name);
     EXPECT_EQ(occurrences(lab.out(), "OpenGL window successfully created"), 1);
     EXPECT_EQ(lab.err(), "");
@@ -148,7 +149,7 @@ TEST(Lab, BrokenShaderKeepsTheLastGoodPictureUntilFixed)
     sleep_seconds(0.3);
     const Image stale = screenshot(lab.window);
     EXPECT_TRUE(banner_shows(stale)) << "no banner: " << save_failure(stale, "lab_broken_banner");
-    EXPECT_GT(count_like(stale, kCubeTrack, kBlue), kCubePixels)
+    EXPECT_GT(count_like(stale, cube_track(), kBlue), kCubePixels)
         << "the last good program does not draw: " << save_failure(stale, "lab_broken_stale");
 
     save_file(frag, cube_in(shipped, "0.0, 1.0, 0.0"), SaveWay::RenameOver);
@@ -156,8 +157,31 @@ TEST(Lab, BrokenShaderKeepsTheLastGoodPictureUntilFixed)
     sleep_seconds(0.3);
     const Image fixed = screenshot(lab.window);
     EXPECT_TRUE(pixel_is(fixed, 2, kWindowHeight - 3, kGrey, "lab_fixed_banner"));
-    EXPECT_GT(count_like(fixed, kCubeTrack, kGreen), kCubePixels)
+    EXPECT_GT(count_like(fixed, cube_track(), kGreen), kCubePixels)
         << "the fixed shader does not draw: " << save_failure(fixed, "lab_fixed");
+    EXPECT_EQ(quit(lab), 0);
+}
+
+// A shader file deleted keeps the last good program and says so; put back as it was
+// built, the banner goes.
+TEST(Lab, DeletedShaderKeepsTheLastGoodProgram)
+{
+    LabRun lab = start_still_lab();
+    ASSERT_FALSE(lab.window.empty()) << lab.err();
+    const std::string frag = lab.file("lighting.frag");
+    const std::string shipped = read_file(frag);
+    ASSERT_EQ(std::remove(frag.c_str()), 0);
+    ASSERT_TRUE(wait_for_text(lab, 2, "../lighting.frag is gone: the last good program still draws")) << lab.err();
+    sleep_seconds(0.3);
+    const Image gone = screenshot(lab.window);
+    EXPECT_TRUE(banner_shows(gone)) << "no banner: " << save_failure(gone, "lab_shader_gone");
+    EXPECT_TRUE(cube_on_its_track(gone));
+
+    write_file(lab.data.path(), "lighting.frag", shipped);
+    ASSERT_TRUE(wait_for_text(lab, 1, "The shader files are back as last built")) << lab.out();
+    sleep_seconds(0.3);
+    EXPECT_TRUE(pixel_is(screenshot(lab.window), 2, kWindowHeight - 3, kGrey, "lab_shader_back"));
+    EXPECT_EQ(occurrences(lab.out(), "Shaders reloaded"), 0);
     EXPECT_EQ(quit(lab), 0);
 }
 
@@ -183,7 +207,7 @@ TEST(Lab, ContractCheckGradesEveryReload)
     EXPECT_NE(lab.err().find("contract: note: uniform EyePosition is not used"), std::string::npos) << lab.err();
     sleep_seconds(0.3);
     const Image noted = screenshot(lab.window);
-    EXPECT_GT(count_like(noted, kCubeTrack, kBlue), kCubePixels)
+    EXPECT_GT(count_like(noted, cube_track(), kBlue), kCubePixels)
         << "the program without EyePosition does not draw: " << save_failure(noted, "lab_contract_note");
 
     std::string misspelt = cube_in(shipped, "0.0, 1.0, 0.0");
@@ -197,7 +221,7 @@ TEST(Lab, ContractCheckGradesEveryReload)
     sleep_seconds(0.3);
     const Image kept = screenshot(lab.window);
     EXPECT_TRUE(banner_shows(kept)) << "no banner: " << save_failure(kept, "lab_contract_error_banner");
-    EXPECT_GT(count_like(kept, kCubeTrack, kBlue), kCubePixels)
+    EXPECT_GT(count_like(kept, cube_track(), kBlue), kCubePixels)
         << "the last good program does not draw: " << save_failure(kept, "lab_contract_error");
     EXPECT_EQ(occurrences(lab.out(), "Shaders reloaded"), 1);
     EXPECT_EQ(quit(lab), 0);
@@ -222,14 +246,14 @@ TEST(Lab, ModelReplacedByRenameChangesTheBall)
 {
     LabRun lab = start_still_lab();
     ASSERT_FALSE(lab.window.empty()) << lab.err();
-    const int ball = count_where(screenshot(lab.window), kSphereTrack, white);
+    const int ball = count_where(screenshot(lab.window), sphere_track(), white);
     ASSERT_GT(ball, 200);
 
     save_file(lab.file("models/sphere.obj"), read_file(lab.file("models/octahedron.obj")), SaveWay::RenameOver);
     ASSERT_TRUE(wait_for_text(lab, 1, "Model reloaded: ../models/sphere.obj")) << lab.out() << lab.err();
     sleep_seconds(0.3);
     const Image after = screenshot(lab.window);
-    const int octahedron = count_where(after, kSphereTrack, white);
+    const int octahedron = count_where(after, sphere_track(), white);
     // An octahedron of radius 1 covers at most 2/pi of its bounding sphere's disc.
     EXPECT_LT(octahedron, ball * 8 / 10) << save_failure(after, "lab_model_rename");
     EXPECT_GT(octahedron, ball / 4) << save_failure(after, "lab_model_rename");
