@@ -11,13 +11,12 @@
 //   picture check   with the panel hidden the lab's picture is the viewer's; shown,
 //                   the panel is drawn over it
 //   rounds          blocks of FRAMES frames per variant, interleaved and rotated
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "drawing.h"
+#include "frame_rounds.h"
 #include "gui.h"
 #include "lab_input.h"
 #include "lab_loop.h"
@@ -50,22 +49,6 @@ void lab_shown_frame()
 
 // ---- picture check ----
 
-std::vector<unsigned char> back_buffer()
-{
-    std::vector<unsigned char> pixels(static_cast<size_t>(ww) * static_cast<size_t>(hh) * 4);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, ww, hh, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    return pixels;
-}
-
-int largest_difference(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b)
-{
-    int largest = 0;
-    for (size_t i = 0; i < a.size(); ++i)
-        largest = std::max(largest, std::abs(a[i] - b[i]));
-    return largest;
-}
-
 // The scene alone, then the same state with the lab's windows over it (the panel
 // shown or not): the largest channel difference. Dear ImGui lays a window out unseen
 // in its first frame, so the windows are built twice.
@@ -82,34 +65,7 @@ int difference_with_gui(bool panel)
     return largest_difference(scene, lab);
 }
 
-// ---- rounds ----
-
-struct Variant {
-    const char* name;
-    void (*frame)();
-    std::vector<double> fps;
-};
-
-struct Spread {
-    double median, min, max;
-};
-
-Spread spread(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return {values[values.size() / 2], values.front(), values.back()};
-}
-
-double frames_per_second(void (*frame)(), int frames)
-{
-    glFinish();
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < frames; ++i)
-        frame();
-    glFinish();
-    const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
-    return frames / seconds.count();
-}
+// ---- start ----
 
 // The lab's start-up (lab/main.cpp's steps), its messages kept off the table.
 bool start_lab_quietly()
@@ -150,23 +106,8 @@ int main(int argc, char** argv)
     }
     std::vector<Variant> variants = {
         {"viewer", viewer_frame, {}}, {"lab_hidden", lab_hidden_frame, {}}, {"lab_shown", lab_shown_frame, {}}};
-    for (Variant& v : variants)
-        frames_per_second(v.frame, frames / 4);  // warm-up
-    for (int r = 0; r < rounds; ++r)
-        for (size_t k = 0; k < variants.size(); ++k) {
-            Variant& v = variants[(static_cast<size_t>(r) + k) % variants.size()];
-            v.fps.push_back(frames_per_second(v.frame, frames));
-        }
-    const Variant& viewer = variants[0];
-    std::printf("variant fps_median fps_min fps_max x_viewer_median x_viewer_min x_viewer_max\n");
-    for (const Variant& v : variants) {
-        std::vector<double> ratios;
-        for (size_t r = 0; r < v.fps.size(); ++r)
-            ratios.push_back(v.fps[r] / viewer.fps[r]);
-        const Spread fps = spread(v.fps), ratio = spread(ratios);
-        std::printf("%s %.1f %.1f %.1f %.3f %.3f %.3f\n", v.name, fps.median, fps.min, fps.max, ratio.median, ratio.min,
-                    ratio.max);
-    }
+    run_rounds(variants, rounds, frames);
+    print_rounds(variants, variants[0]);
     end_gui();
     glfwTerminate();
     return 0;
