@@ -3,24 +3,26 @@
 # make test   build and run every test, the sanitizer build's and the other platforms' included
 # make bench  build and run the benchmarks and print their table
 # make check-shaders  hold lighting.vert and lighting.frag to what the viewer uses
+# make scan-readings  record the differential tests' reference again (glibc's readings)
 JOBS ?= $(shell nproc 2>/dev/null || echo 4)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: run lab test bench build clean fuzz check-shaders libcxx windows
+.PHONY: run lab test bench build clean fuzz check-shaders scan-readings libcxx windows
 
+# BUILD_TARGET names the one target to build (every target when empty).
+BUILD_TARGET ?=
 build:
 	cmake -S . -B build $(CMAKE_FLAGS)
-	cmake --build build -j $(JOBS)
+	cmake --build build -j $(JOBS) $(if $(BUILD_TARGET),--target $(BUILD_TARGET))
 
 run:
 	@sh tools/install-deps.sh run
-	@$(MAKE) --no-print-directory build
+	@$(MAKE) --no-print-directory build BUILD_TARGET=spotscene
 	@sh tools/run-viewer.sh
 
 lab:
 	@sh tools/install-deps.sh lab
-	cmake -S . -B build $(CMAKE_FLAGS)
-	cmake --build build -j $(JOBS) --target spotscene_lab
+	@$(MAKE) --no-print-directory build BUILD_TARGET=spotscene_lab
 	@sh tools/run-viewer.sh lab
 
 # The sanitizer build (clang, ASan, UBSan, leak checks, fuzz corpus replay) runs
@@ -41,7 +43,7 @@ test:
 # macOS stand-in: clang with libc++ (Apple's C++ library, cmake/clang-libcxx.cmake)
 # against the library versions Homebrew ships: GLFW, Dear ImGui, fast_float and
 # tinyobjloader built once from Debian's next release's sources with libc++, and
-# GoogleTest from Debian's (tools/libcxx-deps.sh). The viewer, the tools and the unit
+# GoogleTest from Debian's (tools/libcxx-deps.sh). The viewer, the lab, the tools and the unit
 # tests are built, and the unit tests run. A new prefix is configured afresh, so that
 # no library found before it stays in the cache.
 # (A toolchain file counts at a tree's first configure only; CMake warns when it is given
@@ -50,7 +52,7 @@ toolchain = $$(test -f $(1)/CMakeCache.txt || echo -DCMAKE_TOOLCHAIN_FILE=$(2))
 libcxx: build-libcxx/deps/prefix/done
 	cmake -S . -B build-libcxx $(call toolchain,build-libcxx,cmake/clang-libcxx.cmake) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_PREFIX_PATH=$(CURDIR)/build-libcxx/deps/prefix -DSPOTSCENE_WERROR=ON
-	cmake --build build-libcxx -j $(JOBS) --target spotscene check_shaders prepare_model make_models unit_tests
+	cmake --build build-libcxx -j $(JOBS) --target spotscene spotscene_lab check_shaders prepare_model make_models unit_tests
 	cd build-libcxx && ctest --output-on-failure -R '^unit_tests$$'
 
 build-libcxx/deps/prefix/done:
@@ -71,10 +73,24 @@ windows: build-windows/deps/prefix/done
 
 build-windows/deps/prefix/done:
 	JOBS=$(JOBS) sh tools/windows-deps.sh build-windows/deps
+# Once build/check_shaders exists only that tool is brought up to date (quietly, its
+# log shown when it fails) and the packages are not checked; the first time they are,
+# and the tool is built.
 check-shaders:
-	@sh tools/install-deps.sh run
-	@$(MAKE) --no-print-directory build
+	@if [ -x build/check_shaders ]; then \
+	  cmake --build build -j $(JOBS) --target check_shaders > build/check_shaders-build.log 2>&1 || \
+	    { cat build/check_shaders-build.log; exit 1; }; \
+	else \
+	  sh tools/install-deps.sh run && $(MAKE) --no-print-directory build BUILD_TARGET=check_shaders; \
+	fi
 	build/check_shaders lighting.vert lighting.frag
+
+# make scan-readings   record glibc's readings of the differential tests' inputs again
+# (tests/fixtures/scan_readings.txt), after changing the inputs
+scan-readings:
+	@sh tools/install-deps.sh test
+	@$(MAKE) --no-print-directory build BUILD_TARGET=record_scan_readings
+	build/tests/record_scan_readings tests/corpus/obj tests/fixtures/scan_readings.txt
 
 clean:
 	rm -rf build build-*

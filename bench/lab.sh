@@ -73,9 +73,11 @@ echo
 # ---- frame ----
 
 if [ -x ./bench/lab_frame_bench ] && ./bench/lab_frame_bench 31 100 > "$out/lab-frame.txt"; then
-  column() { awk -v v="$2" -v c="$1" 'NR == 1 { for (i = 1; i <= NF; i++) at[$i] = i; next } $1 == v { print $at[c] }' "$out/lab-frame.txt"; }
+  # column NAME VARIANT: the variant's figure in the first of the two tables that has
+  # the column (each opens with its header).
+  column() { awk -v v="$2" -v c="$1" '$1 == "variant" { split("", at); for (i = 1; i <= NF; i++) at[$i] = i; next } $1 == v && (c in at) { print $at[c]; exit }' "$out/lab-frame.txt"; }
   # row NAME VARIANT RATIO: a table row of the variant's frames/s and its ratio to
-  # RATIO's frame (viewer or lab), each as median (min to max).
+  # RATIO's frame (viewer or lab_hidden), each as median (min to max).
   row() {
     awk -v v="$1" -v a="$(column fps_median $2)" -v b="$(column fps_min $2)" -v c="$(column fps_max $2)" \
       -v x="$(column x_$3_median $2)" -v y="$(column x_$3_min $2)" -v z="$(column x_$3_max $2)" \
@@ -89,14 +91,14 @@ if [ -x ./bench/lab_frame_bench ] && ./bench/lab_frame_bench 31 100 > "$out/lab-
   echo
   echo "| lab frame, panel hidden, animations running | frames/s | x the lab's plain frame, paired |"
   echo "|---|---|---|"
-  row "plain (the learner's shaders)" lab_hidden lab
-  row "view: normals as colours" view_normals lab
-  row "view: N.L" view_n_dot_l lab
-  row "view: diffuse only" view_diffuse lab
-  row "view: specular only" view_specular lab
-  row "view: spot factor" view_spot_factor lab
-  row "A/B split (the scene drawn twice, half of it scissored)" view_split lab
-  row "plain with the light gizmos" gizmos lab
+  row "plain (the learner's shaders)" lab_hidden lab_hidden
+  row "view: normals as colours" view_normals lab_hidden
+  row "view: N.L" view_n_dot_l lab_hidden
+  row "view: diffuse only" view_diffuse lab_hidden
+  row "view: specular only" view_specular lab_hidden
+  row "view: spot factor" view_spot_factor lab_hidden
+  row "A/B split (the scene drawn twice, half of it scissored)" view_split lab_hidden
+  row "plain with the light gizmos" gizmos lab_hidden
 else
   echo "Lab frame benchmark failed or not built: see the message above."
 fi

@@ -2,10 +2,11 @@
 // debug view and with the light gizmos, against the viewer's frame, all in one lab
 // window and process, as frame_bench measures the viewer's. Run from build/ so the
 // data files are found.
-//   lab_frame_bench [ROUNDS [FRAMES]]   one row per variant: frames per second, and the
-//                                       ratios to the viewer's frame and to the lab's
-//                                       plain frame (panel hidden) within each round,
-//                                       each as median, min and max
+//   lab_frame_bench [ROUNDS [FRAMES]]   two tables of the same rounds, one row per
+//                                       variant: frames per second, and the ratio to
+//                                       the viewer's frame (the first table) or to the
+//                                       lab's plain frame, panel hidden (the second)
+//                                       within each round, each as median, min and max
 //
 //   viewer          run_frame: the scene, events, animations, swap
 //   lab             run_lab_frame: the same with the watcher's polls, the frame timing
@@ -15,14 +16,13 @@
 //                   the panel is drawn over it; each view and the gizmos change the
 //                   picture, but the A/B split, with the shipped shaders in the files
 //   rounds          blocks of FRAMES frames per variant, interleaved and rotated
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "debug_views.h"
 #include "drawing.h"
+#include "frame_rounds.h"
 #include "gizmos.h"
 #include "gui.h"
 #include "lab_input.h"
@@ -62,22 +62,6 @@ void gizmos_frame() { lab_frame(false, LabView::Shaded, true); }
 
 // ---- picture check ----
 
-std::vector<unsigned char> back_buffer()
-{
-    std::vector<unsigned char> pixels(static_cast<size_t>(ww) * static_cast<size_t>(hh) * 4);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, ww, hh, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    return pixels;
-}
-
-int largest_difference(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b)
-{
-    int largest = 0;
-    for (size_t i = 0; i < a.size(); ++i)
-        largest = std::max(largest, std::abs(a[i] - b[i]));
-    return largest;
-}
-
 // The scene alone, then the same state with the lab's windows over it (the panel
 // shown or not): the largest channel difference. Dear ImGui lays a window out unseen
 // in its first frame, so the windows are built twice.
@@ -112,34 +96,7 @@ int difference_of_view(LabView view, bool gizmos)
     return largest_difference(plain, seen);
 }
 
-// ---- rounds ----
-
-struct Variant {
-    const char* name;
-    void (*frame)();
-    std::vector<double> fps;
-};
-
-struct Spread {
-    double median, min, max;
-};
-
-Spread spread(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return {values[values.size() / 2], values.front(), values.back()};
-}
-
-double frames_per_second(void (*frame)(), int frames)
-{
-    glFinish();
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < frames; ++i)
-        frame();
-    glFinish();
-    const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
-    return frames / seconds.count();
-}
+// ---- start ----
 
 // The lab's start-up (lab/main.cpp's steps), its messages kept off the table.
 bool start_lab_quietly()
@@ -202,27 +159,10 @@ int main(int argc, char** argv)
                                      {"view_spot_factor", view_frame<LabView::SpotFactor>, {}},
                                      {"view_split", view_frame<LabView::Split>, {}},
                                      {"gizmos", gizmos_frame, {}}};
-    for (Variant& v : variants)
-        frames_per_second(v.frame, frames / 4);  // warm-up
-    for (int r = 0; r < rounds; ++r)
-        for (size_t k = 0; k < variants.size(); ++k) {
-            Variant& v = variants[(static_cast<size_t>(r) + k) % variants.size()];
-            v.fps.push_back(frames_per_second(v.frame, frames));
-        }
-    const Variant &viewer = variants[0], &plain = variants[1];
-    std::printf(
-        "variant fps_median fps_min fps_max x_viewer_median x_viewer_min x_viewer_max x_lab_median x_lab_min "
-        "x_lab_max\n");
-    for (const Variant& v : variants) {
-        std::vector<double> to_viewer, to_plain;
-        for (size_t r = 0; r < v.fps.size(); ++r) {
-            to_viewer.push_back(v.fps[r] / viewer.fps[r]);
-            to_plain.push_back(v.fps[r] / plain.fps[r]);
-        }
-        const Spread fps = spread(v.fps), x_viewer = spread(to_viewer), x_plain = spread(to_plain);
-        std::printf("%s %.1f %.1f %.1f %.3f %.3f %.3f %.3f %.3f %.3f\n", v.name, fps.median, fps.min, fps.max,
-                    x_viewer.median, x_viewer.min, x_viewer.max, x_plain.median, x_plain.min, x_plain.max);
-    }
+    run_rounds(variants, rounds, frames);
+    print_rounds(variants, variants[0]);
+    std::printf("\n");
+    print_rounds(variants, variants[1]);
     end_gui();
     glfwTerminate();
     return 0;

@@ -88,9 +88,10 @@ int main(int argc, char** argv)
         seen_to_frame.push_back(seen_to_frame_ms(lab.out()));
     }
     quit(lab);
-    std::printf("saves write_to_frame_median write_to_frame_min write_to_frame_max seen_to_frame_median "
-                "seen_to_frame_min seen_to_frame_max\n%d",
-                saves);
+    std::printf(
+        "saves write_to_frame_median write_to_frame_min write_to_frame_max seen_to_frame_median "
+        "seen_to_frame_min seen_to_frame_max\n%d",
+        saves);
     print_summary(write_to_frame);
     print_summary(seen_to_frame);
     std::printf("\n");

@@ -63,7 +63,8 @@ void draw_banner()
     ImGui::SetNextWindowPos(ImVec2(0.0f, io.DisplaySize.y), ImGuiCond_Always, ImVec2(0.0f, 1.0f));
     ImGui::SetNextWindowSize(ImVec2(io.DisplaySize.x, 0.0f), ImGuiCond_Always);
     const bool stale = picture_stale();
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, stale ? ImVec4(0.50f, 0.05f, 0.05f, 1.0f) : ImVec4(0.05f, 0.15f, 0.40f, 1.0f));
+    ImGui::PushStyleColor(ImGuiCol_WindowBg,
+                          stale ? ImVec4(0.50f, 0.05f, 0.05f, 1.0f) : ImVec4(0.05f, 0.15f, 0.40f, 1.0f));
     ImGui::Begin("##banner", nullptr,
                  ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings |
                      ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav);

@@ -89,7 +89,8 @@ ShaderProblem read_line(const std::string& text, const std::string& stage, const
     if (rest == std::string::npos)
         return problem;
     problem.line = line;
-    problem.message = grade.empty() ? text.substr(rest) : (grade == "ERROR" ? "error: " : "warning: ") + text.substr(rest);
+    problem.message =
+        grade.empty() ? text.substr(rest) : (grade == "ERROR" ? "error: " : "warning: ") + text.substr(rest);
     problem.source_line = source_line_at(source, line);
     return problem;
 }
@@ -113,7 +114,8 @@ std::vector<ShaderProblem> read_compile_log(const std::string& log, const std::s
         const size_t grade_end = problem.message.find(": ");
         const bool more = grade_end != std::string::npos && problem.message.compare(grade_end, 3, ":  ") == 0;
         if (more && !problems.empty() && problems.back().line == problem.line) {
-            problems.back().message += "\n" + problem.message.substr(problem.message.find_first_not_of(' ', grade_end + 1));
+            problems.back().message +=
+                "\n" + problem.message.substr(problem.message.find_first_not_of(' ', grade_end + 1));
             continue;
         }
         problems.push_back(problem);

@@ -69,8 +69,8 @@ FileStamp stamp_file(const char* path)
     stamp.mtime_ns = static_cast<int64_t>(st.st_mtime) * 1000000000;
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (GetFileAttributesExA(path, GetFileExInfoStandard, &data)) {
-        const uint64_t ticks = (static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
-                               data.ftLastWriteTime.dwLowDateTime;
+        const uint64_t ticks =
+            (static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
         stamp.mtime_ns = static_cast<int64_t>(ticks * 100);
     }
     return stamp;

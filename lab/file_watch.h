@@ -28,10 +28,10 @@ FileStamp stamp_file(const char* path);
 
 // What one poll found.
 enum class WatchNews {
-    Nothing,    // as before, or still settling
-    Ready,      // a regular non-empty file, the same over two polls, not handled yet
-    Gone,       // missing now (reported once)
-    NotAFile,   // a directory, FIFO or device now (reported once)
+    Nothing,   // as before, or still settling
+    Ready,     // a regular non-empty file, the same over two polls, not handled yet
+    Gone,      // missing now (reported once)
+    NotAFile,  // a directory, FIFO or device now (reported once)
 };
 
 struct WatchedFile {

@@ -11,7 +11,6 @@
 #include "lifecycle.h"
 #include "lights.h"
 #include "model_reload.h"
-#include "models.h"
 #include "shader_reload.h"
 
 int main(int /*argc*/, char** /*argv*/)
@@ -24,12 +23,13 @@ int main(int /*argc*/, char** /*argv*/)
     // 2. The framebuffer size and the lab's callbacks (the viewer's keys among them).
     install_lab_callbacks(window);
 
-    // 3. and 4. The five models' buffers, the material buffer, the light buffer, and
-    // the watch on the model files.
-    build_geometry();
+    // 3. The five models' vertex arrays and buffers, read as every reload reads them
+    // (a model file that cannot be read never stops the start), and the watch on them.
+    start_models();
+
+    // 4. The material buffer, then the light buffer.
     build_materials();
     build_lights();
-    start_models();
 
     // 5. The lighting program, built as every reload builds it, and the watch on its files.
     start_shaders();

@@ -29,14 +29,15 @@ namespace {
 WatchedFile model_files[NumVAOs];
 
 // The reader's lines for one reading go to standard output; the lab's report of it
-// goes to the banner and standard error.
-void reload(GLuint index)
+// goes to the banner and standard error. `done` is the line for a model replaced.
+void read_model(GLuint index, const char* done)
 {
     const char* path = objFiles[index];
     print_obj_loading(path);
     std::FILE* file = std::fopen(path, "rb");
     if (!file) {
-        publish(model_reports[index], true, std::string(path) + " cannot be opened: the model drawn is the last one read");
+        publish(model_reports[index], true,
+                std::string(path) + " cannot be opened: the model drawn is the last one read");
         return;
     }
     std::vector<glm::vec4> vertices;
@@ -51,7 +52,21 @@ void reload(GLuint index)
         return;
     }
     fill_object_buffers(index, vertices, uvs, normals);
-    clear_report(model_reports[index], "Model reloaded: " + std::string(path));
+    clear_report(model_reports[index], done);
+}
+
+// What a poll (or the start) found of model `index`'s file.
+void take_news(GLuint index, WatchNews news, const char* done)
+{
+    const WatchedFile& file = model_files[index];
+    const std::string path = file.path;
+    if (news == WatchNews::Gone)
+        publish(model_reports[index], true, path + " is gone: the model drawn is the last one read");
+    else if (news == WatchNews::NotAFile)
+        publish(model_reports[index], true,
+                path + " is " + describe_kind(file.seen.kind) + ", not a model file: it is not read");
+    else if (news == WatchNews::Ready)
+        read_model(index, done);
 }
 
 }  // namespace
@@ -59,24 +74,29 @@ void reload(GLuint index)
 void start_models()
 {
     obj_reader_internal::sizes.smallest_mapped = SIZE_MAX;
+    glGenVertexArrays(NumVAOs, VAOs);
     for (GLuint index = 0; index < NumVAOs; ++index) {
-        model_files[index].path = objFiles[index];
-        mark_handled(model_files[index]);
+        glGenBuffers(NumObjBuffers, ObjBuffers[index]);
+        fill_object_buffers(index, {}, {}, {});
+        WatchedFile& file = model_files[index];
+        file.path = objFiles[index];
+        mark_handled(file);
+        const FileKind kind = file.seen.kind;
+        take_news(index,
+                  kind == FileKind::Missing   ? WatchNews::Gone
+                  : kind == FileKind::Regular ? WatchNews::Ready
+                                              : WatchNews::NotAFile,
+                  "");
     }
 }
 
 void poll_models(bool forced)
 {
     for (GLuint index = 0; index < NumVAOs; ++index) {
-        WatchedFile& file = model_files[index];
-        const WatchNews news = poll_file(file);
-        const std::string path = file.path;
-        if (news == WatchNews::Gone)
-            publish(model_reports[index], true, path + " is gone: the model drawn is the last one read");
-        else if (news == WatchNews::NotAFile)
-            publish(model_reports[index], true,
-                    path + " is " + describe_kind(file.seen.kind) + ", not a model file: it is not read");
-        else if (news == WatchNews::Ready || (forced && file.seen.kind == FileKind::Regular))
-            reload(index);
+        WatchNews news = poll_file(model_files[index]);
+        if (forced && news == WatchNews::Nothing && model_files[index].seen.kind == FileKind::Regular)
+            news = WatchNews::Ready;
+        const std::string done = "Model reloaded: " + std::string(objFiles[index]);
+        take_news(index, news, done.c_str());
     }
 }

@@ -1,5 +1,5 @@
 // Sections: uploads of changed records; the Lights, Materials and Scene tabs; the
-// Keep tab (presets, Reset, Copy as C++); the panel window with the frame times.
+// Presets tab (presets, Reset, Copy as C++); the panel window with the frame times.
 //
 // Choices:
 // - An edit writes only the record it changed into its uniform buffer, at once;
@@ -158,16 +158,16 @@ void scene_tab()
     views_panel_part();  // the debug view and the light gizmos (debug_views.cpp)
 }
 
-// ---- keep: presets, Reset, Copy as C++ ----
+// ---- presets, Reset, Copy as C++ ----
 
 char preset_path[512] = "lab-preset.txt";  // in the working directory, build/
-std::string keep_message;                  // the last thing a button did
-bool keep_message_is_error = false;
+std::string presets_message;               // the last thing a button did
+bool presets_message_is_error = false;
 
 void say(const std::string& message, bool error)
 {
-    keep_message = message;
-    keep_message_is_error = error;
+    presets_message = message;
+    presets_message_is_error = error;
     std::fprintf(error ? stderr : stdout, "%s\n", message.c_str());
     std::fflush(error ? stderr : stdout);
 }
@@ -190,7 +190,7 @@ void copy_as_cpp()
     say("Copied as C++ (also printed above): paste over the records in app/lights.cpp", false);
 }
 
-void keep_tab()
+void presets_tab()
 {
     ImGui::InputText("file", preset_path, sizeof preset_path);
     std::string error;
@@ -215,11 +215,11 @@ void keep_tab()
     ImGui::SameLine();
     if (ImGui::Button("Copy as C++"))
         copy_as_cpp();
-    if (keep_message.empty())
+    if (presets_message.empty())
         return;
-    const ImVec4 colour = keep_message_is_error ? ImVec4(1.0f, 0.45f, 0.4f, 1.0f) : ImVec4(0.7f, 0.9f, 0.7f, 1.0f);
+    const ImVec4 colour = presets_message_is_error ? ImVec4(1.0f, 0.45f, 0.4f, 1.0f) : ImVec4(0.7f, 0.9f, 0.7f, 1.0f);
     ImGui::PushStyleColor(ImGuiCol_Text, colour);
-    ImGui::TextWrapped("%s", keep_message.c_str());
+    ImGui::TextWrapped("%s", presets_message.c_str());
     ImGui::PopStyleColor();
 }
 
@@ -250,7 +250,8 @@ void draw_lab_panel()
         const struct {
             const char* name;
             void (*draw)();
-        } tabs[] = {{"Lights", lights_tab}, {"Materials", materials_tab}, {"Scene", scene_tab}, {"Keep", keep_tab}};
+        } tabs[] = {
+            {"Lights", lights_tab}, {"Materials", materials_tab}, {"Scene", scene_tab}, {"Presets", presets_tab}};
         for (const auto& tab : tabs) {
             if (ImGui::BeginTabItem(tab.name)) {
                 tab.draw();

@@ -37,9 +37,9 @@ ShaderFile shader_files[] = {
     {GL_FRAGMENT_SHADER, "fragment shader", {lighting_frag_shader, {}, {}}, ""},
 };
 
-double change_seen_at = -1.0;  // glfwGetTime() of the poll that started the swap
+double change_seen_at = -1.0;     // glfwGetTime() of the poll that started the swap
 const char* swap_verb = "built";  // "reloaded" after the first
-LabReport last_build;          // what the last build of the two texts found
+LabReport last_build;             // what the last build of the two texts found
 
 // The file's text, or false when it cannot be read as a regular file.
 bool read_text(const ShaderFile& file, std::string& text)
@@ -56,7 +56,10 @@ bool read_text(const ShaderFile& file, std::string& text)
 std::string info_log(GLuint object, bool is_program)
 {
     GLint length = 0;
-    is_program ? glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length) : glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    if (is_program)
+        glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+    else
+        glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
     std::string log(static_cast<size_t>(length > 0 ? length : 1), '\0');
     GLsizei written = 0;
     if (is_program)
@@ -68,7 +71,8 @@ std::string info_log(GLuint object, bool is_program)
 }
 
 // Compiles one stage into `program`; false with its problems on failure.
-bool compile_stage(GLuint program, const ShaderFile& file, const std::string& text, std::vector<ShaderProblem>& problems)
+bool compile_stage(GLuint program, const ShaderFile& file, const std::string& text,
+                   std::vector<ShaderProblem>& problems)
 {
     const GLuint shader = glCreateShader(file.type);
     const GLchar* source = text.c_str();
@@ -128,7 +132,7 @@ void reload(bool forced)
     for (int i = 0; i < 2; ++i) {
         if (!read_text(shader_files[i], texts[i])) {
             const FileKind kind = stamp_file(shader_files[i].watch.path).kind;
-            const std::string what = kind == FileKind::Missing ? "is gone"
+            const std::string what = kind == FileKind::Missing   ? "is gone"
                                      : kind == FileKind::Regular ? "cannot be read"
                                                                  : "is " + describe_kind(kind) + ", not a shader file";
             publish(shader_report, true, stale_headline(std::string(shader_files[i].watch.path) + " " + what));

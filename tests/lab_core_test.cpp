@@ -82,8 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
     FileWatch, Watch,
     ::testing::Values(
         // Same size: only the time (to the nanosecond) tells it apart.
-        WatchCase{"rewritten_in_place", [](const TempDir& d, const std::string&) { write_file(d.path(), "watched", "other text\n"); },
-                  ".R."},
+        WatchCase{"rewritten_in_place",
+                  [](const TempDir& d, const std::string&) { write_file(d.path(), "watched", "other text\n"); }, ".R."},
         WatchCase{"renamed_over",
                   [](const TempDir& d, const std::string& p) {
                       std::filesystem::rename(write_file(d.path(), "new", "first text\n"), p);
@@ -174,7 +174,9 @@ INSTANTIATE_TEST_SUITE_P(
         LogCase{"candidates_joined",
                 "0:4(14): error: no matching function for call to `vec4(float, float)'; candidates are:\n"
                 "0:4(14): error:    vec4 vec4(float)\n0:4(14): error:    vec4 vec4(vec4)\n0:5(1): error: more\n",
-                4, "error: no matching function for call to `vec4(float, float)'; candidates are:\nvec4 vec4(float)\nvec4 vec4(vec4)",
+                4,
+                "error: no matching function for call to `vec4(float, float)'; candidates are:\nvec4 vec4(float)\nvec4 "
+                "vec4(vec4)",
                 2}),
     case_name<LogCase>);
 

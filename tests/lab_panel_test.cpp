@@ -19,10 +19,10 @@ namespace {
 
 // ---- the panel's widgets, in window pixels ----
 
-const Spot kKeepTab = {553, 58};
+const Spot kPresetsTab = {563, 58};
 const Region kSwitchOne = {524, 73, 538, 87};  // the check box of light 1 (Lights tab)
 const Spot kDiffuseGreen = {420, 173};         // light 0's diffuse G field (Lights tab)
-const Spot kFileField = {430, 81};             // the preset file's name (Keep tab)
+const Spot kFileField = {430, 81};             // the preset file's name (Presets tab)
 const Spot kSave = {375, 104}, kLoad = {418, 104}, kReset = {465, 104}, kCopy = {540, 104};
 const Region kSceneBesideThePanel = {0, 0, 340, 479};  // never under the panel
 const Spot kEmptyCorner = {20, 460};                   // background, to click away from a field
@@ -161,7 +161,7 @@ TEST_F(LabPanel, TheSwitchAndTheKeyOneFlipTheSameLight)
 
 TEST_F(LabPanel, KeysTypedIntoAFieldLeaveTheCameraWhereItWas)
 {
-    click(lab, kKeepTab);
+    click(lab, kPresetsTab);
     const Image before = still(lab.window);
     click(lab, kFileField);
     press_keys(lab.window, "a a w w s d d a");
@@ -185,7 +185,7 @@ TEST_F(LabPanel, SaveResetLoadAndCopyAsCpp)
     const Image edited = still(lab.window);
     ASSERT_FALSE(same_in(scene_own, edited, kSceneBesideThePanel));
 
-    click(lab, kKeepTab);
+    click(lab, kPresetsTab);
     click(lab, kSave);
     const std::string preset = read_file(lab.file("run/lab-preset.txt"));
     EXPECT_NE(preset.find("\nlight 0 diffuse 1 0."), std::string::npos) << preset;
@@ -205,7 +205,7 @@ TEST_F(LabPanel, AMalformedPresetSaysSoAndChangesNothing)
 {
     write_file(lab.file("run"), "lab-preset.txt", "light 0 diffuse 1 0 0\n");
     const Image before = still(lab.window);
-    click(lab, kKeepTab);
+    click(lab, kPresetsTab);
     click(lab, kLoad);
     EXPECT_TRUE(wait_for_text(lab, 2, "lab-preset.txt:1: light 0 diffuse takes 4 numbers, not 3", 5)) << lab.err();
     EXPECT_TRUE(same_in(before, still(lab.window), kSceneBesideThePanel));

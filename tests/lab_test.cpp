@@ -78,6 +78,9 @@ bool banner_shows(const Image& image)
     return c.r > 100 && c.g < 40 && c.b < 40;
 }
 
+// The scene drawn: the grey background in the top-left corner.
+bool drawn(const Image& image) { return background(pixel(image, 5, 5)); }
+
 // The lab with its animations stopped and its panel hidden, so that pictures taken
 // a moment apart are alike wherever nothing was reloaded.
 LabRun start_still_lab()
@@ -104,17 +107,17 @@ TEST_P(ShaderSave, NewFragmentShaderChangesTheCube)
     LabRun lab = start_still_lab();
     ASSERT_FALSE(lab.window.empty()) << lab.err();
     const std::string shipped = read_file(lab.file("lighting.frag"));
-    ASSERT_EQ(count_like(screenshot(lab.window), cube_track(), kMagenta), 0);
+    ASSERT_EQ(count_like(picture_when(lab, drawn), cube_track(), kMagenta), 0);
 
     save_file(lab.file("lighting.frag"), cube_in(shipped, "1.0, 0.0, 1.0"), GetParam().way);
     ASSERT_TRUE(wait_for_text(lab, 1, "Shaders reloaded")) << lab.out() << lab.err();
-    sleep_seconds(0.2);
-    const Image after = screenshot(lab.window);
+    const Image after =
+        picture_when(lab, [](const Image& i) { return count_like(i, cube_track(), kMagenta) > kCubePixels; });
     EXPECT_GT(count_like(after, cube_track(), kMagenta), kCubePixels)
         << "the cube is not magenta: " << save_failure(after, std::string("lab_save_") + GetParam().name);
     EXPECT_EQ(occurrences(lab.out(), "OpenGL window successfully created"), 1);
     EXPECT_EQ(lab.err(), "");
-    EXPECT_EQ(quit(lab), 0);
+    EXPECT_EQ(quit(lab), 0) << lab.err();
 }
 
 INSTANTIATE_TEST_SUITE_P(Lab, ShaderSave,
@@ -146,20 +149,19 @@ TEST(Lab, BrokenShaderKeepsTheLastGoodPictureUntilFixed)
     ASSERT_TRUE(wait_for_text(lab, 2, where)) << lab.err();
     EXPECT_NE(lab.err().find(std::to_string(line) + " | " + bad_line), std::string::npos) << lab.err();
     EXPECT_NE(lab.err().find("The shaders do not build: the last good program still draws"), std::string::npos);
-    sleep_seconds(0.3);
-    const Image stale = screenshot(lab.window);
+    const Image stale = picture_when(lab, banner_shows);
     EXPECT_TRUE(banner_shows(stale)) << "no banner: " << save_failure(stale, "lab_broken_banner");
     EXPECT_GT(count_like(stale, cube_track(), kBlue), kCubePixels)
         << "the last good program does not draw: " << save_failure(stale, "lab_broken_stale");
 
     save_file(frag, cube_in(shipped, "0.0, 1.0, 0.0"), SaveWay::RenameOver);
     ASSERT_TRUE(wait_for_text(lab, 1, "Shaders reloaded", 10, 2)) << lab.err();
-    sleep_seconds(0.3);
-    const Image fixed = screenshot(lab.window);
+    const Image fixed = picture_when(
+        lab, [](const Image& i) { return !banner_shows(i) && count_like(i, cube_track(), kGreen) > kCubePixels; });
     EXPECT_TRUE(pixel_is(fixed, 2, kWindowHeight - 3, kGrey, "lab_fixed_banner"));
     EXPECT_GT(count_like(fixed, cube_track(), kGreen), kCubePixels)
         << "the fixed shader does not draw: " << save_failure(fixed, "lab_fixed");
-    EXPECT_EQ(quit(lab), 0);
+    EXPECT_EQ(quit(lab), 0) << lab.err();
 }
 
 // A shader file deleted keeps the last good program and says so; put back as it was
@@ -172,17 +174,16 @@ TEST(Lab, DeletedShaderKeepsTheLastGoodProgram)
     const std::string shipped = read_file(frag);
     ASSERT_EQ(std::remove(frag.c_str()), 0);
     ASSERT_TRUE(wait_for_text(lab, 2, "../lighting.frag is gone: the last good program still draws")) << lab.err();
-    sleep_seconds(0.3);
-    const Image gone = screenshot(lab.window);
+    const Image gone = picture_when(lab, banner_shows);
     EXPECT_TRUE(banner_shows(gone)) << "no banner: " << save_failure(gone, "lab_shader_gone");
     EXPECT_TRUE(cube_on_its_track(gone));
 
     write_file(lab.data.path(), "lighting.frag", shipped);
     ASSERT_TRUE(wait_for_text(lab, 1, "The shader files are back as last built")) << lab.out();
-    sleep_seconds(0.3);
-    EXPECT_TRUE(pixel_is(screenshot(lab.window), 2, kWindowHeight - 3, kGrey, "lab_shader_back"));
+    const Image back = picture_when(lab, [](const Image& i) { return !banner_shows(i); });
+    EXPECT_TRUE(pixel_is(back, 2, kWindowHeight - 3, kGrey, "lab_shader_back"));
     EXPECT_EQ(occurrences(lab.out(), "Shaders reloaded"), 0);
-    EXPECT_EQ(quit(lab), 0);
+    EXPECT_EQ(quit(lab), 0) << lab.err();
 }
 
 // The contract check on a reload: a shader that leaves EyePosition out swaps in with
@@ -205,8 +206,8 @@ TEST(Lab, ContractCheckGradesEveryReload)
     save_file(frag, no_eye, SaveWay::RenameOver);
     ASSERT_TRUE(wait_for_text(lab, 1, "Shaders reloaded")) << lab.err();
     EXPECT_NE(lab.err().find("contract: note: uniform EyePosition is not used"), std::string::npos) << lab.err();
-    sleep_seconds(0.3);
-    const Image noted = screenshot(lab.window);
+    const Image noted =
+        picture_when(lab, [](const Image& i) { return count_like(i, cube_track(), kBlue) > kCubePixels; });
     EXPECT_GT(count_like(noted, cube_track(), kBlue), kCubePixels)
         << "the program without EyePosition does not draw: " << save_failure(noted, "lab_contract_note");
 
@@ -218,13 +219,12 @@ TEST(Lab, ContractCheckGradesEveryReload)
     EXPECT_NE(lab.err().find("contract: error: uniform NumLight is never set; did you mean NumLights?"),
               std::string::npos)
         << lab.err();
-    sleep_seconds(0.3);
-    const Image kept = screenshot(lab.window);
+    const Image kept = picture_when(lab, banner_shows);
     EXPECT_TRUE(banner_shows(kept)) << "no banner: " << save_failure(kept, "lab_contract_error_banner");
     EXPECT_GT(count_like(kept, cube_track(), kBlue), kCubePixels)
         << "the last good program does not draw: " << save_failure(kept, "lab_contract_error");
     EXPECT_EQ(occurrences(lab.out(), "Shaders reloaded"), 1);
-    EXPECT_EQ(quit(lab), 0);
+    EXPECT_EQ(quit(lab), 0) << lab.err();
 }
 
 // F5 builds the shaders and reads the models again though no file changed.
@@ -237,7 +237,7 @@ TEST(Lab, F5ReloadsByHand)
     press_keys(lab.window, "F5");
     EXPECT_TRUE(wait_for_text(lab, 1, "Shaders reloaded")) << lab.out();
     EXPECT_TRUE(wait_for_text(lab, 1, "Model reloaded: ../models/cylinder.obj")) << lab.out();
-    EXPECT_EQ(quit(lab), 0);
+    EXPECT_EQ(quit(lab), 0) << lab.err();
 }
 
 // A model replaced by a rename (a new file at the path): the ball's outline becomes
@@ -246,18 +246,18 @@ TEST(Lab, ModelReplacedByRenameChangesTheBall)
 {
     LabRun lab = start_still_lab();
     ASSERT_FALSE(lab.window.empty()) << lab.err();
-    const int ball = count_where(screenshot(lab.window), sphere_track(), white);
+    const int ball = count_where(picture_when(lab, drawn), sphere_track(), white);
     ASSERT_GT(ball, 200);
 
     save_file(lab.file("models/sphere.obj"), read_file(lab.file("models/octahedron.obj")), SaveWay::RenameOver);
     ASSERT_TRUE(wait_for_text(lab, 1, "Model reloaded: ../models/sphere.obj")) << lab.out() << lab.err();
-    sleep_seconds(0.3);
-    const Image after = screenshot(lab.window);
+    const Image after =
+        picture_when(lab, [ball](const Image& i) { return count_where(i, sphere_track(), white) < ball * 8 / 10; });
     const int octahedron = count_where(after, sphere_track(), white);
     // An octahedron of radius 1 covers at most 2/pi of its bounding sphere's disc.
     EXPECT_LT(octahedron, ball * 8 / 10) << save_failure(after, "lab_model_rename");
     EXPECT_GT(octahedron, ball / 4) << save_failure(after, "lab_model_rename");
-    EXPECT_EQ(quit(lab), 0);
+    EXPECT_EQ(quit(lab), 0) << lab.err();
 }
 
 // A model rewritten and cut short again and again while the lab reads it: the lab
@@ -289,7 +289,7 @@ TEST(Lab, ModelTruncatedWhileReadLeavesTheLabRunning)
     EXPECT_NE(settled.rfind(refusal + "\n  File can't be read by our simple parser"), std::string::npos) << settled;
     sleep_seconds(1.0);
     EXPECT_EQ(lab.err(), settled) << "the settled file was read again";
-    EXPECT_EQ(quit(lab), 0);
+    EXPECT_EQ(quit(lab), 0) << lab.err();
 }
 
 struct NotAFileCase {
@@ -314,9 +314,27 @@ TEST_P(ModelNotAFile, IsReportedOnceAndNeverRead)
     sleep_seconds(1.5);  // six polls more
     EXPECT_EQ(occurrences(lab.err(), line), 1) << lab.err();
     EXPECT_EQ(occurrences(lab.out(), "Loading OBJ file ../models/cylinder.obj"), 1) << lab.out();
-    const Image stale = screenshot(lab.window);
-    EXPECT_TRUE(banner_shows(stale)) << "no banner: " << save_failure(stale, std::string("lab_model_") + GetParam().name);
-    EXPECT_EQ(quit(lab), 0);
+    const Image stale = picture_when(lab, banner_shows);
+    EXPECT_TRUE(banner_shows(stale)) << "no banner: "
+                                     << save_failure(stale, std::string("lab_model_") + GetParam().name);
+    EXPECT_EQ(quit(lab), 0) << lab.err();
+}
+
+// Started with a FIFO in a model's place (the viewer would wait for a writer): the
+// lab opens its window, says so, and reads the model once a file is saved there.
+TEST(Lab, ModelThatIsAFifoAtTheStartIsReadOnceSaved)
+{
+    LabRun lab = start_lab([](const LabRun& l) {
+        std::remove(l.file("models/sphere.obj").c_str());
+        mkfifo(l.file("models/sphere.obj").c_str(), 0644);
+    });
+    ASSERT_FALSE(lab.window.empty()) << lab.err();
+    EXPECT_TRUE(wait_for_text(lab, 2, "../models/sphere.obj is a FIFO, not a model file")) << lab.err();
+    const std::string sphere = read_file(std::string(SOURCE_DIR) + "/models/sphere.obj");
+    ASSERT_EQ(std::remove(lab.file("models/sphere.obj").c_str()), 0);
+    save_file(lab.file("models/sphere.obj"), sphere, SaveWay::RenameOver);
+    EXPECT_TRUE(wait_for_text(lab, 1, "Model reloaded: ../models/sphere.obj")) << lab.out();
+    EXPECT_EQ(quit(lab), 0) << lab.err();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -324,7 +342,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         NotAFileCase{"directory", [](const std::string& p) { std::filesystem::create_directory(p); }, "a directory"},
         NotAFileCase{"fifo", [](const std::string& p) { mkfifo(p.c_str(), 0644); }, "a FIFO"},
-        NotAFileCase{"device", [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); }, "a device"}),
+        NotAFileCase{"device", [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); },
+                     "a device"}),
     case_name<NotAFileCase>);
 
 }  // namespace

@@ -23,7 +23,7 @@ LabRun::~LabRun()
 std::string LabRun::out() const { return read_file(process.out_path); }
 std::string LabRun::err() const { return read_file(process.err_path); }
 
-LabRun start_lab()
+LabRun start_lab(void (*before)(const LabRun& lab))
 {
     namespace fs = std::filesystem;
     LabRun lab;
@@ -32,6 +32,8 @@ LabRun start_lab()
     fs::copy_file(source / "lighting.frag", lab.file("lighting.frag"));
     fs::copy(source / "models", lab.file("models"));
     fs::create_directory(lab.file("run"));
+    if (before)
+        before(lab);
     lab.process = start({LAB}, lab.file("run"));
     lab.window = find_window(lab.process.pid, 20, "Sparkveil lab");
     return lab;
@@ -68,6 +70,17 @@ Image still(const std::string& window)
         last = std::move(next);
     }
     return last;
+}
+
+Image picture_when(const LabRun& lab, const std::function<bool(const Image&)>& looks, double seconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (;;) {
+        Image image = screenshot(lab.window);
+        if (looks(image) || std::chrono::steady_clock::now() > deadline)
+            return image;
+        sleep_seconds(0.1);
+    }
 }
 
 int quit(LabRun& lab)

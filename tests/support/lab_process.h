@@ -4,6 +4,7 @@
 // models/ beside run/, the working directory).
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "viewer_process.h"
@@ -23,8 +24,9 @@ struct LabRun {
     std::string err() const;
 };
 
-// The lab started in a fresh copy of the repository's data files, its window found.
-LabRun start_lab();
+// The lab started in a fresh copy of the repository's data files, its window found;
+// `before`, when given, changes the copy first.
+LabRun start_lab(void (*before)(const LabRun& lab) = nullptr);
 
 // Waits until standard output or error (as `stream` says: 1 or 2) holds `text` at
 // least `count` times; false when it does not within `seconds`.
@@ -36,6 +38,11 @@ int occurrences(const std::string& haystack, const std::string& text);
 // The window's picture once it has stopped changing (two alike 0.2 s apart; the lab
 // draws nothing more once it is idle), so that a slow build's late frame is waited for.
 Image still(const std::string& window);
+
+// The lab window's first picture for which `looks` holds, taken every 0.1 s for up
+// to `seconds`, or the last one taken: the frames a change is owed come a while
+// after its console line, later still in a sanitizer build.
+Image picture_when(const LabRun& lab, const std::function<bool(const Image&)>& looks, double seconds = 10);
 
 // Presses Escape and returns the exit status (-1 when it did not end in 20 s).
 int quit(LabRun& lab);
