@@ -3,20 +3,28 @@
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
+#include "lab_state.h"
+
 double frame_cpu_ms = 0.0;
 double frame_gpu_ms = -1.0;
 bool frame_gpu_timed = false;
 
 namespace {
 
-// Choices: four queries in flight is more than a GL queues frames ahead; a frame
-// whose query slot is still busy goes untimed rather than waiting.
+// Choices:
+// - The GPU is timed only while the panel shows the figure, and then one frame in
+//   eight: with llvmpipe a timer query around every frame costs about a tenth of the
+//   frame rate (make bench), and a readout needs no more.
+// - Four queries in flight is more than a GL queues frames ahead; a frame whose
+//   query slot is still busy goes untimed rather than waiting.
+constexpr int kSampleEvery = 8;
 constexpr int kQueries = 4;
 GLuint queries[kQueries] = {};
 bool pending[kQueries] = {};
 int next_query = 0;
 bool timing_this_frame = false;
 bool started = false;
+int frames_to_sample = 0;  // frames until the next timed one
 double cpu_start = 0.0;
 
 // A readout steady enough to read: each new figure moves it a tenth of the way.
@@ -52,11 +60,12 @@ void begin_frame_timing()
             glGenQueries(kQueries, queries);
     }
     timing_this_frame = false;
-    if (!frame_gpu_timed)
+    if (!frame_gpu_timed || !lab_panel_shown)
         return;
     collect_answers();
-    if (pending[next_query])
+    if (frames_to_sample-- > 0 || pending[next_query])
         return;
+    frames_to_sample = kSampleEvery - 1;
     glBeginQuery(GL_TIME_ELAPSED, queries[next_query]);
     timing_this_frame = true;
 }

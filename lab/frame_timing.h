@@ -1,6 +1,6 @@
 // The frame-time readout: the CPU time of building a frame, and its GPU time through
-// GL_TIME_ELAPSED queries where the GL has them, read back a few frames late from a
-// ring of queries so that the CPU never waits for the GPU.
+// GL_TIME_ELAPSED queries where the GL has them (sampled while the panel shows), read
+// back a few frames late from a ring of queries so that the CPU never waits for the GPU.
 #pragma once
 
 extern double frame_cpu_ms;   // smoothed over recent frames; 0 before the first
