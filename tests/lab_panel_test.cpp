@@ -222,14 +222,16 @@ TEST_F(LabPanel, TheSceneTabChoosesTheViewAndSwitchesTheGizmos)
     click(lab, kViewCombo);
     click(lab, kNormalsItem);
     ASSERT_TRUE(wait_for_text(lab, 1, "View: normals as colours")) << lab.out();
-    const Image normals = still(lab.window);
     const Spot slab = on_screen(kOpenSlab), light = on_screen(kWhiteLight);
+    const auto up = [slab](const Image& i) { return near(pixel(i, slab.x, slab.y), {128, 255, 128}); };
+    const Image normals = picture_when(lab, up);
     EXPECT_TRUE(pixel_is(normals, slab.x, slab.y, {128, 255, 128}, "lab_panel_normals"));
     EXPECT_FALSE(near(pixel(normals, light.x, light.y), {255, 255, 255}));
 
     click(lab, kGizmoSwitch);
     ASSERT_TRUE(wait_for_text(lab, 1, "Light gizmos on")) << lab.out();
-    EXPECT_TRUE(pixel_is(still(lab.window), light.x, light.y, {255, 255, 255}, "lab_panel_gizmos"));
+    const auto marked = [light](const Image& i) { return near(pixel(i, light.x, light.y), {255, 255, 255}); };
+    EXPECT_TRUE(pixel_is(picture_when(lab, marked), light.x, light.y, {255, 255, 255}, "lab_panel_gizmos"));
 }
 
 }  // namespace

@@ -21,11 +21,8 @@ namespace {
 
 // The views in the order F6 steps through them, as the lab names them on the console.
 enum View { Shaded, Normals, NDotL, Diffuse, Specular, SpotFactor, Split, kViews };
-const char* const view_names[kViews] = {"your shaders", "normals as colours", "N.L",
-                                        "diffuse only",          "specular only",      "spot factor",
-                                        "A/B split"};
-
-void settle() { sleep_seconds(0.3); }
+const char* const view_names[kViews] = {"your shaders",  "normals as colours", "N.L",      "diffuse only",
+                                        "specular only", "spot factor",        "A/B split"};
 
 // A point on the slab's top in front of the objects, lit by the white light alone.
 const vec3 kOpenSlab[] = {{-3.0f, 0.0f, 2.0f}, {3.0f, 0.0f, 2.0f}, {-3.5f, 0.0f, -2.5f}, {3.5f, 0.0f, 3.0f}};
@@ -35,8 +32,9 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(lab.window.empty()) << lab.err();
+        const Image first = screenshot(lab.window);
         press_keys(lab.window, "v b n Tab");
-        settle();
+        changed_from(first);
     }
     void TearDown() override
     {
@@ -48,25 +46,36 @@ protected:
     // F6 until `view` shows, each step seen on the console; its picture.
     Image show(View view)
     {
+        if (current == view)
+            return still(lab.window);
+        const Image before = screenshot(lab.window);
         while (current != view) {
             press_keys(lab.window, "F6");
             current = static_cast<View>((current + 1) % kViews);
             EXPECT_TRUE(wait_for_text(lab, 1, std::string("View: ") + view_names[current], 10, ++seen[current]))
                 << lab.out();
         }
-        settle();
-        return still(lab.window);
+        return changed_from(before);
     }
 
     // F7, seen on the console; the picture.
     Image switch_gizmos()
     {
+        const Image before = screenshot(lab.window);
         gizmos = !gizmos;
         press_keys(lab.window, "F7");
         EXPECT_TRUE(
             wait_for_text(lab, 1, gizmos ? "Light gizmos on" : "Light gizmos off", 10, ++gizmo_switches[gizmos]))
             << lab.out();
-        settle();
+        return changed_from(before);
+    }
+
+    // The picture once the frames owed to a change have come, however slow the build:
+    // once it differs from `before` (or, where the change draws the same picture, as
+    // the split with the shipped shaders, after 10 s), and then stands still.
+    Image changed_from(const Image& before)
+    {
+        picture_when(lab, [&before](const Image& image) { return image.rgb != before.rgb; });
         return still(lab.window);
     }
 
@@ -261,10 +270,11 @@ TEST_F(LabViews, GizmosShowThePointLightAndTheSpotConesAtTheirCutOff)
 
 TEST_F(LabViews, GizmosStayWhileTheShadersAreBroken)
 {
+    const Image healthy = still(lab.window);
     save_file(lab.file("lighting.frag"), "#version 410 core\nvoid main() { oops }\n", SaveWay::InPlace);
     ASSERT_TRUE(wait_for_text(lab, 2, "lighting.frag", 10)) << lab.err();
-    settle();
-    const Image broken = still(lab.window), with = switch_gizmos();
+    const Image broken = changed_from(healthy);  // the banner
+    const Image with = switch_gizmos();
     EXPECT_TRUE(marker_at(broken, with, vec3(scene_lights()[0].position), "lab_views_marker_broken"));
     // A view drawn with the lab's own shaders shows too.
     const Image normals = show(Normals);
@@ -278,17 +288,16 @@ TEST_F(LabViews, F12SavesTheSceneAloneUnderTheNextFreeNumber)
 {
     const std::string taken = lab.file("run/lab-1.png");
     write_file(lab.file("run"), "lab-1.png", "not a picture");
+    const Image scene_before = still(lab.window);
     press_keys(lab.window, "Tab");  // the panel over the scene as F12 is pressed
-    settle();
-    const Image with_panel = still(lab.window);
+    const Image with_panel = changed_from(scene_before);
     press_keys(lab.window, "F12");
     ASSERT_TRUE(wait_for_text(lab, 1, "Saved the scene to ", 10)) << lab.out() << lab.err();
     EXPECT_NE(lab.out().find("/run/lab-2.png\n"), std::string::npos) << lab.out();
     EXPECT_EQ(read_file(taken), "not a picture");
 
     press_keys(lab.window, "Tab");
-    settle();
-    const Image scene = still(lab.window);
+    const Image scene = changed_from(with_panel);
     const Image saved = read_png(lab.file("run/lab-2.png"));
     ASSERT_EQ(saved.width, kWindowWidth);
     ASSERT_EQ(saved.height, kWindowHeight);
