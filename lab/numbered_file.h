@@ -7,6 +7,6 @@
 
 // Opens "<stem><N><suffix>" for binary writing, N the first of 1, 2, ... whose file
 // does not exist, created exclusively (a file made meanwhile by anyone else moves on
-// to the next N). Null, with `path` the name that failed, on any error but an
-// existing file.
+// to the next N, up to 999999). Null, with `path` the name that failed, on any
+// error but an existing file.
 std::FILE* create_numbered_file(const std::string& stem, const std::string& suffix, std::string& path);

@@ -43,19 +43,20 @@ protected:
         }
     }
 
-    // F6 until `view` shows, each step seen on the console; its picture.
+    // F6 until `view` shows, each step seen on the console and on screen (a view's
+    // first frame builds its program, which takes a while in a sanitizer build); its
+    // picture.
     Image show(View view)
     {
-        if (current == view)
-            return still(lab.window);
-        const Image before = screenshot(lab.window);
+        Image picture = still(lab.window);
         while (current != view) {
             press_keys(lab.window, "F6");
             current = static_cast<View>((current + 1) % kViews);
             EXPECT_TRUE(wait_for_text(lab, 1, std::string("View: ") + view_names[current], 10, ++seen[current]))
                 << lab.out();
+            picture = changed_from(picture);
         }
-        return changed_from(before);
+        return picture;
     }
 
     // F7, seen on the console; the picture.
@@ -71,8 +72,8 @@ protected:
     }
 
     // The picture once the frames owed to a change have come, however slow the build:
-    // once it differs from `before` (or, where the change draws the same picture, as
-    // the split with the shipped shaders, after 10 s), and then stands still.
+    // once it differs from `before` (or after 10 s, where the change draws the same
+    // picture), and then stands still.
     Image changed_from(const Image& before)
     {
         picture_when(lab, [&before](const Image& image) { return image.rgb != before.rgb; });
