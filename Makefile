@@ -73,9 +73,16 @@ windows: build-windows/deps/prefix/done
 
 build-windows/deps/prefix/done:
 	JOBS=$(JOBS) sh tools/windows-deps.sh build-windows/deps
+# Once build/check_shaders exists only that tool is brought up to date (quietly, its
+# log shown when it fails) and the packages are not checked; the first time they are,
+# and the tool is built.
 check-shaders:
-	@sh tools/install-deps.sh run
-	@$(MAKE) --no-print-directory build BUILD_TARGET=check_shaders
+	@if [ -x build/check_shaders ]; then \
+	  cmake --build build -j $(JOBS) --target check_shaders > build/check_shaders-build.log 2>&1 || \
+	    { cat build/check_shaders-build.log; exit 1; }; \
+	else \
+	  sh tools/install-deps.sh run && $(MAKE) --no-print-directory build BUILD_TARGET=check_shaders; \
+	fi
 	build/check_shaders lighting.vert lighting.frag
 
 # make scan-readings   record glibc's readings of the differential tests' inputs again

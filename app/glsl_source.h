@@ -10,9 +10,9 @@
 
 // The text after the preprocessor as far as declarations need it: comments and line
 // continuations removed, the branches of #if, #ifdef, #ifndef, #elif and #else that
-// are not taken dropped, object-like macros (#define NAME text, #undef) expanded,
-// every other directive dropped. Function-like macros count as defined for #ifdef but
-// are not expanded. Predefined: GL_core_profile, and __VERSION__ from #version.
+// are not taken dropped, macros (#define NAME text, #define NAME(a, b) text, #undef)
+// expanded (without the # and ## operators), every other directive dropped.
+// Predefined: GL_core_profile, and __VERSION__ from #version.
 std::string preprocess_glsl(const std::string& source);
 
 // Adds the layout of each uniform block declared in the preprocessed `text` to

@@ -1,5 +1,5 @@
 // Sections: the table; the lookups; what the program declares; names that look like
-// the contract's; the attributes and uniforms; the blocks; the grading.
+// the contract's; the grading, names first; the blocks; the whole.
 //
 // Choices:
 // - Errors are what makes the viewer draw wrongly: a contract name of a type the GL
@@ -78,15 +78,16 @@ constexpr ContractMember material_members[] = {
     RECORD_MEMBER(MaterialProperties, shininess),
 };
 
-constexpr ContractName attribute(const char* name, GLenum type, GLenum also, GLint* location, const char* without)
+constexpr ContractName attribute(const char* name, GLenum type, GLenum also, GLint* location, bool needed,
+                                 const char* without)
 {
-    return {ContractKind::Attribute, name, type, also, 1, location, nullptr, 0, 0, nullptr, 0, without};
+    return {ContractKind::Attribute, name, type, also, 1, location, nullptr, 0, 0, nullptr, 0, needed, without};
 }
 
 constexpr ContractName uniform(const char* name, GLenum type, GLenum also, GLint* location, const char* without,
                                GLint elements = 1)
 {
-    return {ContractKind::Uniform, name, type, also, elements, location, nullptr, 0, 0, nullptr, 0, without};
+    return {ContractKind::Uniform, name, type, also, elements, location, nullptr, 0, 0, nullptr, 0, false, without};
 }
 
 template <size_t N>
@@ -104,6 +105,7 @@ constexpr ContractName block(const char* name, GLuint* index, GLint records, siz
             static_cast<GLint>(record_size),
             members,
             static_cast<int>(N),
+            false,
             without};
 }
 
@@ -113,10 +115,10 @@ constexpr ContractName block(const char* name, GLuint* index, GLint records, siz
 // vNormal as vec4 gets w = 1, which a mat4 normal_matrix's last row sends to w alone.
 // A bool takes glUniform1i and glUniform1iv as an int does.
 constexpr ContractName shader_contract[] = {
-    attribute("vPosition", GL_FLOAT_VEC4, GL_FLOAT_VEC3, &lighting_vPos,
-              "the models get no positions and nothing is drawn"),
-    attribute("vNormal", GL_FLOAT_VEC3, GL_FLOAT_VEC4, &lighting_vNorm,
-              "the models get no normals and the lighting is wrong"),
+    attribute("vPosition", GL_FLOAT_VEC4, GL_FLOAT_VEC3, &lighting_vPos, true,
+              "the models' positions do not reach the shaders: the models are not drawn"),
+    attribute("vNormal", GL_FLOAT_VEC3, GL_FLOAT_VEC4, &lighting_vNorm, false,
+              "no normals reach the shaders, so the light cannot follow the surfaces"),
     uniform("proj_matrix", GL_FLOAT_MAT4, GL_NONE, &lighting_proj_mat_loc, "the projection onto the window is missing"),
     uniform("camera_matrix", GL_FLOAT_MAT4, GL_NONE, &lighting_camera_mat_loc, "the camera and its keys do nothing"),
     uniform("normal_matrix", GL_FLOAT_MAT4, GL_NONE, &lighting_norm_mat_loc,
@@ -151,17 +153,16 @@ GLint look_up_contract_name(GLuint program, const ContractName& name)
     return index == GL_INVALID_INDEX ? -1 : static_cast<GLint>(index);
 }
 
+const char* contract_kind_word(ContractKind kind)
+{
+    static const char* const words[] = {"attribute", "uniform", "block"};
+    return words[static_cast<int>(kind)];
+}
+
 const char* contract_grade_word(ContractGrade grade)
 {
-    switch (grade) {
-        case ContractGrade::Error:
-            return "error";
-        case ContractGrade::Warning:
-            return "warning";
-        case ContractGrade::Note:
-            break;
-    }
-    return "note";
+    static const char* const words[] = {"error", "warning", "note"};
+    return words[static_cast<int>(grade)];
 }
 
 // ---- What the program declares ----
@@ -187,9 +188,10 @@ std::string glsl_type(GLenum type)
 // under the struct's name, once), or an active block.
 struct Declared {
     std::string name;  // without an array index or member
-    GLenum type;
-    GLint size;  // elements as the GL counts them
-    bool array;  // the GL names it "name[0]"
+    GLenum type;       // a struct's: its first member's
+    GLint size;        // elements as the GL counts them
+    bool array;        // the GL names it "name[0]"
+    bool structure;    // a struct (or an array of them): the GL names its members "name.member"
 };
 
 struct ProgramInterface {
@@ -220,7 +222,7 @@ ProgramInterface read_interface(GLuint program)
         glGetActiveAttrib(program, i, sizeof text, nullptr, &size, &type, text);
         const std::string name = text;
         if (!built_in(name))
-            add_once(in.attributes, {base_name(name), type, size, name.find('[') != std::string::npos});
+            add_once(in.attributes, {base_name(name), type, size, false, false});
     }
     glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
     for (GLuint i = 0; i < static_cast<GLuint>(count); ++i) {
@@ -228,13 +230,14 @@ ProgramInterface read_interface(GLuint program)
         glGetActiveUniformsiv(program, 1, &i, GL_UNIFORM_BLOCK_INDEX, &block);
         glGetActiveUniform(program, i, sizeof text, nullptr, &size, &type, text);
         const std::string name = text;
+        const bool array = name.size() > 3 && name.compare(name.size() - 3, 3, "[0]") == 0;
         if (block == -1 && !built_in(name))
-            add_once(in.uniforms, {base_name(name), type, size, name.find("[0]") == name.size() - 3});
+            add_once(in.uniforms, {base_name(name), type, size, array, name.find('.') != std::string::npos});
     }
     glGetProgramiv(program, GL_ACTIVE_UNIFORM_BLOCKS, &count);
     for (GLuint i = 0; i < static_cast<GLuint>(count); ++i) {
         glGetActiveUniformBlockName(program, i, sizeof text, nullptr, text);
-        in.blocks.push_back({text, GL_NONE, 1, false});
+        in.blocks.push_back({text, GL_NONE, 1, false, false});
     }
     return in;
 }
@@ -285,7 +288,8 @@ bool is_prefix(const std::string& shorter, const std::string& longer)
 }
 
 // Misspelt or shortened: the same but for case, a prefix of three or more letters,
-// or one edit away (two for names of six letters or more).
+// or one edit away (two for names of eight letters or more: "lightPos" is not
+// "LightOn").
 bool spelt_alike(const std::string& declared, const std::string& contract)
 {
     const std::string a = lower(declared), b = lower(contract);
@@ -293,7 +297,7 @@ bool spelt_alike(const std::string& declared, const std::string& contract)
     const std::string& longer = a.size() < b.size() ? b : a;
     if (shorter.size() >= 3 && is_prefix(shorter, longer))
         return true;
-    return edit_distance(a, b) <= (shorter.size() >= 6 ? 2u : 1u);
+    return edit_distance(a, b) <= (shorter.size() >= 8 ? 2u : 1u);
 }
 
 // The words of a name (split at "_", digits and lower-to-upper case changes), lower
@@ -350,20 +354,22 @@ bool words_alike(const std::string& declared, const std::string& contract)
 
 bool takes_type(const ContractName& n, GLenum type) { return type == n.type || (n.also != GL_NONE && type == n.also); }
 
-// The contract name of the same kind that a declared name the viewer never sends
-// stands for, or null: one spelt alike, else a missing one of a type it takes whose
-// words are alike.
+// The contract name that a declared name the viewer never sends stands for, or null:
+// one spelt alike, else a missing one of a type it takes whose words are alike. A
+// struct in the default block stands for a block (the viewer sends records in
+// blocks only); other names for one of their own kind.
 const ContractName* meant_contract_name(const Declared& d, ContractKind kind, const ProgramInterface& in)
 {
+    const ContractKind meant = d.structure ? ContractKind::Block : kind;
     const ContractName* by_words = nullptr;
     for (int i = 0; i < shader_contract_size; ++i) {
         const ContractName& n = shader_contract[i];
-        if (n.kind != kind)
+        if (n.kind != meant)
             continue;
         if (spelt_alike(d.name, n.name))
             return &n;
-        if (!by_words && !find_declared(of_kind(in, kind), n.name) && takes_type(n, d.type) &&
-            words_alike(d.name, n.name))
+        if (!by_words && !find_declared(of_kind(in, meant), n.name) &&
+            (meant == ContractKind::Block || takes_type(n, d.type)) && words_alike(d.name, n.name))
             by_words = &n;
     }
     return by_words;
@@ -377,7 +383,14 @@ bool in_contract(const std::string& name)
     return false;
 }
 
-// ---- The grading ----
+// ---- The grading, names first ----
+
+// A block's first record: the shader's members by offset.
+struct ShaderMember {
+    std::string name;  // the last part of the GL's name, without an array index
+    GLenum type;
+};
+using Record = std::map<GLint, ShaderMember>;
 
 struct Grading {
     GLuint program;
@@ -392,13 +405,12 @@ struct Grading {
     // Names the viewer never sends.
     void check_unknown(ContractKind kind)
     {
-        static const char* const kinds[] = {"attribute ", "uniform ", "block "};
         static const char* const never[] = {"fed", "set", "bound"};
         const int k = static_cast<int>(kind);
         for (const Declared& d : of_kind(in, kind)) {
             if (in_contract(d.name))
                 continue;
-            const std::string what = kinds[k] + d.name;
+            const std::string what = contract_kind_word(kind) + (" " + d.name);
             if (const ContractName* meant = meant_contract_name(d, kind, in)) {
                 explained.push_back(meant->name);
                 add(ContractGrade::Error, what + " is never " + never[k] + "; did you mean " + meant->name + "?");
@@ -420,9 +432,8 @@ struct Grading {
     {
         if (std::count(explained.begin(), explained.end(), n.name))
             return;
-        static const char* const kinds[] = {"attribute ", "uniform ", "block "};
-        const std::string what = kinds[static_cast<int>(n.kind)] + std::string(n.name);
-        if (n.kind == ContractKind::Attribute && n.type == GL_FLOAT_VEC4)  // vPosition
+        const std::string what = contract_kind_word(n.kind) + (" " + std::string(n.name));
+        if (n.needed)
             add(ContractGrade::Error, what + " is not used: " + n.without);
         else
             add(ContractGrade::Note, what + " is not used (or not declared): " + n.without);
@@ -430,7 +441,7 @@ struct Grading {
 
     void check_value(const ContractName& n, const Declared& d)
     {
-        const std::string what = (n.kind == ContractKind::Attribute ? "attribute " : "uniform ") + std::string(n.name);
+        const std::string what = contract_kind_word(n.kind) + (" " + std::string(n.name));
         if (!takes_type(n, d.type)) {
             add(ContractGrade::Error,
                 what + " is " + glsl_type(d.type) + ", the viewer sends " + glsl_type(n.type) + ": " + n.without);
@@ -457,6 +468,9 @@ struct Grading {
                                           " (one per light)" + keys);
     }
 
+    void check_block_qualifier(const ContractName& n);
+    void check_block_size(const ContractName& n, GLuint index, int records);
+    void check_block_member(const ContractName& n, const Record& record, const ContractMember& m);
     void check_block(const ContractName& n, GLuint index);
 
     void check(const ContractName& n)
@@ -474,20 +488,15 @@ struct Grading {
 
 // ---- The blocks ----
 
-struct ShaderMember {
-    std::string name;  // the last part of the GL's name, without an array index
-    GLenum type;
-};
-
 // The members of a block's first record by offset ("lights[0].ambient", or
 // "ambient" in a block of one record), and the number of records.
-std::map<GLint, ShaderMember> first_record(GLuint program, GLuint block, const std::string& block_name, int& records)
+Record first_record(GLuint program, GLuint block, const std::string& block_name, int& records)
 {
     GLint count = 0;
     glGetActiveUniformBlockiv(program, block, GL_UNIFORM_BLOCK_ACTIVE_UNIFORMS, &count);
     std::vector<GLint> indices(static_cast<size_t>(count));
     glGetActiveUniformBlockiv(program, block, GL_UNIFORM_BLOCK_ACTIVE_UNIFORM_INDICES, indices.data());
-    std::map<GLint, ShaderMember> members;
+    Record members;
     records = 1;
     for (const GLint i : indices) {
         const GLuint index = static_cast<GLuint>(i);
@@ -520,51 +529,99 @@ bool names_a_member(const ContractName& n, const std::string& name)
     return false;
 }
 
-void Grading::check_block(const ContractName& n, GLuint index)
+// The offset of the shader's member named `name` in a record, or -1.
+GLint offset_of(const Record& record, const std::string& name)
+{
+    for (const auto& member : record)
+        if (member.second.name == name)
+            return member.first;
+    return -1;
+}
+
+// Why the shader's member sits at `offset` rather than where the viewer puts it.
+std::string why_moved(const ContractName& n, const Record& record, GLint offset, const ContractMember& m)
+{
+    const bool after_vec3 = std::any_of(record.begin(), record.lower_bound(offset),
+                                        [](const auto& member) { return member.second.type == GL_FLOAT_VEC3; });
+    if (offset < m.offset && after_vec3)
+        return "std140 packs a float or int straight after a vec3, so put a float of padding after the vec3 (or "
+               "make it a vec4)";
+    const auto there = record.find(m.offset);
+    if (there != record.end() && names_a_member(n, there->second.name))
+        return "members reordered";
+    return n.without;
+}
+
+void Grading::check_block_qualifier(const ContractName& n)
 {
     const std::string what = std::string("block ") + n.name;
     const std::vector<std::string>& declared = layouts[n.name];
-    const std::string not_std140 =
-        ", not layout(std140): its byte layout is then up to the driver, and the "
-        "viewer sends std140 records";
     if (declared.empty())
-        add(ContractGrade::Warning, what +
-                                        ": its layout qualifier could not be read from the source text; the "
-                                        "viewer sends std140 records");
+        add(ContractGrade::Warning,
+            what + ": its layout qualifier could not be read from the source text; the viewer sends std140 records");
     for (const std::string& layout : declared)
         if (layout != "std140")
-            add(ContractGrade::Error, what + " is declared " + layout + not_std140);
+            add(ContractGrade::Error, what + " is declared " + layout +
+                                          ", not layout(std140): its byte layout is then up to the driver, and the "
+                                          "viewer sends std140 records");
+}
 
+void Grading::check_block_size(const ContractName& n, GLuint index, int records)
+{
+    const std::string what = std::string("block ") + n.name;
     GLint size = 0;
     glGetActiveUniformBlockiv(program, index, GL_UNIFORM_BLOCK_DATA_SIZE, &size);
-    int records = 1;
-    const std::map<GLint, ShaderMember> members = first_record(program, index, n.name, records);
     const GLint sent = n.records * n.record_size;
+    const std::string seen =
+        records == 1 ? std::string("the first record") : "the first " + std::to_string(records) + " records";
     if (size < sent && size == records * n.record_size)
         add(ContractGrade::Note, what + " holds " + std::to_string(records) + " of the " + std::to_string(n.records) +
-                                     " records the viewer sends: the shaders see records 0 to " +
-                                     std::to_string(records - 1) + " only");
+                                     " records the viewer sends: the shaders see " + seen + " only");
     else if (size != sent)
         add(ContractGrade::Error, what + " is " + std::to_string(size) + " bytes, the viewer sends " +
                                       std::to_string(sent) + " (" + std::to_string(n.records) + " records of " +
                                       std::to_string(n.record_size) + "): " + n.without);
+}
 
-    for (int i = 0; i < n.member_count; ++i) {
-        const ContractMember& m = n.members[i];
-        const std::string at = " at byte " + std::to_string(m.offset) + " of a record, where the viewer puts " +
-                               m.name + " (" + glsl_type(m.type) + "): ";
-        const auto found = members.find(m.offset);
-        if (found == members.end())
-            add(ContractGrade::Error, what + ": no member" + at + n.without);
-        else if (found->second.name != m.name && names_a_member(n, found->second.name))
-            add(ContractGrade::Error, what + ": member " + found->second.name + " is" + at + "members reordered");
-        else if (found->second.type != m.type && found->second.type != m.also)
-            add(ContractGrade::Error,
-                what + ": member " + found->second.name + " is " + glsl_type(found->second.type) + at + n.without);
+// One line at most per member of the viewer's record. A shader member named like a
+// record member must be at its offset; one at a record member's offset named like
+// none takes its bytes (names are free) and needs a type that reads them.
+void Grading::check_block_member(const ContractName& n, const Record& record, const ContractMember& m)
+{
+    const std::string what = std::string("block ") + n.name + ": ";
+    const std::string viewer_puts = ", where the viewer puts " + std::string(m.name) + " (" + glsl_type(m.type) + "): ";
+    const GLint own = offset_of(record, m.name);
+    if (own >= 0 && own != m.offset) {
+        add(ContractGrade::Error, what + "member " + m.name + " is at byte " + std::to_string(own) +
+                                      " of a record, the viewer puts it at byte " + std::to_string(m.offset) + ": " +
+                                      why_moved(n, record, own, m));
+        return;
     }
+    const auto there = record.find(m.offset);
+    if (there == record.end())
+        add(ContractGrade::Error,
+            what + "no member at byte " + std::to_string(m.offset) + " of a record" + viewer_puts + n.without);
+    else if (there->second.name != m.name && names_a_member(n, there->second.name))
+        return;  // out of place: said under its own name
+    else if (there->second.type != m.type && there->second.type != m.also)
+        add(ContractGrade::Error, what + "member " + there->second.name + " is " + glsl_type(there->second.type) +
+                                      " at byte " + std::to_string(m.offset) + " of a record" + viewer_puts +
+                                      n.without);
+}
+
+void Grading::check_block(const ContractName& n, GLuint index)
+{
+    check_block_qualifier(n);
+    int records = 1;
+    const Record record = first_record(program, index, n.name, records);
+    check_block_size(n, index, records);
+    for (int i = 0; i < n.member_count; ++i)
+        check_block_member(n, record, n.members[i]);
 }
 
 }  // namespace
+
+// ---- The whole ----
 
 std::vector<ContractFinding> check_shader_contract(GLuint program, const std::string& vertex_source,
                                                    const std::string& fragment_source)

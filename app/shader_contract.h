@@ -32,6 +32,7 @@ struct ContractName {
     GLint record_size;              // block: bytes per record; else 0
     const ContractMember* members;  // block: a record's members; else null
     int member_count;
+    bool needed;          // without it nothing is drawn (vPosition): leaving it unused is an error
     const char* without;  // what the picture lacks when the shaders do not take it
 };
 
@@ -56,6 +57,8 @@ struct ContractFinding {
 
 // "error", "warning" or "note".
 const char* contract_grade_word(ContractGrade grade);
+// "attribute", "uniform" or "block".
+const char* contract_kind_word(ContractKind kind);
 
 // Grades the linked `program` against what the viewer sends, errors first, then
 // warnings, then notes; no findings when it meets the contract in full. The sources

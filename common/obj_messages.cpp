@@ -32,7 +32,10 @@ void print_obj_cannot_open()
     refuse("Impossible to open the file ! Are you in the right path ? See Tutorial 1 for details");
 }
 
-void print_obj_cannot_parse() { refuse("File can't be read by our simple parser :-( Try exporting with other options"); }
+void print_obj_cannot_parse()
+{
+    refuse("File can't be read by our simple parser :-( Try exporting with other options");
+}
 
 void print_obj_index_out_of_range(size_t face, const char* path, const int (&i)[9])
 {

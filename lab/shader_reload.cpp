@@ -56,8 +56,10 @@ bool read_text(const ShaderFile& file, std::string& text)
 std::string info_log(GLuint object, bool is_program)
 {
     GLint length = 0;
-    is_program ? glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length)
-               : glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    if (is_program)
+        glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+    else
+        glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
     std::string log(static_cast<size_t>(length > 0 ? length : 1), '\0');
     GLsizei written = 0;
     if (is_program)

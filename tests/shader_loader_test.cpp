@@ -206,7 +206,8 @@ TEST_F(ShaderLoaderTest, EmptyFileReachesTheCompilerAsEmptyText)
 
 TEST_F(ShaderLoaderTest, CrLfFileReachesTheCompilerByteForByte)
 {
-    const std::string vertex = "#version 410 core\r\nin vec4 vPosition;\r\nvoid main() { gl_Position = vPosition; }\r\n";
+    const std::string vertex =
+        "#version 410 core\r\nin vec4 vPosition;\r\nvoid main() { gl_Position = vPosition; }\r\n";
     put("lighting.vert", vertex);
     put("lighting.frag", kFragment);
     EXPECT_NE(load(pair), 0u);
@@ -243,6 +244,41 @@ TEST(ShippedShaders, LinkAndOfferTheWholeInterface)
     EXPECT_EQ(size, 448);
     glGetActiveUniformBlockiv(lighting_program, lighting_materials_block_idx, GL_UNIFORM_BLOCK_DATA_SIZE, &size);
     EXPECT_EQ(size, 256);
+}
+
+// The live lab grades every reload while the viewer runs: the grading must leave the
+// viewer's own lookups as they are.
+TEST(ShaderContract, GradesTheShippedPairCleanAndLeavesTheViewersLookupsAlone)
+{
+    const GLuint program = shipped_program();
+    ASSERT_NE(program, 0u);
+    std::vector<GLint> kept;
+    for (int i = 0; i < shader_contract_size; ++i) {
+        const ContractName& name = shader_contract[i];
+        kept.push_back(name.block_index ? static_cast<GLint>(*name.block_index) : *name.location);
+        if (name.block_index)
+            *name.block_index = 77;
+        else
+            *name.location = 77;
+    }
+    const std::vector<ContractFinding> findings =
+        check_shader_contract(program, read_file(std::string(SOURCE_DIR) + "/lighting.vert"),
+                              read_file(std::string(SOURCE_DIR) + "/lighting.frag"));
+    for (const ContractFinding& f : findings)
+        ADD_FAILURE() << contract_grade_word(f.grade) << ": " << f.text;
+    for (int i = 0; i < shader_contract_size; ++i) {
+        const ContractName& name = shader_contract[i];
+        EXPECT_EQ(name.block_index ? static_cast<GLint>(*name.block_index) : *name.location, 77) << name.name;
+        if (name.block_index)
+            *name.block_index = static_cast<GLuint>(kept[static_cast<size_t>(i)]);
+        else
+            *name.location = kept[static_cast<size_t>(i)];
+    }
+    glDeleteProgram(program);
+
+    const std::vector<ContractFinding> unlinked = check_shader_contract(0, "", "");
+    ASSERT_EQ(unlinked.size(), 1u);
+    EXPECT_EQ(unlinked[0].grade, ContractGrade::Error);
 }
 
 }  // namespace
