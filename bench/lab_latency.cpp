@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -20,15 +21,16 @@ namespace {
 
 const std::string kLastLine = "frag_colour = vec4(min(colour, vec3(1.0)), m.diffuse.a);";
 
-// The shipped shader with the cube flat in `rgb`, scaled by a factor that differs in
-// each save (and not on screen): every save is new code to the driver, as a learner's
-// edits are, rather than a program its shader cache already holds.
-std::string cube_in(const std::string& shipped, const char* rgb, int save)
+// The shipped shader with the cube flat in `rgb`, times a factor that is 1 when
+// drawn (NumLights is 4) but holds a number new to each save of each run, which no
+// compiler can fold away: every save is new code to the driver and its shader cache,
+// as a learner's edits are.
+std::string cube_in(const std::string& shipped, const char* rgb, long unique)
 {
     std::string text = shipped;
     text.replace(text.find(kLastLine), kLastLine.size(),
-                 std::string("frag_colour = Material == 1 ? vec4(vec3(") + rgb + ") * (1.0 - 1e-6 * " +
-                     std::to_string(save) + ".0), 1.0) : vec4(min(colour, vec3(1.0)), m.diffuse.a);");
+                 std::string("frag_colour = Material == 1 ? vec4(vec3(") + rgb + ") * (1.0 + float(NumLights - 4) * " +
+                     std::to_string(unique) + ".0), 1.0) : vec4(min(colour, vec3(1.0)), m.diffuse.a);");
     return text;
 }
 
@@ -61,11 +63,13 @@ int main(int argc, char** argv)
     const Rgb seen_as[] = {{255, 0, 255}, {0, 255, 255}};
     const Region cube_track = region_of(vec3(-6.5f, 0.0f, -2.0f), vec3(-5.5f, 1.0f, 1.0f));
     std::vector<double> write_to_frame, seen_to_frame;
+    // Below 2^24, so exact in a float: a hundred saves a run.
+    const long run = static_cast<long>(std::time(nullptr) % 100000) * 100;
     for (int i = 0; i < saves; ++i) {
         // A different phase of the 250 ms poll each time.
         sleep_seconds(0.3 + 0.05 * (i % 5));
         const auto written = std::chrono::steady_clock::now();
-        save_file(lab.file("lighting.frag"), cube_in(shipped, colours[i % 2], i), SaveWay::RenameOver);
+        save_file(lab.file("lighting.frag"), cube_in(shipped, colours[i % 2], run + i), SaveWay::RenameOver);
         while (occurrences(lab.out(), "Shaders reloaded") < i + 1) {
             if (std::chrono::steady_clock::now() - written > std::chrono::seconds(10)) {
                 std::fprintf(stderr, "lab_latency: save %d was not drawn within 10 s\n%s", i, lab.err().c_str());

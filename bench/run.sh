@@ -23,10 +23,15 @@ mkdir -p meshes "$out"
 # ---- helpers ----
 
 # values FILE COLUMN [NAME=VALUE...]: COLUMN of each row whose NAME columns hold VALUE.
+# A file may hold several tables, each opening with its header after a blank line; only
+# the tables that have COLUMN are read.
 values() {
   file=$1; column=$2; shift 2
   awk -v column="$column" -v filters="$*" '
-    NR == 1 { for (i = 1; i <= NF; i++) at[$i] = i; n = split(filters, f, " "); next }
+    BEGIN { n = split(filters, f, " "); header = 1 }
+    NF == 0 { header = 1; next }
+    header { split("", at); for (i = 1; i <= NF; i++) at[$i] = i; header = 0; next }
+    !(column in at) { next }
     { for (k = 1; k <= n; k++) { split(f[k], kv, "="); if ($at[kv[1]] != kv[2]) next } print $at[column] }' "$file"
 }
 # Median, min and max of the numbers on standard input.
@@ -121,6 +126,14 @@ echo
 
 # ---- frame ----
 
+# frame_row FILE VARIANT BASELINE NAME: a table row of a frame benchmark's figures for
+# VARIANT, with its rate over BASELINE's frame paired within each round.
+frame_row() {
+  awk -v v="$4" -v a="$(values "$1" fps_median variant="$2")" -v b="$(values "$1" fps_min variant="$2")" \
+    -v c="$(values "$1" fps_max variant="$2")" -v x="$(values "$1" x_$3_median variant="$2")" \
+    -v y="$(values "$1" x_$3_min variant="$2")" -v z="$(values "$1" x_$3_max variant="$2")" \
+    'BEGIN { printf "| %s | %.0f (%.0f to %.0f) | %.3f (%.3f to %.3f) |\n", v, a, b, c, x, y, z }'
+}
 if ./bench/frame_bench 31 100 > "$out/frame.txt"; then
   frame() { values "$out/frame.txt" "$1" variant="$2"; }
   echo "| frame at 640 x 480 | frames/s | x lean frame, paired |"
@@ -131,9 +144,7 @@ if ./bench/frame_bench 31 100 > "$out/frame.txt"; then
       lean) name="lean: same six draws, no redundant state" ;;
       bare) name="bare loop: clear and swap" ;;
     esac
-    awk -v v="$name" -v a="$(frame fps_median $v)" -v b="$(frame fps_min $v)" -v c="$(frame fps_max $v)" \
-      -v x="$(frame x_lean_median $v)" -v y="$(frame x_lean_min $v)" -v z="$(frame x_lean_max $v)" \
-      'BEGIN { printf "| %s | %.0f (%.0f to %.0f) | %.3f (%.3f to %.3f) |\n", v, a, b, c, x, y, z }'
+    frame_row "$out/frame.txt" $v lean "$name"
   done
   echo
   echo "Pictures of the viewer's and the lean frame: largest channel difference $(frame picture_difference viewer)/255."
@@ -194,9 +205,9 @@ for c in viewer bare second; do
 done
 echo
 
-# ---- the lab ----
+# ---- the lab: idle and frame ----
 
-sh "$here/lab.sh"
+. "$here/lab.sh"
 
 # ---- lab: save to picture ----
 
