@@ -4,11 +4,11 @@
 //
 // Index of this file
 // [SECTION] Choices of this reader
-// [SECTION] Text in memory (a mapped file, or a stream read in growing blocks)
+// [SECTION] Text in memory (the file read a window at a time into one buffer)
 // [SECTION] Characters and keywords
 // [SECTION] Exact decimals
 // [SECTION] The exact scans (fscanf's "%127s", "%f", "%d", fgets)
-// [SECTION] The quick scans (SWAR digit arithmetic, the exporters' fixed shapes)
+// [SECTION] The quick scans (SWAR digit arithmetic, the exporters' fixed shapes, round-trip forms)
 // [SECTION] Assembling the model (records, faces, deferred faces, hand-over)
 // [SECTION] Reading a file
 // [SECTION] Entry points
@@ -16,6 +16,7 @@
 #include "obj_reader.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -32,10 +33,13 @@
 #include <intrin.h>  // _BitScanForward64
 #endif
 #if defined(__unix__) || defined(__APPLE__)
-#define SPOTSCENE_MAP_FILES 1
+#define SPOTSCENE_POSIX_FILES 1
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#elif defined(_WIN32)
+#include <sys/stat.h>
+#include <sys/types.h>
 #endif
 
 //-----------------------------------------------------------------------------
@@ -50,8 +54,12 @@
 // - A read error (a directory given as the model, a failing disk) refuses the file
 //   with its own line instead of passing for the end of the file.
 // - Memory running out while a model is read refuses that model with its own line.
-// - A regular file of a megabyte or more is mapped (where the system can), so it is
-//   never copied; a file that shrinks while it is read is not guarded against.
+// - A regular file is read into a buffer a window at a time, not mapped; a file whose
+//   size or time of change differs at the end of the reading from the start (rewritten
+//   or cut short while it was read) is refused with the read-error line.
+// - The corner arrays are sized from samples of a regular file of a megabyte or more
+//   and, when that falls short, grown by what the rest of the file needs at the bytes
+//   per corner read so far, checked at each window: never doubled.
 
 // The quick scans and the corner writing inlined into the reading loop, whatever the
 // compiler's size limits.
@@ -72,6 +80,7 @@
 namespace obj_reader_internal {
 Sizes sizes;
 StreamCounters stream_counters;
+void (*after_read)(uint64_t reads) = nullptr;
 }  // namespace obj_reader_internal
 
 namespace {
@@ -85,124 +94,106 @@ using obj_reader_internal::stream_counters;
 //-----------------------------------------------------------------------------
 // [SECTION] Text in memory
 //-----------------------------------------------------------------------------
-// The part of the file in memory is data[0, end). A stream buffer has kPadding
-// readable bytes past `end`, which the quick scans' eight-byte loads may touch; a
-// mapping has none, so its last stretch is copied into a padded buffer before the
-// quick scans reach it. From `token` on, bytes are kept when more is read, so that
-// the word being scanned stays in one piece.
+// The part of the file in memory is data[0, end), with kPadding readable bytes past
+// `end`, which the quick scans' eight-byte loads may touch. From `token` on, bytes are
+// kept when more is read, so that the word being scanned stays in one piece. The file
+// is read into this buffer, a window at a time, rather than mapped: a mapped file that
+// shrinks while it is read faults on its missing pages, and the reading into a buffer
+// that stays in the cache is about as fast.
 
 constexpr size_t kPadding = 8;
-constexpr size_t kMappedWindow = size_t(1) << 22;  // bytes of a mapping read between releases
-constexpr int kEnd = -1;                           // no more characters
+constexpr int kEnd = -1;  // no more characters
 
 struct ObjText {
-    std::FILE* file = nullptr;  // the stream still being read; null on a mapping
+    std::FILE* file = nullptr;
     const char* data = nullptr;
     size_t pos = 0, end = 0, token = 0;
+    uint64_t offset = 0;  // bytes of the file before data[0]
     bool at_end = false;  // nothing lies beyond `end`
-    bool padded = true;   // kPadding readable bytes past `end`
     std::unique_ptr<char[]> buffer;
     size_t capacity = 0;
-    char* map = nullptr;  // the whole file, its first `released` bytes given back
-    size_t map_size = 0, released = 0;
-
-    ObjText() = default;
-    ObjText(const ObjText&) = delete;
-    ObjText& operator=(const ObjText&) = delete;
-    ~ObjText() { unmap(); }
-
-    void unmap()
-    {
-#ifdef SPOTSCENE_MAP_FILES
-        if (map && map_size > released)
-            munmap(map + released, map_size - released);
-#endif
-        map = nullptr;
-    }
 };
 
-enum class Use { Read, Write };
+// Bytes of the file before the next character.
+inline uint64_t consumed(const ObjText& t) { return t.offset + t.pos; }
 
-// Brings the pages of [from, to) into memory in one call (Linux 5.14 and later) rather
-// than one page fault per page; elsewhere, or when refused, pages come as they are touched.
-void bring_in(const void* from, const void* to, Use use)
+// Brings the pages of [from, to) into memory for writing in one call (Linux 5.14 and
+// later) rather than one page fault per page; elsewhere, or when refused, pages come as
+// they are touched.
+void bring_in(const void* from, const void* to)
 {
 #if defined(__linux__) && defined(MADV_POPULATE_WRITE)
     static const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
     const uintptr_t start = reinterpret_cast<uintptr_t>(from) / page * page;
     const uintptr_t stop = reinterpret_cast<uintptr_t>(to) / page * page;
-    if (stop > start)
-        madvise(reinterpret_cast<void*>(start), stop - start,
-                use == Use::Read ? MADV_POPULATE_READ : MADV_POPULATE_WRITE);
+    if (stop > start) {
+        ++stream_counters.advice;
+        madvise(reinterpret_cast<void*>(start), stop - start, MADV_POPULATE_WRITE);
+    }
 #else
-    (void)from, (void)to, (void)use;
+    (void)from, (void)to;
+#endif
+}
+
+// Gives the system back the whole pages of [from, to), which the reading will not read
+// again before it frees them, so that copying an array into larger room does not hold
+// both copies in memory at once.
+void give_back(const void* from, const void* to)
+{
+#if defined(__linux__)
+    static const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t start = (reinterpret_cast<uintptr_t>(from) + page - 1) / page * page;
+    const uintptr_t stop = reinterpret_cast<uintptr_t>(to) / page * page;
+    if (stop > start) {
+        ++stream_counters.advice;
+        madvise(reinterpret_cast<void*>(start), stop - start, MADV_DONTNEED);
+    }
+#else
+    (void)from, (void)to;
 #endif
 }
 
 // Bytes the quick reading wants in memory ahead of it.
 size_t ahead() { return std::max(sizes.ahead, 4 * kPadding); }
 
-// Maps a regular file of at least sizes.smallest_mapped bytes from its start,
-// read-only. False for a smaller one and where the system cannot (a pipe, a device, a
-// memory stream, too little address space): the stream is read.
-bool map_file(ObjText& t, std::FILE* file)
+// What the system says of an open file: its size, and when it was last changed.
+struct FileState {
+    bool regular = false;
+    uint64_t size = 0;
+    int64_t changed_s = 0, changed_ns = 0;
+    bool operator==(const FileState& o) const
+    {
+        return regular == o.regular && size == o.size && changed_s == o.changed_s && changed_ns == o.changed_ns;
+    }
+};
+
+FileState state_of(std::FILE* file)
 {
-#ifdef SPOTSCENE_MAP_FILES
-    const int fd = fileno(file);
+    FileState s;
+#if defined(_WIN32)
+    struct _stati64 st;
+    const int fd = _fileno(file);
+    if (fd < 0 || _fstati64(fd, &st) != 0 || (st.st_mode & _S_IFMT) != _S_IFREG)
+        return s;
+    s.changed_s = static_cast<int64_t>(st.st_mtime);
+#elif defined(SPOTSCENE_POSIX_FILES)
     struct stat st;
-    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 ||
-        static_cast<size_t>(st.st_size) < sizes.smallest_mapped || std::ftell(file) != 0)
-        return false;
-    const size_t size = static_cast<size_t>(st.st_size);
-    void* map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-    if (map == MAP_FAILED)
-        return false;
-    madvise(map, size, MADV_SEQUENTIAL);
-    t.map = static_cast<char*>(map);
-    t.map_size = size;
-    t.data = t.map;
-    t.end = size;
-    t.at_end = true;
-    t.padded = false;
-    return true;
+    const int fd = fileno(file);
+    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return s;
+#if defined(__linux__)
+    s.changed_s = static_cast<int64_t>(st.st_mtim.tv_sec);
+    s.changed_ns = static_cast<int64_t>(st.st_mtim.tv_nsec);
 #else
-    (void)t;
+    s.changed_s = static_cast<int64_t>(st.st_mtime);
+#endif
+#else
     (void)file;
-    return false;
+    return s;
 #endif
-}
-
-// Gives the system back the pages of a mapping that the reading has left behind, so
-// that the mapped file does not add to the memory the reading holds.
-void release_read(ObjText& t)
-{
-#ifdef SPOTSCENE_MAP_FILES
-    if (!t.map)
-        return;
-    static const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-    const size_t upto = std::min(t.pos, t.token) / page * page;
-    if (upto < t.released + kMappedWindow)
-        return;
-    munmap(t.map + t.released, upto - t.released);
-    t.released = upto;
-#else
-    (void)t;
-#endif
-}
-
-// The mapping's last stretch, from `pos` on, copied into a padded buffer.
-void copy_tail(ObjText& t)
-{
-    const size_t rest = t.end - t.pos;
-    t.buffer.reset(new char[rest + kPadding]);
-    std::memcpy(t.buffer.get(), t.data + t.pos, rest);
-    std::memset(t.buffer.get() + rest, 0, kPadding);
-    t.capacity = rest + kPadding;
-    t.unmap();
-    t.data = t.buffer.get();
-    t.end = rest;
-    t.pos = t.token = 0;
-    t.padded = true;
+    s.regular = st.st_size >= 0;
+    s.size = static_cast<uint64_t>(st.st_size);
+    return s;
 }
 
 // Reads more of a stream, keeping data[token, end). Each read takes at least as many
@@ -210,7 +201,7 @@ void copy_tail(ObjText& t)
 // length costs time linear in its length.
 bool read_more(ObjText& t)
 {
-    if (t.at_end || !t.file)
+    if (t.at_end)
         return false;
     const size_t kept = t.end - t.token;
     const size_t block = std::min(sizes.largest_read, std::max(sizes.first_read, t.capacity));
@@ -229,10 +220,14 @@ bool read_more(ObjText& t)
         stream_counters.bytes_moved += kept;
     }
     t.data = t.buffer.get();
+    t.offset += t.token;
     t.pos -= t.token;
     t.end = kept;
     t.token = 0;
+    ++stream_counters.reads;
     const size_t got = std::fread(t.buffer.get() + kept, 1, t.capacity - kPadding - kept, t.file);
+    if (obj_reader_internal::after_read)
+        obj_reader_internal::after_read(stream_counters.reads);
     std::memset(t.buffer.get() + kept + got, 0, kPadding);
     if (got == 0) {
         t.at_end = true;  // end of file or a read error, as for the scan functions
@@ -642,6 +637,7 @@ SPOTSCENE_INLINE int quick_digits(const Cursor& c, const char* p, uint32_t& valu
 }
 
 constexpr uint32_t kTens[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+constexpr uint64_t kTens64[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
 // The exporters' shape after the sign: one digit, the point and one to six digits.
 SPOTSCENE_INLINE bool quick_fixed_float(const Cursor& c, const char*& p, bool negative, float& value)
@@ -656,6 +652,105 @@ SPOTSCENE_INLINE bool quick_fixed_float(const Cursor& c, const char*& p, bool ne
     const uint32_t digits = static_cast<uint32_t>(bytes & 0xF) * kTens[fraction] + digits_value(bytes >> 16, fraction);
     value = decimal_value(digits, fraction, negative);
     p = after;
+    return true;
+}
+
+// The digits of a number's text, as many as 19 kept exactly.
+struct LongDigits {
+    uint64_t value = 0;
+    int kept = 0;         // digits in `value`, leading zeros included
+    bool all_kept = true;
+};
+
+// A run of digits at p, eight at a time, added to `d` while it has room: its length.
+SPOTSCENE_INLINE int quick_digit_run(const Cursor& c, const char* p, LongDigits& d)
+{
+    int count = 0;
+    for (;;) {
+        uint32_t eight;
+        const int run = quick_digits(c, p + count, eight);
+        if (d.all_kept && d.kept + run <= 19) {
+            d.value = d.value * kTens64[run] + eight;
+            d.kept += run;
+        } else if (run > 0) {
+            d.all_kept = false;
+        }
+        count += run;
+        if (run < 8)
+            return count;
+    }
+}
+
+// The float nearest to digits x 10^exponent (digits below 2^53, |exponent| at most 22),
+// when one rounding of the double quotient or product gives it: that is correctly
+// rounded, within half a unit of the last of its 53 bits of the exact value, so its
+// rounding to 24 bits is the exact value's unless it lies within one unit of the
+// middle between two floats. False there, and for results outside the normal floats.
+inline bool near_float(uint64_t digits, int exponent, bool negative, float& value)
+{
+    static const double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (digits == 0) {
+        value = negative ? -0.0f : 0.0f;
+        return true;
+    }
+    const double exact = static_cast<double>(digits);
+    const double q = exponent < 0 ? exact / kPowers[-exponent] : exact * kPowers[exponent];
+    if (!(q >= 1.1754943508222875e-38 && q < 3.4028234663852886e38))
+        return false;
+    uint64_t bits;
+    std::memcpy(&bits, &q, sizeof bits);
+    const uint64_t below = bits & ((uint64_t(1) << 29) - 1);  // the bits a float drops
+    const uint64_t middle = uint64_t(1) << 28;
+    if (below + 1 >= middle && below <= middle + 1)
+        return false;
+    const float magnitude = static_cast<float>(q);
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+// Any other plain decimal, from `start` after its sign: digits [. digits] [e [sign]
+// digits], ended by white space. Up to 19 significant digits with a small exponent
+// (the "%.9g", "%.8f" and "%e" forms and most others) take one division; the rest,
+// and the rare values near the middle between two floats, take fast_float's exact
+// reading. Declines what the scan functions might read otherwise.
+inline bool quick_long_float(Cursor& c, const char* start, bool negative, float& value)
+{
+    LongDigits d;
+    const char* p = start;
+    const int whole = quick_digit_run(c, p, d);
+    p += whole;
+    int fraction = 0;
+    if (p < c.end && *p == '.') {
+        fraction = quick_digit_run(c, ++p, d);
+        p += fraction;
+    }
+    if (whole + fraction == 0)
+        return false;
+    int exponent = 0;
+    if (p < c.end && (*p | 0x20) == 'e') {
+        const bool negative_exponent = p + 1 < c.end && p[1] == '-';
+        if (p + 1 < c.end && (p[1] == '-' || p[1] == '+'))
+            ++p;
+        uint32_t e = 0;
+        const int e_digits = quick_digits(c, ++p, e);
+        if (e_digits == 0 || e_digits > 4)
+            return false;
+        p += e_digits;
+        exponent = negative_exponent ? -static_cast<int>(e) : static_cast<int>(e);
+    }
+    if (!ends_token(c, p))
+        return false;
+    const int scale = exponent - (d.kept - whole);  // whole digits are all kept when any fraction digit is
+    if (!(d.all_kept && d.value < (uint64_t(1) << 53) && scale >= -22 && scale <= 22 &&
+          near_float(d.value, scale, negative, value))) {
+        const auto result = fast_float::from_chars(start, p, value);
+        if (result.ec != std::errc() || result.ptr != p)
+            return false;
+        if (negative)
+            value = -value;
+    }
+    c.p = p;
     return true;
 }
 
@@ -687,7 +782,7 @@ SPOTSCENE_INLINE bool quick_float(Cursor& c, float& value, int& width)
     }
     if (whole_digits + fraction_digits == 0 || whole_digits > kShortWhole || fraction_digits > kShortFraction ||
         !ends_token(c, p))
-        return false;
+        return quick_long_float(c, start, negative, value);
     value = decimal_value(uint64_t(whole) * kTens[fraction_digits] + fraction, fraction_digits, negative);
     c.p = p;
     return true;
@@ -867,6 +962,9 @@ struct ObjModel {
     std::vector<DeferredFace> deferred;
     uint64_t faces = 0;
     size_t corner_estimate = 0;  // corners the file seems to hold, reserved at the first one
+    uint64_t input_size = 0;     // bytes of the file, 0 when unknown
+    uint64_t read_upto = 0;      // bytes read before the current stretch of the file
+    uint64_t first_corner_at = 0;  // bytes read before the stretch of the first corner
     size_t prepared = 0;                // corners whose pages are known to be in memory,
     const vec4* prepared_in = nullptr;  // in the positions array as it was then
     FaceShape face_shape;        // digits of the last quick face's indices
@@ -917,21 +1015,86 @@ void prepare_corners(ObjModel& m)
         m.prepared = m.corner_positions.size();
     }
     const size_t from = m.prepared, to = std::min(m.corner_positions.capacity(), from + kAheadCorners);
-    bring_in(m.corner_positions.data() + from, m.corner_positions.data() + to, Use::Write);
-    bring_in(m.corner_uvs.data() + from, m.corner_uvs.data() + std::min(to, m.corner_uvs.capacity()), Use::Write);
-    bring_in(m.corner_normals.data() + from, m.corner_normals.data() + std::min(to, m.corner_normals.capacity()),
-             Use::Write);
+    bring_in(m.corner_positions.data() + from, m.corner_positions.data() + to);
+    bring_in(m.corner_uvs.data() + from, m.corner_uvs.data() + std::min(to, m.corner_uvs.capacity()));
+    bring_in(m.corner_normals.data() + from, m.corner_normals.data() + std::min(to, m.corner_normals.capacity()));
     m.prepared = to;
 }
 
-// The first corners' room, and the pages of the next ones, before they are written.
+size_t corner_bytes(const ObjModel& m)
+{
+    return m.corner_positions.capacity() * sizeof(vec4) + m.corner_uvs.capacity() * sizeof(vec2) +
+           m.corner_normals.capacity() * sizeof(vec3);
+}
+
+void note_corner_bytes(uint64_t bytes)
+{
+    stream_counters.corner_bytes_peak = std::max(stream_counters.corner_bytes_peak, bytes);
+}
+
+// Moves the array into room for `count` elements a stretch at a time, each stretch's
+// pages given back once copied, so that the old and the new room are never both held.
+template <typename T>
+void grow_array(ObjModel& m, std::vector<T>& v, size_t count)
+{
+    if (count <= v.capacity())
+        return;
+    std::vector<T> larger;
+    larger.reserve(count);
+    const size_t held = corner_bytes(m) + (count - v.capacity()) * sizeof(T);
+    constexpr size_t kStretch = (size_t(1) << 20) / sizeof(T);
+    for (size_t at = 0; at < v.size(); at += kStretch) {
+        const size_t n = std::min(kStretch, v.size() - at);
+        larger.insert(larger.end(), v.begin() + static_cast<ptrdiff_t>(at), v.begin() + static_cast<ptrdiff_t>(at + n));
+#if defined(__linux__)
+        note_corner_bytes(held + std::min(kStretch, v.size() - at) * sizeof(T));
+        give_back(v.data() + at, v.data() + at + n);
+#endif
+    }
+#if !defined(__linux__)
+    note_corner_bytes(held + v.capacity() * sizeof(T));
+#endif
+    v.swap(larger);
+}
+
+// Room for `count` corners in each corner array.
+void grow_corners(ObjModel& m, size_t count)
+{
+    ++stream_counters.corner_growths;
+    grow_array(m, m.corner_positions, count);
+    grow_array(m, m.corner_uvs, count);
+    grow_array(m, m.corner_normals, count);
+    note_corner_bytes(corner_bytes(m));
+}
+
+// The corners the whole file seems to hold, from those written so far over the bytes
+// read since the first of them, with a small margin; 0 when the file's size is unknown.
+size_t corners_needed(const ObjModel& m)
+{
+    const size_t have = m.corner_positions.size();
+    if (m.input_size == 0 || have == 0 || m.read_upto <= m.first_corner_at)
+        return 0;
+    const double per_byte = static_cast<double>(have) / static_cast<double>(m.read_upto - m.first_corner_at);
+    const double rest = m.input_size > m.read_upto ? static_cast<double>(m.input_size - m.read_upto) : 0.0;
+    return have + static_cast<size_t>(rest * per_byte * (33.0 / 32.0)) + 3 * 256;
+}
+
+// The first corners' room, or more when it is full, and the pages of the next ones,
+// before they are written. Without the file's size, the arrays grow as they fill.
 void prepare_for_corners(ObjModel& m)
 {
-    if (m.corner_positions.capacity() == 0 && m.corner_estimate > 0) {
-        try_reserve(m.corner_positions, m.corner_estimate);
-        try_reserve(m.corner_uvs, m.corner_estimate);
-        try_reserve(m.corner_normals, m.corner_estimate);
-        m.corner_estimate = 0;
+    if (m.corner_positions.capacity() == 0) {
+        m.first_corner_at = m.read_upto;
+        if (m.corner_estimate > 0) {
+            try_reserve(m.corner_positions, m.corner_estimate);
+            try_reserve(m.corner_uvs, m.corner_estimate);
+            try_reserve(m.corner_normals, m.corner_estimate);
+            note_corner_bytes(corner_bytes(m));
+        }
+    } else if (m.corner_positions.size() + 3 > m.corner_positions.capacity()) {
+        const size_t needed = corners_needed(m);
+        if (needed > 0)
+            grow_corners(m, std::max(needed, m.corner_positions.size() + 3));
     }
     prepare_corners(m);
 }
@@ -995,30 +1158,41 @@ bool resolve_deferred(ObjModel& m, const char* name)
         }
     if (m.deferred.empty())
         return true;
+    const size_t all = m.corner_positions.size() + 3 * m.deferred.size();
+    if (all > m.corner_positions.capacity())
+        grow_corners(m, all);
     place_deferred(m.corner_positions, m.deferred, [&](const int* i, int c) { return corner_position(m, i, c); });
     place_deferred(m.corner_uvs, m.deferred, [&](const int* i, int c) { return corner_uv(m, i, c); });
     place_deferred(m.corner_normals, m.deferred, [&](const int* i, int c) { return corner_normal(m, i, c); });
     return true;
 }
 
-// Room for the records and corners that a mapped file holds, counted on lines that
+// Room for the records and corners that a regular file holds, counted on lines that
 // begin with "v ", "vt ", "vn " or "f " in evenly spread samples of the file (all of
 // a small file), with a small margin. An estimate only: the arrays grow past it when
 // the file holds more, and a reservation that does not fit is left out. The corners
 // are reserved at the first face written, so that a file of deferred faces does not
-// hold room it may never use.
-void reserve_for(ObjModel& m, const char* data, size_t size)
+// hold room it may never use. The stream is left at the file's start.
+void reserve_for(ObjModel& m, std::FILE* file, uint64_t size)
 {
     constexpr size_t kSamples = 256, kSampleBytes = 1024;
     const bool whole = size <= kSamples * kSampleBytes;
-    const size_t samples = whole ? 1 : kSamples, sample = whole ? size : kSampleBytes;
+    const size_t samples = whole ? 1 : kSamples, sample = whole ? static_cast<size_t>(size) : kSampleBytes;
+    std::unique_ptr<char[]> data(new char[sample]);
     size_t counts[4] = {};  // v, vt, vn, f
+    size_t sampled = 0;
     for (size_t s = 0; s < samples; ++s) {
-        const size_t from = whole ? 0 : s * ((size - sample) / (samples - 1));
-        for (size_t i = from; i < from + sample && i + 3 < size; ++i) {
+        const uint64_t from = whole ? 0 : s * ((size - sample) / (samples - 1));
+        if (from > static_cast<uint64_t>(LONG_MAX) || std::fseek(file, static_cast<long>(from), SEEK_SET) != 0)
+            break;
+        const size_t got = std::fread(data.get(), 1, sample, file);
+        sampled += got;
+        // A sample's first line counts only at the file's start: elsewhere it may be the
+        // tail of a line.
+        for (size_t i = from == 0 ? 0 : 1; i + 3 < got; ++i) {
             if (i > 0 && data[i - 1] != '\n')
                 continue;
-            const char* line = data + i;
+            const char* line = data.get() + i;
             if (line[0] == 'f' && line[1] == ' ')
                 ++counts[3];
             else if (line[0] == 'v' && line[1] == ' ')
@@ -1029,14 +1203,19 @@ void reserve_for(ObjModel& m, const char* data, size_t size)
                 ++counts[2];
         }
     }
-    const double scale = static_cast<double>(size) / static_cast<double>(samples * sample) * (17.0 / 16.0);
+    std::clearerr(file);
+    std::fseek(file, 0, SEEK_SET);
+    if (sampled == 0)
+        return;
+    const double scale =
+        static_cast<double>(size) / static_cast<double>(sampled) * (17.0 / 16.0) * sizes.estimate_share;
     auto estimate = [&](size_t count) { return static_cast<size_t>(static_cast<double>(count) * scale) + 16; };
     try_reserve(m.positions, estimate(counts[0]));
     try_reserve(m.uvs, estimate(counts[1]));
     try_reserve(m.normals, estimate(counts[2]));
-    bring_in(m.positions.data(), m.positions.data() + m.positions.capacity(), Use::Write);
-    bring_in(m.uvs.data(), m.uvs.data() + m.uvs.capacity(), Use::Write);
-    bring_in(m.normals.data(), m.normals.data() + m.normals.capacity(), Use::Write);
+    bring_in(m.positions.data(), m.positions.data() + m.positions.capacity());
+    bring_in(m.uvs.data(), m.uvs.data() + m.uvs.capacity());
+    bring_in(m.normals.data(), m.normals.data() + m.normals.capacity());
     m.corner_estimate = 3 * estimate(counts[3]);
 }
 
@@ -1153,12 +1332,6 @@ SPOTSCENE_FLATTEN void quick_steps(ObjText& t, ObjModel& m)
 {
     Cursor c = {t.data + t.pos, t.data + t.end, t.at_end};
     const char* stop = c.at_end ? c.end : c.end - std::min(ahead(), t.end - t.pos);
-    if (!t.padded) {  // a mapping: nothing readable past its end
-        c.end -= kPadding;
-        c.at_end = false;
-        stop = std::min(t.data + t.end - ahead(), c.p + kMappedWindow);
-        bring_in(c.p, std::min(c.end, stop + ahead()), Use::Read);
-    }
     while (c.p < stop) {
         const char* before = c.p;
         if (quick_step(c, m) != Step::Read) {
@@ -1173,15 +1346,13 @@ SPOTSCENE_FLATTEN void quick_steps(ObjText& t, ObjModel& m)
 bool read_records(ObjText& t, ObjModel& m)
 {
     for (;;) {
-        if (!t.padded && t.end - t.pos <= ahead())
-            copy_tail(t);
-        while (t.padded && !t.at_end && t.end - t.pos < ahead()) {
+        while (!t.at_end && t.end - t.pos < ahead()) {
             t.token = t.pos;
             if (!read_more(t))
                 break;
         }
+        m.read_upto = consumed(t);
         quick_steps(t, m);
-        release_read(t);
         const Step step = exact_step(t, m);
         if (step == Step::Finished)
             return true;
@@ -1192,20 +1363,32 @@ bool read_records(ObjText& t, ObjModel& m)
     }
 }
 
+// The scan functions take a read error for the end of the file; a model cut short that
+// way, or one whose file changed while it was read, is refused rather than reported as
+// loaded.
+bool read_to_its_end(std::FILE* file, const ObjText& t, const FileState& before, long start)
+{
+    if (std::ferror(file))
+        return false;
+    return !before.regular || (state_of(file) == before && t.offset + t.end + static_cast<uint64_t>(start) == before.size);
+}
+
 bool read_model(std::FILE* file, const char* name, std::vector<vec4>& out_vertices, std::vector<vec2>& out_uvs,
                 std::vector<vec3>& out_normals)
 {
     ObjModel m;
     ObjText t;
-    if (map_file(t, file))
-        reserve_for(m, t.data, t.end);
-    else
-        t.file = file;
+    t.file = file;
+    const FileState before = state_of(file);
+    const long start = before.regular ? std::ftell(file) : 0;
+    if (start == 0 && before.regular) {
+        m.input_size = before.size;
+        if (before.size > 0 && before.size >= sizes.smallest_sampled)
+            reserve_for(m, file, before.size);
+    }
     if (!read_records(t, m))
         return false;
-    // The scan functions take a read error for the end of the file; a model cut short
-    // that way is refused rather than reported as loaded.
-    if (std::ferror(file)) {
+    if (!read_to_its_end(file, t, before, start)) {
         print_obj_read_error(name);
         return false;
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "obj_reader.h"
+#include "obj_formats.h"
 #include "obj_reader_internal.h"
 #include "obj_reading.h"
 #include "reference_obj_reader.h"
@@ -16,13 +17,16 @@
 
 namespace {
 
-// The reader's sizes of reading: the usual ones (a small file read as a stream), the
-// usual ones with every file mapped, and small ones that make a short input cross
-// every boundary (refills, the mapping's padded tail, the quick reading's stretch ahead).
-const obj_reader_internal::Sizes kSizes[] = {{}, {size_t(1) << 16, size_t(1) << 22, 4096, 0}, {16, 64, 32, 0}};
+// The reader's sizes of reading: the usual ones (a small file's arrays grow as they
+// fill), the usual ones with every file's arrays sized from samples, the same with an
+// estimate that falls short (the corner arrays grow by what the rest of the file
+// needs), and small ones that make a short input cross every boundary (refills, the
+// quick reading's stretch ahead).
+const obj_reader_internal::Sizes kSizes[] = {
+    {}, {size_t(1) << 16, size_t(1) << 20, 4096, 0}, {size_t(1) << 16, size_t(1) << 20, 4096, 0, 0.1}, {16, 64, 32, 0}};
 
-// The file read by path (mapped) and from a memory stream (read in blocks), with each
-// set of sizes, against the scan functions.
+// The file read by path and from a memory stream, with each set of sizes, against the
+// scan functions.
 void expect_same_reading(const std::string& path, const std::string& bytes, const std::string& label)
 {
     const ObjReading plain = read_with(scanOBJ, path, 1);
@@ -74,8 +78,8 @@ std::string records(int count)
     return text;
 }
 
-// Records, comment lines and then `last`, `size` bytes in all: a mapped file of a whole
-// number of pages has nothing readable past its last byte.
+// Records, comment lines and then `last`, `size` bytes in all: a file of a whole number
+// of pages ends at a page's end.
 std::string of_size(size_t size, const std::string& last)
 {
     std::string text = records(3) + "f 1/1/1 2/2/2 3/3/3\n";
@@ -150,6 +154,27 @@ const std::vector<std::string> kInputs = {
     numbers("1.000000", "2.000000", "3.000000-"),
     numbers("5.", "-5.", "5.e1"),
     numbers("0.3333333", "0.1000001", "8.589973e9"),
+    // The round-trip forms and exponents the quick reading takes, and its boundaries.
+    numbers("-4.98585606", "0.00707100006", "1.23456789e-05"),
+    numbers("0.10000000000000001", "-3.4028234663852886e+38", "1.1754943508222875e-38"),
+    numbers("16777217e0", "1.6777217e7", "0.16777217e8"),
+    numbers("33554435e0", "3.3554433e7", "8388608.5"),
+    numbers("1.00000006e0", "1.0000000596046448", "0.99999997"),
+    numbers("1.000000059604645", "1.000000059604644", "-1000000059604645e-15"),
+    numbers("0.5000000298023224", "0.500000029802322", "2.000000119209290"),
+    numbers("1234567890123456789", "12345678901234567890", "1234567890.123456789"),
+    numbers("0.0000000000000000001234", "1234567890123456789.5", "9007199254740993"),
+    numbers("1e22", "1e-22", "1e23"),
+    numbers("1e-23", "4.5e22", "123456789e-30"),
+    numbers("1.5E+3", "2.5e-0", "1e0000"),
+    numbers("1e1234", "1e-1234", "1e12345"),
+    numbers("1.e5", "-.5e1", "5e"),
+    numbers("-0e5", "0.000e-3", "-0.0000000000"),
+    numbers("3.40282357e38", "3.4028236e38", "-3.40282347e+38"),
+    numbers("1.4e-45", "1.17549421e-38", "7.00649232e-46"),
+    numbers("1.17549435e-38", "1.1754942e-38", "2.3509886e-38"),
+    numbers("1e+", "1e-x", "1ee5"),
+    numbers("1.5e3.5", "1e5e", "0.5e+-1"),
     records(120) + "f 9/9/9 10/10/10 99/99/99\nf 100/100/100 100/100/100 100/100/100\nf 1/1/1 1/1/1 1/1/1\n"
                    "f 100/100/100 99/99/99 9/9/9\nf 010/010/010 020/020/020 030/030/030\n",
     records(12) + "f 1/1/1  2/2/2 3/3/3\nf\t1/1/1\t2/2/2\t3/3/3\nf 1/1/1 2/2/2 3/3/3  \nf 1/ 1/1 2/2/2 3/3/3\n",
@@ -185,8 +210,8 @@ TEST(ReaderAgainstScanFunctions, AgreeOnTrickyInputs)
 }
 
 // A mesh of some megabytes, as exporters write them but with a few irregular records
-// among the faces: the mapping is read in several windows and its arrays are sized
-// from samples.
+// among the faces: the file is read in several windows and its arrays are sized from
+// samples.
 TEST(ReaderAgainstScanFunctions, AgreeOnAGeneratedMesh)
 {
     std::string text = "# generated\nmtllib mesh.mtl\no mesh\n" + records(20000) + "usemtl stone\ns 1\n";
@@ -206,6 +231,16 @@ TEST(ReaderAgainstScanFunctions, AgreeOnAGeneratedMesh)
     }
     const TempDir dir;
     expect_same_reading(write_file(dir.path(), "mesh.obj", text), text, "generated mesh");
+}
+
+// A mesh in each number format and layout that files have.
+TEST(ReaderAgainstScanFunctions, AgreeOnEveryNumberFormat)
+{
+    const TempDir dir;
+    for (const ObjFormat& format : obj_formats()) {
+        const std::string text = formatted_mesh(format, 40);
+        expect_same_reading(write_file(dir.path(), std::string(format.name) + ".obj", text), text, format.name);
+    }
 }
 
 // Every seed of the fuzz corpus too.
