@@ -963,8 +963,10 @@ struct ObjModel {
     uint64_t faces = 0;
     size_t corner_estimate = 0;  // corners the file seems to hold, reserved at the first one
     uint64_t input_size = 0;     // bytes of the file, 0 when unknown
-    uint64_t read_upto = 0;      // bytes read before the current stretch of the file
-    uint64_t first_corner_at = 0;  // bytes read before the stretch of the first corner
+    const char* window = nullptr;  // the text in memory, and the bytes of the file before it
+    uint64_t window_offset = 0;
+    uint64_t read_upto = 0;        // bytes of the file before the face being added, when room is made
+    uint64_t first_corner_at = 0;  // bytes of the file before the first face written
     size_t prepared = 0;                // corners whose pages are known to be in memory,
     const vec4* prepared_in = nullptr;  // in the positions array as it was then
     FaceShape face_shape;        // digits of the last quick face's indices
@@ -1042,7 +1044,7 @@ void grow_array(ObjModel& m, std::vector<T>& v, size_t count)
     std::vector<T> larger;
     larger.reserve(count);
     const size_t held = corner_bytes(m) + (count - v.capacity()) * sizeof(T);
-    constexpr size_t kStretch = (size_t(1) << 20) / sizeof(T);
+    constexpr size_t kStretch = (size_t(1) << 18) / sizeof(T);
     for (size_t at = 0; at < v.size(); at += kStretch) {
         const size_t n = std::min(kStretch, v.size() - at);
         larger.insert(larger.end(), v.begin() + static_cast<ptrdiff_t>(at), v.begin() + static_cast<ptrdiff_t>(at + n));
@@ -1069,6 +1071,9 @@ void grow_corners(ObjModel& m, size_t count)
 
 // The corners the whole file seems to hold, from those written so far over the bytes
 // read since the first of them, with a small margin; 0 when the file's size is unknown.
+// Few corners say little of the rest (later faces have longer indices), so the room
+// grows at most threefold at a time: an early growth is small, and the last one,
+// from a fair share of the file, close to what it needs.
 size_t corners_needed(const ObjModel& m)
 {
     const size_t have = m.corner_positions.size();
@@ -1076,7 +1081,8 @@ size_t corners_needed(const ObjModel& m)
         return 0;
     const double per_byte = static_cast<double>(have) / static_cast<double>(m.read_upto - m.first_corner_at);
     const double rest = m.input_size > m.read_upto ? static_cast<double>(m.input_size - m.read_upto) : 0.0;
-    return have + static_cast<size_t>(rest * per_byte * (33.0 / 32.0)) + 3 * 256;
+    const size_t needed = have + static_cast<size_t>(rest * per_byte * (33.0 / 32.0)) + 3 * 256;
+    return std::min(needed, 3 * have + 3 * 256);
 }
 
 // The first corners' room, or more when it is full, and the pages of the next ones,
@@ -1116,11 +1122,14 @@ SPOTSCENE_FLATTEN void write_corners(ObjModel& m, const int (&index)[9])
     }
 }
 
-SPOTSCENE_INLINE void add_face(ObjModel& m, const int (&index)[9])
+// The face read up to `at` in the text in memory.
+SPOTSCENE_INLINE void add_face(ObjModel& m, const int (&index)[9], const char* at)
 {
     if (resolvable(m, index)) {
-        if (m.corner_positions.size() + 3 > m.prepared || m.prepared_in != m.corner_positions.data())
+        if (m.corner_positions.size() + 3 > m.prepared || m.prepared_in != m.corner_positions.data()) {
+            m.read_upto = m.window_offset + static_cast<uint64_t>(at - m.window);
             prepare_for_corners(m);
+        }
         write_corners(m, index);
     } else {
         defer_face(m, index);
@@ -1273,7 +1282,7 @@ Step exact_step(ObjText& t, ObjModel& m)
         int index[9] = {};
         if (!exact_face(t, index))
             return Step::Refused;
-        add_face(m, index);
+        add_face(m, index, t.data + t.pos);
         break;
     }
     case Keyword::Other:
@@ -1316,7 +1325,7 @@ SPOTSCENE_INLINE Step quick_step(Cursor& c, ObjModel& m)
         int index[9];
         if (!quick_face(c, index, m.face_shape))
             return Step::Unsure;
-        add_face(m, index);
+        add_face(m, index, c.p);
         break;
     }
     case Keyword::Other:
@@ -1342,8 +1351,8 @@ SPOTSCENE_FLATTEN void quick_steps(ObjText& t, ObjModel& m)
     t.pos = t.token = static_cast<size_t>(c.p - t.data);
 }
 
-// Every record of the file: false (reported) when a face cannot be read.
-bool read_records(ObjText& t, ObjModel& m)
+// Every record of the file: Finished at its end, Refused when a face cannot be read.
+Step read_records(ObjText& t, ObjModel& m)
 {
     for (;;) {
         while (!t.at_end && t.end - t.pos < ahead()) {
@@ -1351,26 +1360,24 @@ bool read_records(ObjText& t, ObjModel& m)
             if (!read_more(t))
                 break;
         }
-        m.read_upto = consumed(t);
+        m.window = t.data;
+        m.window_offset = t.offset;
         quick_steps(t, m);
         const Step step = exact_step(t, m);
-        if (step == Step::Finished)
-            return true;
-        if (step == Step::Refused) {
-            print_obj_cannot_parse();
-            return false;
-        }
+        if (step != Step::Read)
+            return step;
     }
 }
 
-// The scan functions take a read error for the end of the file; a model cut short that
-// way, or one whose file changed while it was read, is refused rather than reported as
-// loaded.
-bool read_to_its_end(std::FILE* file, const ObjText& t, const FileState& before, long start)
+// A file whose size or time of change differs from what they were at the start, or
+// that ended before its size at the start: rewritten or cut short while it was read.
+bool changed_while_read(std::FILE* file, const ObjText& t, const FileState& before, long start, Step step)
 {
-    if (std::ferror(file))
+    if (!before.regular)
         return false;
-    return !before.regular || (state_of(file) == before && t.offset + t.end + static_cast<uint64_t>(start) == before.size);
+    if (!(state_of(file) == before))
+        return true;
+    return step == Step::Finished && t.offset + t.end + static_cast<uint64_t>(start) != before.size;
 }
 
 bool read_model(std::FILE* file, const char* name, std::vector<vec4>& out_vertices, std::vector<vec2>& out_uvs,
@@ -1386,14 +1393,21 @@ bool read_model(std::FILE* file, const char* name, std::vector<vec4>& out_vertic
         if (before.size > 0 && before.size >= sizes.smallest_sampled)
             reserve_for(m, file, before.size);
     }
-    if (!read_records(t, m))
-        return false;
-    if (!read_to_its_end(file, t, before, start)) {
+    // A change while the file was read is reported as such, also where it cut a face
+    // short; the scan functions take a read error for the end of the file, and a model
+    // cut short that way is refused rather than reported as loaded.
+    const Step step = read_records(t, m);
+    if (changed_while_read(file, t, before, start, step) || (step == Step::Finished && std::ferror(file))) {
         print_obj_read_error(name);
+        return false;
+    }
+    if (step == Step::Refused) {
+        print_obj_cannot_parse();
         return false;
     }
     if (!resolve_deferred(m, name))
         return false;
+    note_corner_bytes(corner_bytes(m));
     make_room(m.corner_positions, out_vertices);
     make_room(m.corner_uvs, out_uvs);
     make_room(m.corner_normals, out_normals);
