@@ -70,6 +70,14 @@
 #else
 #define SPOTSCENE_INLINE inline
 #endif
+// A function that is never inlined, not even into a flattened one.
+#if defined(_MSC_VER) && !defined(__clang__)
+#define SPOTSCENE_NOINLINE __declspec(noinline)
+#elif defined(__GNUC__) || defined(__clang__)
+#define SPOTSCENE_NOINLINE __attribute__((noinline))
+#else
+#define SPOTSCENE_NOINLINE
+#endif
 // Everything a function calls inlined into it (the arrays' appends included).
 #if (defined(__GNUC__) || defined(__clang__)) && !(defined(_MSC_VER) && !defined(__clang__))
 #define SPOTSCENE_FLATTEN __attribute__((flatten, noinline))
@@ -709,6 +717,18 @@ inline bool near_float(uint64_t digits, int exponent, bool negative, float& valu
     return true;
 }
 
+// fast_float's exact reading of the whole of [from, to), kept out of the reading loop:
+// it is rare there, and large.
+SPOTSCENE_NOINLINE bool exact_plain_decimal(const char* from, const char* to, bool negative, float& value)
+{
+    const auto result = fast_float::from_chars(from, to, value);
+    if (result.ec != std::errc() || result.ptr != to)
+        return false;
+    if (negative)
+        value = -value;
+    return true;
+}
+
 // Any other plain decimal, from `start` after its sign: digits [. digits] [e [sign]
 // digits], ended by white space. Up to 19 significant digits with a small exponent
 // (the "%.9g", "%.8f" and "%e" forms and most others) take one division; the rest,
@@ -743,13 +763,9 @@ inline bool quick_long_float(Cursor& c, const char* start, bool negative, float&
         return false;
     const int scale = exponent - (d.kept - whole);  // whole digits are all kept when any fraction digit is
     if (!(d.all_kept && d.value < (uint64_t(1) << 53) && scale >= -22 && scale <= 22 &&
-          near_float(d.value, scale, negative, value))) {
-        const auto result = fast_float::from_chars(start, p, value);
-        if (result.ec != std::errc() || result.ptr != p)
-            return false;
-        if (negative)
-            value = -value;
-    }
+          near_float(d.value, scale, negative, value)) &&
+        !exact_plain_decimal(start, p, negative, value))
+        return false;
     c.p = p;
     return true;
 }
