@@ -647,18 +647,87 @@ SPOTSCENE_INLINE int quick_digits(const Cursor& c, const char* p, uint32_t& valu
 constexpr uint32_t kTens[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
 constexpr uint64_t kTens64[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
-// The exporters' shape after the sign: one digit, the point and one to six digits.
-SPOTSCENE_INLINE bool quick_fixed_float(const Cursor& c, const char*& p, bool negative, float& value)
+// The float nearest to digits x 10^exponent, when digits are below 2^53, |exponent| at
+// most 22 and one rounding of the double quotient or product gives it: that is correctly
+// rounded, within half a unit of the last of its 53 bits of the exact value, so its
+// rounding to 24 bits is the exact value's unless it lies within one unit of the
+// middle between two floats. False there, and for results outside the normal floats.
+inline bool near_float(uint64_t digits, int exponent, bool negative, float& value)
+{
+    static const double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (digits >= (uint64_t(1) << 53) || exponent < -22 || exponent > 22)
+        return false;
+    if (digits == 0) {
+        value = negative ? -0.0f : 0.0f;
+        return true;
+    }
+    const double exact = static_cast<double>(digits);
+    const double q = exponent < 0 ? exact / kPowers[-exponent] : exact * kPowers[exponent];
+    if (!(q >= 1.1754943508222875e-38 && q < 3.4028234663852886e38))
+        return false;
+    uint64_t bits;
+    std::memcpy(&bits, &q, sizeof bits);
+    const uint64_t below = bits & ((uint64_t(1) << 29) - 1);  // the bits a float drops
+    const uint64_t middle = uint64_t(1) << 28;
+    if (below + 1 >= middle && below <= middle + 1)
+        return false;
+    const float magnitude = static_cast<float>(q);
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+// The value of a fixed shape's digits with `fraction` (1 to 8) of them after the
+// point. Up to seven, decimal_value; with eight, the double quotient of the digits (at
+// most nine) and 10^8 is always rounded to the nearest float: it lies within 2^-53
+// (relatively) of the exact quotient, which lies at least 1/(2^25 10^8) from any
+// middle between two floats, or exactly on one (then the division is exact and the
+// rounding to float breaks the tie to even, as strtof does).
+inline float fixed_value(uint64_t digits, int fraction, bool negative)
+{
+    if (fraction <= kShortFraction)
+        return decimal_value(digits, fraction, negative);
+    const float magnitude = static_cast<float>(static_cast<double>(digits) / 1e8);
+    return negative ? -magnitude : magnitude;
+}
+
+// The exporters' shapes after the sign: one digit, the point and one to eight digits,
+// or "%e"'s, those and an exponent of a sign and two or three digits. `width` is the
+// fraction's digit count, or 0 with an exponent.
+SPOTSCENE_INLINE bool quick_fixed_float(const Cursor& c, const char*& p, bool negative, float& value, int& width)
 {
     const uint64_t bytes = load8(p);
     if (!is_digit(static_cast<char>(bytes)) || static_cast<char>(bytes >> 8) != '.')
         return false;
-    const int fraction = digit_run(bytes >> 16);  // at most 6: the shifted-in bytes are no digits
-    const char* after = p + 2 + fraction;
-    if (fraction == 0 || !ends_token(c, after))
+    int fraction = digit_run(bytes >> 16);  // at most 6: the shifted-in bytes are no digits
+    if (fraction == 0)
         return false;
-    const uint32_t digits = static_cast<uint32_t>(bytes & 0xF) * kTens[fraction] + digits_value(bytes >> 16, fraction);
-    value = decimal_value(digits, fraction, negative);
+    uint64_t digits = static_cast<uint64_t>(bytes & 0xF) * kTens[fraction] + digits_value(bytes >> 16, fraction);
+    if (fraction == 6 && c.end - p >= 16) {
+        const uint64_t more = load8(p + 8);
+        const int extra = digit_run(more);
+        if (extra > 2)
+            return false;
+        digits = digits * kTens[extra] + (extra > 0 ? digits_value(more, extra) : 0);
+        fraction += extra;
+    }
+    const char* after = p + 2 + fraction;
+    width = fraction;
+    if ((*after | 0x20) == 'e' && c.end - after > 5 && (after[1] == '-' || after[1] == '+') && is_digit(after[2]) &&
+        is_digit(after[3])) {
+        const int three = is_digit(after[4]);
+        int exponent = (after[2] - '0') * 10 + (after[3] - '0');
+        if (three)
+            exponent = exponent * 10 + (after[4] - '0');
+        if (!near_float(digits, (after[1] == '-' ? -exponent : exponent) - fraction, negative, value))
+            return false;
+        after += 4 + three;
+        width = 0;
+    } else {
+        value = fixed_value(digits, fraction, negative);
+    }
+    if (!ends_token(c, after))
+        return false;
     p = after;
     return true;
 }
@@ -687,34 +756,6 @@ SPOTSCENE_INLINE int quick_digit_run(const Cursor& c, const char* p, LongDigits&
         if (run < 8)
             return count;
     }
-}
-
-// The float nearest to digits x 10^exponent (digits below 2^53, |exponent| at most 22),
-// when one rounding of the double quotient or product gives it: that is correctly
-// rounded, within half a unit of the last of its 53 bits of the exact value, so its
-// rounding to 24 bits is the exact value's unless it lies within one unit of the
-// middle between two floats. False there, and for results outside the normal floats.
-inline bool near_float(uint64_t digits, int exponent, bool negative, float& value)
-{
-    static const double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    if (digits == 0) {
-        value = negative ? -0.0f : 0.0f;
-        return true;
-    }
-    const double exact = static_cast<double>(digits);
-    const double q = exponent < 0 ? exact / kPowers[-exponent] : exact * kPowers[exponent];
-    if (!(q >= 1.1754943508222875e-38 && q < 3.4028234663852886e38))
-        return false;
-    uint64_t bits;
-    std::memcpy(&bits, &q, sizeof bits);
-    const uint64_t below = bits & ((uint64_t(1) << 29) - 1);  // the bits a float drops
-    const uint64_t middle = uint64_t(1) << 28;
-    if (below + 1 >= middle && below <= middle + 1)
-        return false;
-    const float magnitude = static_cast<float>(q);
-    value = negative ? -magnitude : magnitude;
-    return true;
 }
 
 // fast_float's exact reading of the whole of [from, to), kept out of the reading loop:
@@ -762,8 +803,7 @@ inline bool quick_long_float(Cursor& c, const char* start, bool negative, float&
     if (!ends_token(c, p))
         return false;
     const int scale = exponent - (d.kept - whole);  // whole digits are all kept when any fraction digit is
-    if (!(d.all_kept && d.value < (uint64_t(1) << 53) && scale >= -22 && scale <= 22 &&
-          near_float(d.value, scale, negative, value)) &&
+    if (!(d.all_kept && near_float(d.value, scale, negative, value)) &&
         !exact_plain_decimal(start, p, negative, value))
         return false;
     c.p = p;
@@ -783,8 +823,7 @@ SPOTSCENE_INLINE bool quick_float(Cursor& c, float& value, int& width)
     if (*p == '-' || *p == '+')
         ++p;
     const char* start = p;
-    if (quick_fixed_float(c, p, negative, value)) {
-        width = static_cast<int>(p - start) - 2;
+    if (quick_fixed_float(c, p, negative, value, width)) {
         c.p = p;
         return true;
     }
@@ -816,16 +855,18 @@ SPOTSCENE_INLINE bool quick_int(Cursor& c, int& value, int& digits)
     return true;
 }
 
-// `count` numbers of the exporters' shape "[-]d.ddd" with `width` (1 to 6) fraction
+// `count` numbers of the exporters' shape "[-]d.ddd" with `width` (1 to 8) fraction
 // digits, each after a single space, the last ended by white space. Every field but
 // the sign stands at a fixed offset, so no load waits for a number's length. False,
 // with nothing taken, for anything else.
 SPOTSCENE_INLINE bool quick_fixed_floats(Cursor& c, float* values, int count, int width)
 {
     const ptrdiff_t longest = 4 + width;  // blank, sign, digit, point and fraction
-    if (c.end - c.p <= count * longest)
+    if (c.end - c.p <= count * longest + 8)
         return false;
-    const uint64_t shape_mask = (width == 6 ? ~uint64_t(0) : (uint64_t(1) << (8 * (width + 2))) - 1) & ~uint64_t(0xFF00);
+    const int first = std::min(width, 6), second = width - first;  // fraction digits in each load
+    const uint64_t shape_mask = (first == 6 ? ~uint64_t(0) : (uint64_t(1) << (8 * (first + 2))) - 1) & ~uint64_t(0xFF00);
+    const uint64_t second_mask = (uint64_t(1) << (8 * second)) - 1;
     const char* p = c.p;
     uint64_t wrong = 0;
     for (int i = 0; i < count; ++i) {
@@ -834,8 +875,14 @@ SPOTSCENE_INLINE bool quick_fixed_floats(Cursor& c, float* values, int count, in
         p += 1 + negative;
         const uint64_t bytes = load8(p);
         wrong |= (non_digits(bytes) & shape_mask) | static_cast<uint64_t>(((bytes >> 8) & 0xFF) != '.');
-        const uint32_t digits = static_cast<uint32_t>(bytes & 0xF) * kTens[width] + digits_value(bytes >> 16, width);
-        values[i] = decimal_value(digits, width, negative);
+        uint64_t digits = static_cast<uint64_t>(bytes & 0xF) * kTens64[width] +
+                          uint64_t(digits_value(bytes >> 16, first)) * kTens[second];
+        if (second > 0) {
+            const uint64_t more = load8(p + 8);
+            wrong |= non_digits(more) & second_mask;
+            digits += digits_value(more, second);
+        }
+        values[i] = fixed_value(digits, width, negative);
         p += 2 + width;
     }
     if (wrong != 0 || !is_space(static_cast<unsigned char>(*p)))

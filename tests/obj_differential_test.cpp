@@ -154,7 +154,17 @@ const std::vector<std::string> kInputs = {
     numbers("1.000000", "2.000000", "3.000000-"),
     numbers("5.", "-5.", "5.e1"),
     numbers("0.3333333", "0.1000001", "8.589973e9"),
-    // The round-trip forms and exponents the quick reading takes, and its boundaries.
+    // Fixed shapes of seven and eight decimals, and the round-trip forms and exponents
+    // the quick reading takes, and their boundaries.
+    numbers("1.12345678", "-1.1234567", "1.123456789"),
+    numbers("9.99999999", "-0.00000001", "1.00000000x"),
+    numbers("0.50000003", "0.99999997", "16777216.5"),
+    "v 1.00000000 2.00000000 3.0000000\nv 4.00000000 -5.00000000 6.000000000\nv 7.12345678 8.1234567 9.12345678\n"
+    "v 1.00000001 -1.00000001 1.0000000e1\n" + kTriangle,
+    numbers("1.500000e+00", "-2.250000E-03", "7.006492e-46"),
+    numbers("9.999999e+37", "3.402823e+38", "3.402824e+38"),
+    numbers("1.175494e-38", "1.0e+100", "1.000000e+0"),
+    numbers("1.000000e+022", "1.234567e-023", "5.000000e+000x"),
     numbers("-4.98585606", "0.00707100006", "1.23456789e-05"),
     numbers("0.10000000000000001", "-3.4028234663852886e+38", "1.1754943508222875e-38"),
     numbers("16777217e0", "1.6777217e7", "0.16777217e8"),
