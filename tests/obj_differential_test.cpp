@@ -247,7 +247,7 @@ TEST(ReaderAgainstScanFunctions, AgreeOnAGeneratedMesh)
 TEST(ReaderAgainstScanFunctions, AgreeOnEveryNumberFormat)
 {
     const TempDir dir;
-    for (const ObjFormat& format : obj_formats()) {
+    for (const MeshFormat& format : mesh_formats()) {
         const std::string text = formatted_mesh(format, 40);
         expect_same_reading(write_file(dir.path(), std::string(format.name) + ".obj", text), text, format.name);
     }

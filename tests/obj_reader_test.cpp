@@ -274,7 +274,7 @@ struct ReaderSeam {
 const size_t kMiB = size_t(1) << 20;
 
 // A mesh of at least `bytes` in the format.
-std::string mesh_of_size(const ObjFormat& format, size_t bytes)
+std::string mesh_of_size(const MeshFormat& format, size_t bytes)
 {
     std::string text;
     for (int side = 100; text.size() < bytes; side += 40)
@@ -286,7 +286,7 @@ std::string mesh_of_size(const ObjFormat& format, size_t bytes)
 // about the arrays' pages come once per stretch of corners: a record left to the exact
 // scans costs no call to the system (one call per such record once made a 2000-fold
 // cliff on files of "%.9g" numbers).
-class WorkPerMiB : public ::testing::TestWithParam<ObjFormat> {};
+class WorkPerMiB : public ::testing::TestWithParam<MeshFormat> {};
 
 TEST_P(WorkPerMiB, StaysBoundedWhateverTheNumberFormat)
 {
@@ -304,7 +304,7 @@ TEST_P(WorkPerMiB, StaysBoundedWhateverTheNumberFormat)
     EXPECT_LE(static_cast<double>(work.advice), mib * 32 + 8);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, WorkPerMiB, ::testing::ValuesIn(obj_formats()),
+INSTANTIATE_TEST_SUITE_P(Formats, WorkPerMiB, ::testing::ValuesIn(mesh_formats()),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
 // A file changed while it is read, after the reader's second read: the model is
@@ -382,14 +382,17 @@ class ShortEstimate : public ::testing::TestWithParam<EstimateCase> {};
 
 TEST_P(ShortEstimate, GrowsTheCornersByWhatTheRestNeeds)
 {
-    const std::string text = mesh_of_size(obj_formats().front(), 3 * kMiB);
+    const std::string text = mesh_of_size(mesh_formats().front(), 3 * kMiB);
     const TempDir dir;
     const std::string path = write_file(dir.path(), "mesh.obj", text);
     const ReaderSeam seam({size_t(1) << 16, size_t(1) << 20, 4096, 0, GetParam().share});
     const ObjReading fast = read_with(loadOBJ, path);
     const obj_reader_internal::StreamCounters work = obj_reader_internal::stream_counters;
 
+#ifdef __GLIBC__  // the reading the reader is held to is glibc's
     EXPECT_TRUE(same_reading(fast, read_with(scanOBJ, path))) << fast.messages;
+#endif
+    EXPECT_TRUE(fast.ok) << fast.messages;
     const double output = static_cast<double>(fast.positions.size() * (sizeof(vec4) + sizeof(vec2) + sizeof(vec3)));
     EXPECT_GT(output, 3.0 * kMiB);
     EXPECT_LE(work.corner_growths, GetParam().most_growths);
@@ -469,10 +472,10 @@ struct MemoryCase {
 
 const MemoryCase kMemoryCases[] = {
     // Sizing the arrays from the file's size alone once reserved more than this room.
-    {"comments_mapped", [] { return repeat("# " + std::string(97, 'c') + "\n", 1000000); }, 250 * kMiB, 0,
+    {"comments_sampled", [] { return repeat("# " + std::string(97, 'c') + "\n", 1000000); }, 250 * kMiB, 0,
      [](const std::string&) { return loaded(0); }},
-    // Too little room to map the file: it is read as a stream.
-    {"comments_streamed", [] { return repeat("# " + std::string(97, 'c') + "\n", 1000000); }, 60 * kMiB, 0,
+    // Room for no more than a window of the file at a time (once too little to map it).
+    {"comments_in_little_room", [] { return repeat("# " + std::string(97, 'c') + "\n", 1000000); }, 60 * kMiB, 0,
      [](const std::string&) { return loaded(0); }},
     {"corners_that_fit", [] { return kRecords + faces(kManyFaces, kFace); }, 400 * kMiB, 0,
      [](const std::string&) { return loaded(3 * kManyFaces); }},

@@ -7,7 +7,7 @@
 //                                    its material library beside it (FILE's name, .mtl)
 //   make_models --mesh TRIANGLES --format NAME FILE
 //                                    the grid with its numbers or lines as another
-//                                    writer has them (NAME one of kFormats' names)
+//                                    writer has them (NAME one of mesh_formats.h's)
 //
 // A mesh's first line is a comment whose word before "triangles" is its triangle count.
 //
@@ -16,10 +16,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "mesh_formats.h"
 
 namespace {
 
@@ -260,55 +261,9 @@ void append(std::string& text, const char* format, double a, double b, double c 
     text += line;
 }
 
-// How a writer puts the grid's numbers and lines: printf formats used in turn, number
-// after number, the line end, and whether long comment and group lines come between
-// the records. Integers are the coordinates scaled by 1000.
-struct Format {
-    const char* name;
-    std::vector<const char*> numbers;
-    const char* line_end;
-    bool comments;
-};
-
-const Format kFormats[] = {
-    {"six_decimals", {"%.6f"}, "\n", false},
-    {"four_decimals", {"%.4f"}, "\n", false},
-    {"eight_decimals", {"%.8f"}, "\n", false},
-    {"round_trip_9g", {"%.9g"}, "\n", false},
-    {"round_trip_17g", {"%.17g"}, "\n", false},
-    {"exponents", {"%e"}, "\n", false},
-    {"integers", {"%.0f"}, "\n", false},
-    {"mixed_widths", {"%.6f", "%.9g", "%.3f", "%g", "%.8f", "%.2e", "%.0f"}, "\n", false},
-    {"crlf", {"%.6f"}, "\r\n", false},
-    {"comments_and_groups", {"%.6f"}, "\n", true},
-};
-
-const Format* format_named(const std::string& name)
-{
-    for (const Format& f : kFormats)
-        if (name == f.name)
-            return &f;
-    return nullptr;
-}
-
-// One record: the keyword and its numbers in the format's turn.
-void append_record(std::string& text, const Format& format, size_t& turn, const char* keyword,
-                   std::initializer_list<double> values)
-{
-    char number[64];
-    text += keyword;
-    for (double value : values) {
-        const char* f = format.numbers[turn++ % format.numbers.size()];
-        std::snprintf(number, sizeof number, f, std::string(f) == "%.0f" ? value * 1000 : value);
-        text += ' ';
-        text += number;
-    }
-    text += format.line_end;
-}
-
 // The generator's own layout: a comment, an object name, a smoothing group, then v, vt
 // and vn lines in grid order and faces whose three indices of a corner are equal.
-std::string grid_mesh(const Grid& g, const Format& format)
+std::string grid_mesh(const Grid& g, const MeshFormat& format)
 {
     const std::string end = format.line_end;
     std::string text = "# benchmark grid, " + std::to_string(g.triangles()) + " triangles" + end + "o grid" + end;
@@ -420,7 +375,7 @@ std::string mtl_path_for(const std::string& obj_path)
 
 std::string base_name(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
 
-int write_mesh(long triangles, bool exporter, const Format& format, const std::string& path)
+int write_mesh(long triangles, bool exporter, const MeshFormat& format, const std::string& path)
 {
     const Grid g = grid_of(triangles);
     if (!exporter)
@@ -435,14 +390,15 @@ int main(int argc, char** argv)
 {
     if (argc >= 4 && argc <= 6 && std::string(argv[1]) == "--mesh") {
         const bool exporter = argc == 5 && std::string(argv[3]) == "--exporter";
-        const Format* format = argc == 6 && std::string(argv[3]) == "--format" ? format_named(argv[4]) : &kFormats[0];
+        const MeshFormat* format =
+            argc == 6 && std::string(argv[3]) == "--format" ? mesh_format_named(argv[4]) : &mesh_formats().front();
         if ((argc == 4 || exporter || argc == 6) && format)
             return write_mesh(std::atol(argv[2]), exporter, *format, argv[argc - 1]);
     }
     if (argc != 2) {
         std::fprintf(stderr, "usage: make_models DIR | make_models --mesh TRIANGLES [--exporter | --format NAME] FILE\n");
         std::fprintf(stderr, "formats:");
-        for (const Format& f : kFormats)
+        for (const MeshFormat& f : mesh_formats())
             std::fprintf(stderr, " %s", f.name);
         std::fprintf(stderr, "\n");
         return 2;
