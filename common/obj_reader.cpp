@@ -732,60 +732,44 @@ SPOTSCENE_INLINE bool quick_fixed_float(const Cursor& c, const char*& p, bool ne
     return true;
 }
 
-// The digits of a number's text, as many as 19 kept exactly.
-struct LongDigits {
-    uint64_t value = 0;
-    int kept = 0;         // digits in `value`, leading zeros included
-    bool all_kept = true;
-};
-
-// A run of digits at p, eight at a time, added to `d` while it has room: its length.
-SPOTSCENE_INLINE int quick_digit_run(const Cursor& c, const char* p, LongDigits& d)
+// fast_float's exact reading of the number at `start` (after its sign), taken when it
+// ends a token: kept out of the reading loop, where it is rare, and large. Where it
+// stops at white space, the scan functions stop there too.
+SPOTSCENE_NOINLINE bool quick_exact_float(Cursor& c, const char* start, bool negative, float& value)
 {
-    int count = 0;
-    for (;;) {
-        uint32_t eight;
-        const int run = quick_digits(c, p + count, eight);
-        if (d.all_kept && d.kept + run <= 19) {
-            d.value = d.value * kTens64[run] + eight;
-            d.kept += run;
-        } else if (run > 0) {
-            d.all_kept = false;
-        }
-        count += run;
-        if (run < 8)
-            return count;
-    }
-}
-
-// fast_float's exact reading of the whole of [from, to), kept out of the reading loop:
-// it is rare there, and large.
-SPOTSCENE_NOINLINE bool exact_plain_decimal(const char* from, const char* to, bool negative, float& value)
-{
-    const auto result = fast_float::from_chars(from, to, value);
-    if (result.ec != std::errc() || result.ptr != to)
+    if (!is_digit(*start) && *start != '.')
+        return false;
+    const auto result = fast_float::from_chars(start, c.end, value);
+    if (result.ec != std::errc() || !ends_token(c, result.ptr))
         return false;
     if (negative)
         value = -value;
+    c.p = result.ptr;
     return true;
 }
 
 // Any other plain decimal, from `start` after its sign: digits [. digits] [e [sign]
-// digits], ended by white space. Up to 19 significant digits with a small exponent
-// (the "%.9g", "%.8f" and "%e" forms and most others) take one division; the rest,
-// and the rare values near the middle between two floats, take fast_float's exact
-// reading. Declines what the scan functions might read otherwise.
+// digits], ended by white space. Up to seven whole and fifteen fraction digits (19 in
+// all) with a small exponent, the "%.9g", "%.8f" and "%e" forms and most others, are
+// read in three loads and take one division; longer ones, and the rare values near the
+// middle between two floats, take fast_float's exact reading. Declines what the scan
+// functions might read otherwise.
 inline bool quick_long_float(Cursor& c, const char* start, bool negative, float& value)
 {
-    LongDigits d;
-    const char* p = start;
-    const int whole = quick_digit_run(c, p, d);
-    p += whole;
+    uint32_t whole_value, first = 0, second = 0;
+    const int whole = quick_digits(c, start, whole_value);
+    const char* p = start + whole;
     int fraction = 0;
-    if (p < c.end && *p == '.') {
-        fraction = quick_digit_run(c, ++p, d);
-        p += fraction;
+    uint64_t digits = whole_value;
+    if (whole < 8 && p < c.end && *p == '.') {
+        const int r1 = quick_digits(c, p + 1, first);
+        const int r2 = r1 == 8 ? quick_digits(c, p + 9, second) : 0;
+        fraction = r1 + r2;
+        digits = (digits * kTens64[r1] + first) * kTens64[r2] + second;
+        p += 1 + fraction;
     }
+    if (whole == 8 || fraction == 16 || whole + fraction > 19)
+        return quick_exact_float(c, start, negative, value);
     if (whole + fraction == 0)
         return false;
     int exponent = 0;
@@ -802,10 +786,10 @@ inline bool quick_long_float(Cursor& c, const char* start, bool negative, float&
     }
     if (!ends_token(c, p))
         return false;
-    const int scale = exponent - (d.kept - whole);  // whole digits are all kept when any fraction digit is
-    if (!(d.all_kept && near_float(d.value, scale, negative, value)) &&
-        !exact_plain_decimal(start, p, negative, value))
-        return false;
+    if (whole <= kShortWhole && fraction <= kShortFraction && exponent == 0)
+        value = decimal_value(digits, fraction, negative);
+    else if (!near_float(digits, exponent - fraction, negative, value))
+        return quick_exact_float(c, start, negative, value);
     c.p = p;
     return true;
 }
@@ -827,22 +811,8 @@ SPOTSCENE_INLINE bool quick_float(Cursor& c, float& value, int& width)
         c.p = p;
         return true;
     }
-    uint32_t whole = 0, fraction = 0;
-    const int whole_digits = quick_digits(c, p, whole);
-    p += whole_digits;
-    int fraction_digits = 0;
-    if (whole_digits <= kShortWhole && p < c.end && *p == '.') {
-        fraction_digits = quick_digits(c, ++p, fraction);
-        p += fraction_digits;
-    }
-    if (whole_digits + fraction_digits == 0 || whole_digits > kShortWhole || fraction_digits > kShortFraction ||
-        !ends_token(c, p))
-        return quick_long_float(c, start, negative, value);
-    value = decimal_value(uint64_t(whole) * kTens[fraction_digits] + fraction, fraction_digits, negative);
-    c.p = p;
-    return true;
+    return quick_long_float(c, start, negative, value);
 }
-
 // One to seven digits, ended by a character that is not one: the whole "%d" input item.
 SPOTSCENE_INLINE bool quick_int(Cursor& c, int& value, int& digits)
 {
