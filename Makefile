@@ -31,22 +31,24 @@ test:
 	cd build && ctest --output-on-failure -j $(JOBS)
 
 # The other platforms' builds from the same source, warnings in our code as errors.
-# macOS stand-in: clang with libc++ (Apple's C++ library), the viewer and the unit
-# tests, run. GoogleTest is built once from Debian's sources (libgtest-dev) with
-# libc++, since Debian's build of it is for libstdc++.
-LIBCXX_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_CXX_FLAGS=-stdlib=libc++ -DCMAKE_EXE_LINKER_FLAGS=-stdlib=libc++
-libcxx: build-libcxx/gtest/done
-	cmake -S . -B build-libcxx $(LIBCXX_FLAGS) -DSPOTSCENE_WERROR=ON -DCMAKE_PREFIX_PATH=$(CURDIR)/build-libcxx/gtest
-	cmake --build build-libcxx -j $(JOBS) --target spotscene unit_tests
+# macOS stand-in: clang with libc++ (Apple's C++ library, cmake/clang-libcxx.cmake)
+# against the library versions Homebrew ships: GLFW, Dear ImGui, fast_float and
+# tinyobjloader built once from Debian's next release's sources with libc++, and
+# GoogleTest from Debian's (tools/libcxx-deps.sh). The viewer, the tools and the unit
+# tests are built, and the unit tests run. A new prefix is configured afresh, so that
+# no library found before it stays in the cache.
+# (A toolchain file counts at a tree's first configure only; CMake warns when it is given
+# again. The shell looks, at the time: a recipe may have removed the cache.)
+toolchain = $$(test -f $(1)/CMakeCache.txt || echo -DCMAKE_TOOLCHAIN_FILE=$(2))
+libcxx: build-libcxx/deps/prefix/done
+	cmake -S . -B build-libcxx $(call toolchain,build-libcxx,cmake/clang-libcxx.cmake) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_PREFIX_PATH=$(CURDIR)/build-libcxx/deps/prefix -DSPOTSCENE_WERROR=ON
+	cmake --build build-libcxx -j $(JOBS) --target spotscene check_shaders prepare_model make_models unit_tests
 	cd build-libcxx && ctest --output-on-failure -R '^unit_tests$$'
 
-build-libcxx/gtest/done:
-	cmake -S /usr/src/googletest -B build-libcxx/gtest-build $(LIBCXX_FLAGS) -DBUILD_GMOCK=OFF \
-	  -DCMAKE_INSTALL_PREFIX=$(CURDIR)/build-libcxx/gtest >/dev/null
-	cmake --build build-libcxx/gtest-build -j $(JOBS) >/dev/null
-	cmake --install build-libcxx/gtest-build >/dev/null
-	touch $@
+build-libcxx/deps/prefix/done:
+	JOBS=$(JOBS) sh tools/libcxx-deps.sh build-libcxx/deps
+	rm -f build-libcxx/CMakeCache.txt
 
 # Windows: a mingw-w64 cross-build (cmake/mingw-w64-x86_64.cmake) against GLFW, GLEW,
 # GLM, fast_float and GoogleTest built once from Debian's source packages. Its unit
@@ -54,10 +56,8 @@ build-libcxx/gtest/done:
 # build's wine_viewer test runs the viewer under wine.
 WINE64 = $(shell command -v wine64 || echo /usr/lib/wine/wine64)
 WINE_ENV = WINEPREFIX=$(CURDIR)/build-windows/wineprefix WINEDEBUG=-all WINEPATH=$(CURDIR)/build-windows/deps/prefix/bin
-# (The toolchain file counts at the first configure only; CMake warns when it is given again.)
-WINDOWS_TOOLCHAIN = $(if $(wildcard build-windows/CMakeCache.txt),,-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake)
 windows: build-windows/deps/prefix/done
-	cmake -S . -B build-windows $(WINDOWS_TOOLCHAIN) -DCMAKE_BUILD_TYPE=Release \
+	cmake -S . -B build-windows $(call toolchain,build-windows,cmake/mingw-w64-x86_64.cmake) -DCMAKE_BUILD_TYPE=Release \
 	  -DCMAKE_PREFIX_PATH=$(CURDIR)/build-windows/deps/prefix -DCMAKE_CROSSCOMPILING_EMULATOR=$(WINE64) -DSPOTSCENE_WERROR=ON
 	cmake --build build-windows -j $(JOBS)
 	cd build-windows && $(WINE_ENV) ctest --output-on-failure

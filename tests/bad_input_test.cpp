@@ -153,6 +153,17 @@ std::string lines_for(const std::string& loading, const std::string& model)
     return loading.substr(text, loading.find("Loading OBJ file", text) - text);
 }
 
+// The failures reported so far in the running test, so that each case saves its own
+// picture only when it failed itself.
+int failure_count()
+{
+    const ::testing::TestResult* result = ::testing::UnitTest::GetInstance()->current_test_info()->result();
+    int failures = 0;
+    for (int i = 0; i < result->total_part_count(); ++i)
+        failures += result->GetTestPartResult(i).failed() ? 1 : 0;
+    return failures;
+}
+
 class BadInputTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(BadInputTest, ViewerReportsAndCarriesOn)
@@ -166,6 +177,7 @@ TEST_P(BadInputTest, ViewerReportsAndCarriesOn)
         if (is_shader ? !bad.for_shaders : !bad.for_models)
             continue;
         SCOPED_TRACE(file + " " + bad.name);
+        const int failures_before = failure_count();
         const TempDir layout = copy_layout();
         const std::string& root = layout.path();
         const std::string path = root + (is_shader ? "/" : "/models/") + file;
@@ -178,8 +190,7 @@ TEST_P(BadInputTest, ViewerReportsAndCarriesOn)
         EXPECT_FALSE(window.empty()) << "no window";
         Image image;
         if (!window.empty()) {
-            sleep_seconds(0.5);
-            image = screenshot(window);
+            image = drawn_scene(window);
             press_keys(window, "Escape");
         }
         const int status = wait_for_exit(s.pid, 60);
@@ -211,7 +222,7 @@ TEST_P(BadInputTest, ViewerReportsAndCarriesOn)
             const Spot at = on_screen(wood);
             EXPECT_FALSE(background(pixel(image, at.x, at.y))) << "the wooden base is not drawn";
         }
-        if (HasFailure() && !image.rgb.empty())
+        if (failure_count() > failures_before && !image.rgb.empty())
             ADD_FAILURE() << "picture saved as " << save_failure(image, "bad_input_" + file + "_" + bad.name);
         rows.push_back(table_row(file, bad.name, is_shader ? err : lines_for(loading, file), status));
     }

@@ -21,19 +21,6 @@ std::string windows_viewer_dir()
     return viewer.substr(0, viewer.rfind('/'));
 }
 
-// The first frame that shows the grey background, or the last picture taken.
-Image drawn_scene(const std::string& window)
-{
-    Image image;
-    for (int tries = 0; tries < 300; ++tries) {
-        image = screenshot(window);
-        if (background(pixel(image, 5, 5)))
-            break;
-        sleep_seconds(0.1);
-    }
-    return image;
-}
-
 TEST(WindowsViewer, DrawsTheSceneUnderWineAndEndsOnEscape)
 {
     Started s = start({WINE, WINDOWS_VIEWER}, windows_viewer_dir());
@@ -45,7 +32,7 @@ TEST(WindowsViewer, DrawsTheSceneUnderWineAndEndsOnEscape)
     press_keys(window, "v b n");
     sleep_seconds(0.5);
     // Only EXPECTs from here on, so that the viewer is always ended (killed at worst).
-    const Image image = drawn_scene(window);
+    const Image image = drawn_scene(window, 60);
     EXPECT_EQ(image.width, 640);
     EXPECT_EQ(image.height, 480);
     EXPECT_TRUE(background(pixel(image, 5, 5))) << describe(pixel(image, 5, 5));

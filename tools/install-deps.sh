@@ -8,8 +8,11 @@ headless="xvfb xauth x11-utils xdotool imagemagick"
 testing="libgtest-dev apitrace glslang-tools valgrind clang libclang-rt-14-dev assimp-testmodels"
 # The other platforms' builds: libc++ (Apple's C++ library) and the Windows
 # cross-build, whose libraries are built from Debian's sources (dpkg-dev unpacks
-# them) and whose program runs under wine.
-platforms="libc++-dev libc++abi-dev mingw-w64 wine64 dpkg-dev xz-utils"
+# them; the libc++ build's come from Debian's next release, whose keys
+# debian-archive-keyring holds, and its GLFW needs the X11 headers) and whose
+# program runs under wine.
+platforms="libc++-dev libc++abi-dev mingw-w64 wine64 dpkg-dev xz-utils debian-archive-keyring
+  libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxi-dev libxext-dev"
 
 case "$1" in
   run) need="$build $headless" ;;

@@ -159,7 +159,9 @@ bool check_polygons(const char* path, const tinyobj::ObjReader& reader, Counts& 
 {
     for (const tinyobj::shape_t& shape : reader.GetShapes()) {
         size_t first = 0;
-        for (const unsigned char corners : shape.mesh.num_face_vertices) {
+        // tinyobjloader counts a face's corners in an unsigned char up to 2.0.0rc10 (Debian
+        // 12's), in an unsigned int since: with the former a longer face leaves corners over.
+        for (const size_t corners : shape.mesh.num_face_vertices) {
             ++counts.faces;
             counts.split += corners > 3;
             for (size_t k = first; k < first + corners && k < shape.mesh.indices.size(); ++k) {

@@ -57,6 +57,18 @@ std::pair<int, int> run_along(const Image& image, vec3 from, vec3 to, int sample
     return {first, last};
 }
 
+Image drawn_scene(const std::string& window, double seconds)
+{
+    Image image;
+    for (double waited = 0; waited < seconds; waited += 0.1) {
+        image = screenshot(window);
+        if (background(pixel(image, 5, 5)))
+            break;
+        sleep_seconds(0.1);
+    }
+    return image;
+}
+
 ::testing::AssertionResult cube_on_its_track(const Image& image)
 {
     // The cube's top (y = 1), sampled every 0.05 along z in [-2.5, 1.5]: one run of red as

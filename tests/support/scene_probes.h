@@ -37,6 +37,11 @@ Spot on_screen(vec3 world, CameraAngles camera = start_camera, int width = kWind
 
 // The grey the viewer clears to.
 bool background(Rgb c);
+
+// The window's picture once a frame has been presented (its corner shows the grey
+// background), or the last picture taken after `seconds`: a window is mapped before
+// its first frame, and a loaded machine can take a while to draw that.
+Image drawn_scene(const std::string& window, double seconds = 30);
 // Wood lit by the white light, with or without a spot light's colour.
 bool wood(Rgb c);
 // Red plastic: the red spot and the white light add no green or blue to it.

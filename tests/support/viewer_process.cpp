@@ -11,6 +11,8 @@
 #include <thread>
 #include <utility>
 
+#include "scene_probes.h"
+
 Started start(const std::vector<std::string>& argv, const std::string& dir, bool display)
 {
     Started s;
@@ -118,6 +120,8 @@ Running start_viewer(const std::vector<std::string>& wrapper)
     Running r;
     r.process = start(argv, viewer_dir());
     r.window = find_window(wrapper.empty() ? r.process.pid : -1);
+    if (!r.window.empty())
+        drawn_scene(r.window);
     return r;
 }
 

@@ -48,8 +48,9 @@ void sleep_seconds(double seconds);
 // The directory of the built viewer, which it is started from.
 std::string viewer_dir();
 
-// The viewer, running, with its window found (empty when none showed); killed if a
-// test leaves it running, so that its window never covers the next test's.
+// The viewer, running, with its window found (empty when none showed) and its first
+// frame presented; killed if a test leaves it running, so that its window never
+// covers the next test's.
 struct Running {
     Started process;
     std::string window;
