@@ -143,6 +143,12 @@ void bring_in(const void* from, const void* to)
 #endif
 }
 
+#if defined(__linux__)
+constexpr bool kGivesBack = true;  // whether give_back gives pages back
+#else
+constexpr bool kGivesBack = false;
+#endif
+
 // Gives the system back the whole pages of [from, to), which the reading will not read
 // again before it frees them, so that copying an array into larger room does not hold
 // both copies in memory at once.
@@ -181,13 +187,13 @@ FileState state_of(std::FILE* file)
 #if defined(_WIN32)
     struct _stati64 st;
     const int fd = _fileno(file);
-    if (fd < 0 || _fstati64(fd, &st) != 0 || (st.st_mode & _S_IFMT) != _S_IFREG)
+    if (fd < 0 || _fstati64(fd, &st) != 0 || (st.st_mode & _S_IFMT) != _S_IFREG || st.st_size < 0)
         return s;
     s.changed_s = static_cast<int64_t>(st.st_mtime);
 #elif defined(SPOTSCENE_POSIX_FILES)
     struct stat st;
     const int fd = fileno(file);
-    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0)
         return s;
 #if defined(__linux__)
     s.changed_s = static_cast<int64_t>(st.st_mtim.tv_sec);
@@ -195,12 +201,13 @@ FileState state_of(std::FILE* file)
 #else
     s.changed_s = static_cast<int64_t>(st.st_mtime);
 #endif
-#else
-    (void)file;
-    return s;
 #endif
-    s.regular = st.st_size >= 0;
+#if defined(_WIN32) || defined(SPOTSCENE_POSIX_FILES)
+    s.regular = true;
     s.size = static_cast<uint64_t>(st.st_size);
+#else
+    (void)file;  // nothing known: read as a stream, unchecked
+#endif
     return s;
 }
 
@@ -1081,17 +1088,11 @@ void grow_array(ObjModel& m, std::vector<T>& v, size_t count)
     for (size_t at = 0; at < v.size(); at += kStretch) {
         const size_t n = std::min(kStretch, v.size() - at);
         larger.insert(larger.end(), v.begin() + static_cast<ptrdiff_t>(at), v.begin() + static_cast<ptrdiff_t>(at + n));
-#if defined(__linux__)
-        note_corner_bytes(held + std::min(kStretch, v.size() - at) * sizeof(T));
+        note_corner_bytes(held + (kGivesBack ? n : v.capacity()) * sizeof(T));
         give_back(v.data() + at, v.data() + at + n);
-#endif
     }
-#if !defined(__linux__)
-    note_corner_bytes(held + v.capacity() * sizeof(T));
-#endif
     v.swap(larger);
 }
-
 // Room for `count` corners in each corner array.
 void grow_corners(ObjModel& m, size_t count)
 {
