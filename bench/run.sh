@@ -80,7 +80,7 @@ format_meshes="$format_meshes $prepared"
 
 ./bench/obj_read_once --list > "$out/contenders.txt"
 contenders=$(awk '{ print $1 }' "$out/contenders.txt")
-./bench/obj_read_once --check $meshes $format_meshes > "$out/check.txt" || true
+./bench/obj_read_once --check $(echo $meshes $format_meshes | tr ' ' '\n' | sort -u) > "$out/check.txt" || true
 if grep -q differs "$out/check.txt"; then
   echo "Not timed, their arrays differ from ours:"
   grep differs "$out/check.txt" | sed 's/^/  /'
@@ -88,31 +88,25 @@ if grep -q differs "$out/check.txt"; then
 fi
 skipped() { grep -q "^$1 $2 differs" "$out/check.txt"; }
 
-echo "mesh contender run $(./bench/obj_read_once --header)" > "$out/readers.txt"
-echo "mesh contender run $(./bench/obj_read_once --header)" > "$out/formats.txt"
-count=$(echo $contenders | wc -w)
-for r in $(seq 1 "$runs"); do
-  for mesh in $meshes; do
-    for k in $(seq 0 $((count - 1))); do
-      c=$(rotated "$r" "$k" $contenders)
-      skipped "$c" "$mesh" && continue
-      if line=$(./bench/obj_read_once "$c" "$mesh"); then echo "$mesh $c $r $line" >> "$out/readers.txt"; fi
+# time_readers FILE "MESHES" CONTENDERS...: RUNS rounds, each mesh by every contender
+# in the round's rotation, one process a reading, into FILE.
+time_readers() {
+  file=$1; list=$2; shift 2
+  echo "mesh contender run $(./bench/obj_read_once --header)" > "$file"
+  for r in $(seq 1 "$runs"); do
+    for mesh in $list; do
+      for k in $(seq 0 $(($# - 1))); do
+        c=$(rotated "$r" "$k" "$@")
+        skipped "$c" "$mesh" && continue
+        if line=$(./bench/obj_read_once "$c" "$mesh"); then echo "$mesh $c $r $line" >> "$file"; fi
+      done
     done
   done
-done
-
-# The formats: ours, fast_obj and rapidobj on each mesh, rotated in the same way.
+}
+time_readers "$out/readers.txt" "$meshes" $contenders
+# The formats: ours, fast_obj and rapidobj on each mesh.
 format_contenders=$(for c in ours fast_obj rapidobj; do echo "$contenders" | grep -qx "$c" && echo "$c"; done)
-fcount=$(echo $format_contenders | wc -w)
-for r in $(seq 1 "$runs"); do
-  for mesh in $format_meshes; do
-    for k in $(seq 0 $((fcount - 1))); do
-      c=$(rotated "$r" "$k" $format_contenders)
-      skipped "$c" "$mesh" && continue
-      if line=$(./bench/obj_read_once "$c" "$mesh"); then echo "$mesh $c $r $line" >> "$out/formats.txt"; fi
-    done
-  done
-done
+time_readers "$out/formats.txt" "$format_meshes" $format_contenders
 
 label() { awk -v m="$1" -v t="$(triangles "$1")" 'BEGIN { sub(/^.*\//, "", m); sub(/_.*/, "", m); printf "%s %.0f M", m, t / 1e6 }'; }
 ms() { values "$out/readers.txt" seconds mesh="$1" contender="$2" | summary; }
