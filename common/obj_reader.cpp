@@ -122,9 +122,6 @@ struct ObjText {
     size_t capacity = 0;
 };
 
-// Bytes of the file before the next character.
-inline uint64_t consumed(const ObjText& t) { return t.offset + t.pos; }
-
 // Brings the pages of [from, to) into memory for writing in one call (Linux 5.14 and
 // later) rather than one page fault per page; elsewhere, or when refused, pages come as
 // they are touched.
