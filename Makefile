@@ -2,18 +2,21 @@
 # make test   build and run every test, the sanitizer build's and the other platforms' included
 # make bench  build and run the benchmarks and print their table
 # make check-shaders  hold lighting.vert and lighting.frag to what the viewer uses
+# make scan-readings  record the differential tests' reference again (glibc's readings)
 JOBS ?= $(shell nproc 2>/dev/null || echo 4)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: run test bench build clean fuzz check-shaders libcxx windows
+.PHONY: run test bench build clean fuzz check-shaders scan-readings libcxx windows
 
+# BUILD_TARGET names the one target to build (every target when empty).
+BUILD_TARGET ?=
 build:
 	cmake -S . -B build $(CMAKE_FLAGS)
-	cmake --build build -j $(JOBS)
+	cmake --build build -j $(JOBS) $(if $(BUILD_TARGET),--target $(BUILD_TARGET))
 
 run:
 	@sh tools/install-deps.sh run
-	@$(MAKE) --no-print-directory build
+	@$(MAKE) --no-print-directory build BUILD_TARGET=spotscene
 	@sh tools/run-viewer.sh
 
 # The sanitizer build (clang, ASan, UBSan, leak checks, fuzz corpus replay) runs
@@ -64,10 +67,24 @@ windows: build-windows/deps/prefix/done
 
 build-windows/deps/prefix/done:
 	JOBS=$(JOBS) sh tools/windows-deps.sh build-windows/deps
+# Once build/check_shaders exists only that tool is brought up to date (quietly, its
+# log shown when it fails) and the packages are not checked; the first time they are,
+# and the tool is built.
 check-shaders:
-	@sh tools/install-deps.sh run
-	@$(MAKE) --no-print-directory build
+	@if [ -x build/check_shaders ]; then \
+	  cmake --build build -j $(JOBS) --target check_shaders > build/check_shaders-build.log 2>&1 || \
+	    { cat build/check_shaders-build.log; exit 1; }; \
+	else \
+	  sh tools/install-deps.sh run && $(MAKE) --no-print-directory build BUILD_TARGET=check_shaders; \
+	fi
 	build/check_shaders lighting.vert lighting.frag
+
+# make scan-readings   record glibc's readings of the differential tests' inputs again
+# (tests/fixtures/scan_readings.txt), after changing the inputs
+scan-readings:
+	@sh tools/install-deps.sh test
+	@$(MAKE) --no-print-directory build BUILD_TARGET=record_scan_readings
+	build/tests/record_scan_readings tests/corpus/obj tests/fixtures/scan_readings.txt
 
 clean:
 	rm -rf build build-*

@@ -47,6 +47,11 @@ static_assert(offsetof(MaterialProperties, diffuse) == 16, "std140 material layo
 static_assert(offsetof(MaterialProperties, specular) == 32, "std140 material layout");
 static_assert(offsetof(MaterialProperties, shininess) == 48, "std140 material layout");
 
+// build_lights makes four lights and build_materials four materials; the shaders'
+// blocks hold that many records.
+constexpr GLint kLightRecords = 4;
+constexpr GLint kMaterialRecords = 4;
+
 extern std::vector<LightProperties> Lights;        // light i is switched by digit key i
 extern std::vector<MaterialProperties> Materials;  // indexed by MaterialIndex
 extern GLuint numLights;                           // number of elements of Lights

@@ -1,5 +1,7 @@
 #include "program.h"
 
+#include "shader_contract.h"
+
 GLuint lighting_program = 0;
 GLint lighting_vPos = -1;
 GLint lighting_vNorm = -1;
@@ -16,16 +18,12 @@ GLint lighting_eye_loc = -1;
 
 void look_up_lighting_names()
 {
-    lighting_vPos = glGetAttribLocation(lighting_program, "vPosition");
-    lighting_vNorm = glGetAttribLocation(lighting_program, "vNormal");
-    lighting_proj_mat_loc = glGetUniformLocation(lighting_program, "proj_matrix");
-    lighting_camera_mat_loc = glGetUniformLocation(lighting_program, "camera_matrix");
-    lighting_norm_mat_loc = glGetUniformLocation(lighting_program, "normal_matrix");
-    lighting_model_mat_loc = glGetUniformLocation(lighting_program, "model_matrix");
-    lighting_lights_block_idx = glGetUniformBlockIndex(lighting_program, "LightBuffer");
-    lighting_materials_block_idx = glGetUniformBlockIndex(lighting_program, "MaterialBuffer");
-    lighting_material_loc = glGetUniformLocation(lighting_program, "Material");
-    lighting_num_lights_loc = glGetUniformLocation(lighting_program, "NumLights");
-    lighting_light_on_loc = glGetUniformLocation(lighting_program, "LightOn");
-    lighting_eye_loc = glGetUniformLocation(lighting_program, "EyePosition");
+    for (int i = 0; i < shader_contract_size; ++i) {
+        const ContractName& name = shader_contract[i];
+        const GLint found = look_up_contract_name(lighting_program, name);
+        if (name.block_index)
+            *name.block_index = found < 0 ? GL_INVALID_INDEX : static_cast<GLuint>(found);
+        else
+            *name.location = found;
+    }
 }

@@ -17,6 +17,7 @@ extern GLint lighting_num_lights_loc;        // uniform "NumLights"
 extern GLint lighting_light_on_loc;          // uniform "LightOn"
 extern GLint lighting_eye_loc;               // uniform "EyePosition"
 
-// Looks up every name above in lighting_program; a missing name keeps the GL's
-// not-found value (-1, or GL_INVALID_INDEX for a block).
+// Looks up every name above in lighting_program, in the order of the shader contract's
+// table (shader_contract.h); a missing name keeps the GL's not-found value (-1, or
+// GL_INVALID_INDEX for a block).
 void look_up_lighting_names();

@@ -17,9 +17,11 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <new>
 #include <string>
@@ -345,23 +347,34 @@ bool short_decimal(const char* s, const char* end, float& value)
     return true;
 }
 
-// The value strtof gives for the text, false when strtof would take none of it.
+// The value glibc's strtof gives for the text, false when strtof would take none of it.
+// Only hexadecimal goes to this system's own strtof: the others differ from glibc's
+// elsewhere (Windows' takes "." for 0).
 bool exact_to_float(const char* s, const char* end, float& value)
 {
     if (short_decimal(s, end, value))
         return true;
     // fast_float takes no '+', which changes nothing of the value.
     const char* from = s < end && *s == '+' ? s + 1 : s;
-    const char* digits = from < end && *from == '-' ? from + 1 : from;
-    const bool plain = digits < end && (is_digit(*digits) || *digits == '.') &&
-                       !(end - digits > 1 && lower(digits[1]) == 'x');
-    if (plain) {
-        const auto result = fast_float::from_chars(from, end, value);
-        if (result.ec == std::errc())
-            return true;
+    const bool negative = from < end && *from == '-';
+    const char* digits = negative ? from + 1 : from;
+    if (digits < end && (lower(*digits) == 'n' || lower(*digits) == 'i')) {
+        // "nan", "inf" or "infinity", as the scan took it: the quiet NaN or the
+        // infinity, with the sign of a '-' (a NaN's sign bit too).
+        const float magnitude =
+            lower(*digits) == 'n' ? std::numeric_limits<float>::quiet_NaN() : std::numeric_limits<float>::infinity();
+        value = std::copysign(magnitude, negative ? -1.0f : 1.0f);
+        return true;
     }
-    // Hexadecimal, infinities, not-a-number, overflow and underflow: the C library's own
-    // conversion, on a terminated copy.
+    const bool plain =
+        digits < end && (is_digit(*digits) || *digits == '.') && !(end - digits > 1 && lower(digits[1]) == 'x');
+    if (plain) {
+        // Out of range, fast_float gives the rounded value (an infinity, a zero) as
+        // strtof does; with no digit at all ("." or ".e5") strtof takes none of it.
+        const auto result = fast_float::from_chars(from, end, value);
+        return result.ec == std::errc() || result.ec == std::errc::result_out_of_range;
+    }
+    // Hexadecimal: the C library's own conversion, on a terminated copy.
     const std::string text(s, end);
     char* stop = nullptr;
     value = std::strtof(text.c_str(), &stop);

@@ -13,3 +13,9 @@
 // two fallbacks), makes the context current and loads the GL entry points.
 // Returns null when GLFW cannot start or no window can be made.
 GLFWwindow* CreateWindow(const char* title);
+
+// Starts GLFW and opens a hidden width x height window with an OpenGL 4.1 core
+// forward-compatible context (no fallbacks), makes it current and loads the GL entry
+// points; prints nothing. For the tools and tests that need a context but no picture.
+// Returns null when GLFW cannot start or the system offers no such context.
+GLFWwindow* CreateHiddenContext(int width, int height, const char* title);

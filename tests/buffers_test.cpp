@@ -121,6 +121,8 @@ TEST(LightAndMaterialBuffers, HoldTheTablesByteForByteWhateverTheSwitches)
     build_materials();
     build_lights();
     EXPECT_EQ(numLights, 4u);
+    EXPECT_EQ(Lights.size(), static_cast<size_t>(kLightRecords));
+    EXPECT_EQ(Materials.size(), static_cast<size_t>(kMaterialRecords));
     const GLint all_on[8] = {1, 1, 1, 1, 0, 0, 0, 0};
     EXPECT_TRUE(std::equal(lightOn, lightOn + 8, all_on));
 

@@ -1,6 +1,7 @@
-// check_shaders, run as a process on the shipped pair and on variants made from it
-// by one text substitution each: the shipped pair passes, each broken variant gets
-// its line and status 1.
+// check_shaders, run as a process on shader pairs: the shipped pair, the shipped pair
+// broken by one text substitution, and the pairs of tests/learner_shaders/ written the
+// ways learners write them, as they are or edited. Each pair must get its grade (the
+// status) and exactly its lines.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,97 +17,312 @@ namespace fs = std::filesystem;
 
 const std::string kVert = std::string(SOURCE_DIR) + "/lighting.vert";
 const std::string kFrag = std::string(SOURCE_DIR) + "/lighting.frag";
+const std::string kLearner = std::string(SOURCE_DIR) + "/tests/learner_shaders/";
 
-struct Variant {
-    const char* name;
-    bool in_frag;      // the substitution is made in the fragment shader, else the vertex shader
+// The last line of a pair without errors; {VERT} and {FRAG} stand for the files.
+const std::string kMeets =
+    "{VERT} and {FRAG} meet the viewer's shader contract: every name, type and block layout it uses is in place";
+const std::string kMeetsWithFindings =
+    "{VERT} and {FRAG} meet the viewer's shader contract, with the warnings and notes above";
+const std::string kNotStd140 =
+    ", not layout(std140): its byte layout is then up to the driver, and the viewer "
+    "sends std140 records";
+const std::string kVec3Padding =
+    "std140 packs a float or int straight after a vec3, so put a float of padding "
+    "after the vec3 (or make it a vec4)";
+
+// What the notes for names left unused say.
+const std::string kNoVNormal =
+    "note: attribute vNormal is not used (or not declared): no normals reach the shaders, so the light cannot "
+    "follow the surfaces";
+const std::string kNoNormalMatrix =
+    "note: uniform normal_matrix is not used (or not declared): the normals do not turn with the objects";
+const std::string kNoLightBuffer =
+    "note: block LightBuffer is not used (or not declared): the lights' colours and places do not reach the shaders";
+const std::string kNoMaterialBuffer =
+    "note: block MaterialBuffer is not used (or not declared): the materials do not reach the shaders";
+const std::string kNoMaterial =
+    "note: uniform Material is not used (or not declared): every object gets the same material";
+const std::string kNoNumLights =
+    "note: uniform NumLights is not used (or not declared): the shaders do not learn how many lights there are";
+const std::string kNoLightOn = "note: uniform LightOn is not used (or not declared): the light keys 0 to 3 do nothing";
+const std::string kNoEye =
+    "note: uniform EyePosition is not used (or not declared): the highlights do not follow the camera";
+
+struct Edit {
+    bool in_frag;      // made in the fragment shader, else in the vertex shader
     std::string from;  // every occurrence is replaced
     std::string to;
-    std::vector<std::string> lines;  // standard output; {VERT} and {FRAG} stand for the files
-    int status = 1;
 };
 
-const Variant kVariants[] = {
-    {"renamed_uniform", true, "LightOn", "LightsOn",
-     {"uniform LightOn not found (renamed, or unused and removed by the compiler): the light keys 0 to 3 do nothing"}},
-    {"renamed_attribute", false, "vNormal", "vNorm",
-     {"attribute vNormal not found (renamed, or unused and removed by the compiler): the models get no normals "
-      "and the lighting is wrong"}},
-    {"unused_uniform", true, "normalize(EyePosition)", "vec3(0.0, 0.0, 1.0)",
-     {"uniform EyePosition not found (renamed, or unused and removed by the compiler): the highlights do not "
-      "follow the camera"}},
-    {"wrong_type", false, "uniform mat4 normal_matrix", "uniform mat3 normal_matrix",
-     {"uniform normal_matrix is mat3, the viewer sends mat4: the normals do not turn with the objects"}},
-    {"short_light_on", true, "uniform int LightOn[MaxLights]", "uniform int LightOn[2]",
-     {"uniform LightOn has 2 elements, the viewer sends 4 (one per light): the keys of lights 2 to 3 do nothing"}},
-    {"no_std140", true, "layout(std140) uniform MaterialBuffer", "uniform MaterialBuffer",
-     {"block MaterialBuffer is declared shared, not layout(std140): its byte layout is then up to the driver, and "
-      "the viewer sends std140 records"}},
-    {"std140_in_a_comment", true, "layout(std140) uniform MaterialBuffer", "/* layout(std140) */ uniform MaterialBuffer",
-     {"block MaterialBuffer is declared shared, not layout(std140): its byte layout is then up to the driver, and "
-      "the viewer sends std140 records"}},
-    {"packed", true, "layout(std140) uniform LightBuffer", "layout(packed) uniform LightBuffer",
-     {"block LightBuffer is declared packed, not layout(std140): its byte layout is then up to the driver, and "
-      "the viewer sends std140 records"}},
-    {"std140_by_default", true, "layout(std140) uniform MaterialBuffer", "layout(std140) uniform;\nuniform MaterialBuffer",
-     {"{VERT} and {FRAG} meet the viewer's shader contract: every name, type and block layout it uses is in place"}, 0},
-    {"members_reordered", true, "    vec4 ambient;\n    vec4 diffuse;\n    vec4 specular;\n    vec4 position;",
-     "    vec4 diffuse;\n    vec4 ambient;\n    vec4 specular;\n    vec4 position;",
-     {"block LightBuffer: member diffuse is at byte 16 of a record, where the viewer puts ambient (vec4): members "
-      "reordered",
-      "block LightBuffer: member ambient is at byte 32 of a record, where the viewer puts diffuse (vec4): members "
-      "reordered"}},
-    {"member_type", true, "float shininess;", "int shininess;",
-     {"block MaterialBuffer: member shininess is int at byte 48 of a record, where the viewer puts shininess "
-      "(float): the materials do not reach the shaders"}},
-    {"too_many_lights", true, "const int MaxLights = 4;", "const int MaxLights = 8;",
-     {"block LightBuffer is 896 bytes, the viewer sends 448 (4 records of 112): the lights' colours and places do "
-      "not reach the shaders"}},
-    {"renamed_block", true, "MaterialBuffer", "Materials",
-     {"block MaterialBuffer not found (renamed, or unused and removed by the compiler): the materials do not reach "
-      "the shaders"}},
-    {"syntax_error", false, "world_position = world.xyz;", "world_position = world.xyz",
-     {"{VERT} and {FRAG} do not compile or link (the log is above): the viewer would draw nothing"}},
+struct Pair {
+    const char* name;
+    std::string vert, frag;  // files, the learner ones by name
+    std::vector<Edit> edits;
+    std::vector<std::string> lines;  // standard output
+    int status;
 };
 
-std::string variant_name(const ::testing::TestParamInfo<Variant>& info) { return info.param.name; }
+// The learner pair of learner.vert and blinn_phong.frag, edited.
+Pair blinn_phong(const char* name, std::vector<Edit> edits, std::vector<std::string> lines, int status)
+{
+    return {name, "learner.vert", "blinn_phong.frag", std::move(edits), std::move(lines), status};
+}
 
-class ShaderVariant : public ::testing::TestWithParam<Variant> {
+// The shipped pair, edited.
+Pair shipped(const char* name, std::vector<Edit> edits, std::vector<std::string> lines, int status = 1)
+{
+    return {name, kVert, kFrag, std::move(edits), std::move(lines), status};
+}
+
+const std::string kIfdefStd140 = "#ifdef USE_STD140\nlayout(std140) uniform;\n#endif\nuniform LightBuffer";
+
+const Pair kPairs[] = {
+    // The shipped pair broken by one substitution.
+    shipped("renamed_uniform", {{true, "LightOn", "LightsOn"}},
+            {"error: uniform LightsOn is never set; did you mean LightOn?"}),
+    shipped("renamed_attribute", {{false, "vNormal", "vNorm"}},
+            {"error: attribute vNorm is never fed; did you mean vNormal?"}),
+    shipped("unused_uniform", {{true, "normalize(EyePosition)", "vec3(0.0, 0.0, 1.0)"}}, {kNoEye, kMeetsWithFindings},
+            0),
+    shipped("wrong_type", {{false, "uniform mat4 normal_matrix", "uniform mat3 normal_matrix"}},
+            {"error: uniform normal_matrix is mat3, the viewer sends mat4: the normals do not turn with the objects"}),
+    shipped("short_light_on", {{true, "uniform int LightOn[MaxLights]", "uniform int LightOn[2]"}},
+            {"error: uniform LightOn has 2 elements, the viewer sends 4 (one per light): the keys of lights 2 to 3 "
+             "do nothing"}),
+    shipped("no_std140", {{true, "layout(std140) uniform MaterialBuffer", "uniform MaterialBuffer"}},
+            {"error: block MaterialBuffer is declared shared" + kNotStd140}),
+    shipped("std140_in_a_comment",
+            {{true, "layout(std140) uniform MaterialBuffer", "/* layout(std140) */ uniform MaterialBuffer"}},
+            {"error: block MaterialBuffer is declared shared" + kNotStd140}),
+    shipped("packed", {{true, "layout(std140) uniform LightBuffer", "layout(packed) uniform LightBuffer"}},
+            {"error: block LightBuffer is declared packed" + kNotStd140}),
+    shipped("std140_by_default",
+            {{true, "layout(std140) uniform MaterialBuffer", "layout(std140) uniform;\nuniform MaterialBuffer"}},
+            {kMeets}, 0),
+    shipped("members_reordered",
+            {{true, "    vec4 ambient;\n    vec4 diffuse;\n    vec4 specular;\n    vec4 position;",
+              "    vec4 diffuse;\n    vec4 ambient;\n    vec4 specular;\n    vec4 position;"}},
+            {"error: block LightBuffer: member ambient is at byte 32 of a record, the viewer puts it at byte 16: "
+             "members reordered",
+             "error: block LightBuffer: member diffuse is at byte 16 of a record, the viewer puts it at byte 32: "
+             "members reordered"}),
+    shipped("member_type", {{true, "float shininess;", "int shininess;"}},
+            {"error: block MaterialBuffer: member shininess is int at byte 48 of a record, where the viewer puts "
+             "shininess (float): the materials do not reach the shaders"}),
+    shipped("too_many_lights", {{true, "const int MaxLights = 4;", "const int MaxLights = 8;"}},
+            {"error: block LightBuffer is 896 bytes, the viewer sends 448 (4 records of 112): the lights' colours "
+             "and places do not reach the shaders"}),
+    shipped("renamed_block", {{true, "MaterialBuffer", "Materials"}},
+            {"error: block Materials is never bound; did you mean MaterialBuffer?"}),
+    shipped("syntax_error", {{false, "world_position = world.xyz;", "world_position = world.xyz"}},
+            {"error: {VERT} and {FRAG} do not compile or link (the log is above): the viewer would draw nothing"}),
+
+    // Learner pairs that meet the contract, some with notes and warnings.
+    blinn_phong("blinn_phong", {}, {kMeets}, 0),
+    {"position_vec3", "position_vec3.vert", "blinn_phong.frag", {}, {kMeets}, 0},
+    blinn_phong("normal_vec4",
+                {{false, "in vec3 vNormal;", "in vec4 vNormal;"}, {false, "* vNormal)", "* vNormal.xyz)"}}, {kMeets},
+                0),
+    {"no_normal_matrix", "no_normal_matrix.vert", "blinn_phong.frag", {}, {kNoNormalMatrix, kMeetsWithFindings}, 0},
+    {"diffuse_only", "learner.vert", "diffuse_only.frag", {}, {kNoEye, kMeetsWithFindings}, 0},
+    blinn_phong("loop_to_max_lights",
+                {{true, "uniform int NumLights;\n", ""}, {true, "i < NumLights", "i < MaxLights"}},
+                {kNoNumLights, kMeetsWithFindings}, 0),
+    blinn_phong("bool_light_on",
+                {{true, "uniform int LightOn[MaxLights];", "uniform bool LightOn[MaxLights];"},
+                 {true, "if (LightOn[i] == 0)", "if (!LightOn[i])"}},
+                {kMeets}, 0),
+    {"vec3_colours_padded", "learner.vert", "vec3_colours.frag", {}, {kMeets}, 0},
+    blinn_phong(
+        "std140_by_a_define",
+        {{true, "layout(std140) uniform LightBuffer", "#define STD140 layout(std140)\nSTD140 uniform LightBuffer"},
+         {true, "layout(std140) uniform MaterialBuffer", "STD140 uniform MaterialBuffer"}},
+        {kMeets}, 0),
+    blinn_phong("std140_in_a_taken_ifdef",
+                {{true, "layout(std140) uniform LightBuffer", "#define USE_STD140\n" + kIfdefStd140},
+                 {true, "layout(std140) uniform MaterialBuffer", "uniform MaterialBuffer"}},
+                {kMeets}, 0),
+    blinn_phong("std140_in_the_else_branch",
+                {{true, "layout(std140) uniform LightBuffer",
+                  "#ifdef GL_ES\nlayout(shared) uniform;\n#else\nlayout(std140) uniform;\n#endif\nuniform LightBuffer"},
+                 {true, "layout(std140) uniform MaterialBuffer", "uniform MaterialBuffer"}},
+                {kMeets}, 0),
+    blinn_phong("extra_uniform",
+                {{true, "uniform vec3 EyePosition;", "uniform vec3 EyePosition;\nuniform float AmbientStrength;"},
+                 {true, "result += lights[i].ambient.rgb", "result += AmbientStrength * lights[i].ambient.rgb"}},
+                {"warning: uniform AmbientStrength is never set by the viewer, so it is 0", kMeetsWithFindings}, 0),
+    {"texture_coordinates",
+     "texcoord.vert",
+     "texcoord.frag",
+     {},
+     {"warning: attribute vTexCoord is never fed by the viewer, so it is (0, 0, 0, 1): the viewer feeds vPosition and "
+      "vNormal only, no texture coordinates",
+      kNoLightBuffer, kNoMaterialBuffer, kNoMaterial, kNoNumLights, kNoLightOn, kNoEye, kMeetsWithFindings},
+     0},
+    {"unlit_first_step",
+     "unlit.vert",
+     "unlit.frag",
+     {},
+     {kNoVNormal, kNoNormalMatrix, kNoLightBuffer, kNoNumLights, kNoLightOn, kNoEye, kMeetsWithFindings},
+     0},
+    {"one_light_record",
+     "learner.vert",
+     "one_light.frag",
+     {},
+     {"note: block LightBuffer holds 1 of the 4 records the viewer sends: the shaders see the first record only",
+      kNoMaterialBuffer, kNoMaterial, kNoNumLights, kNoLightOn, kNoEye, kMeetsWithFindings},
+     0},
+
+    // Learner pairs the viewer would draw wrongly.
+    blinn_phong("misspelt_eye", {{true, "EyePosition", "EyePositon"}},
+                {"error: uniform EyePositon is never set; did you mean EyePosition?"}, 1),
+    blinn_phong("shortened_eye", {{true, "EyePosition", "EyePos"}},
+                {"error: uniform EyePos is never set; did you mean EyePosition?"}, 1),
+    blinn_phong("misspelt_attribute", {{false, "vPosition", "position"}},
+                {"error: attribute position is never fed; did you mean vPosition?"}, 1),
+    blinn_phong("std140_in_an_untaken_ifdef",
+                {{true, "layout(std140) uniform LightBuffer", kIfdefStd140},
+                 {true, "layout(std140) uniform MaterialBuffer", "uniform MaterialBuffer"}},
+                {"error: block LightBuffer is declared shared" + kNotStd140,
+                 "error: block MaterialBuffer is declared shared" + kNotStd140},
+                1),
+    blinn_phong(
+        "std140_under_if_0",
+        {{true, "layout(std140) uniform LightBuffer", "#if 0\nlayout(std140) uniform;\n#endif\nuniform LightBuffer"},
+         {true, "layout(std140) uniform MaterialBuffer", "uniform MaterialBuffer"}},
+        {"error: block LightBuffer is declared shared" + kNotStd140,
+         "error: block MaterialBuffer is declared shared" + kNotStd140},
+        1),
+    blinn_phong("shared_layout",
+                {{true, "layout(std140) uniform MaterialBuffer", "layout(shared) uniform MaterialBuffer"}},
+                {"error: block MaterialBuffer is declared shared" + kNotStd140}, 1),
+    blinn_phong("light_members_reordered",
+                {{true, "    int type;\n    vec4 ambient;\n    vec4 diffuse;\n    vec4 specular;\n    vec4 position;",
+                  "    vec4 position;\n    vec4 ambient;\n    vec4 diffuse;\n    vec4 specular;\n    int type;"}},
+                {"error: block LightBuffer: member type is at byte 64 of a record, the viewer puts it at byte 0: "
+                 "members reordered",
+                 "error: block LightBuffer: member position is at byte 0 of a record, the viewer puts it at byte 64: "
+                 "members reordered"},
+                1),
+    {"vec3_direction_unpadded",
+     "learner.vert",
+     "vec3_colours.frag",
+     {{true, "    vec3 direction;\n    float pad;\n", "    vec3 direction;\n"}},
+     {"error: block LightBuffer: member spotCutoff is at byte 92 of a record, the viewer puts it at byte 96: " +
+          kVec3Padding,
+      "error: block LightBuffer: member spotExponent is at byte 96 of a record, the viewer puts it at byte 100: " +
+          kVec3Padding},
+     1},
+    {"vec3_material_unpadded",
+     "learner.vert",
+     "vec3_colours.frag",
+     {{true, "    vec3 specular;\n    float pad;\n    float shininess;", "    vec3 specular;\n    float shininess;"}},
+     {"error: block MaterialBuffer is 192 bytes, the viewer sends 256 (4 records of 64): the materials do not reach "
+      "the shaders",
+      "error: block MaterialBuffer: member shininess is at byte 44 of a record, the viewer puts it at byte 48: " +
+          kVec3Padding},
+     1},
+    blinn_phong("light_on_not_an_array",
+                {{true, "uniform int LightOn[MaxLights];", "uniform int LightOn;"}, {true, "LightOn[i]", "LightOn"}},
+                {"error: uniform LightOn is one int, the viewer sends an array of 4 (one per light), which the GL "
+                 "refuses for one value: it stays 0 and every light is off"},
+                1),
+    blinn_phong(
+        "num_lights_float",
+        {{true, "uniform int NumLights;", "uniform float NumLights;"}, {true, "i < NumLights", "i < int(NumLights)"}},
+        {"error: uniform NumLights is float, the viewer sends int: the shaders do not learn how many lights "
+         "there are"},
+        1),
+    blinn_phong("eye_vec4",
+                {{true, "uniform vec3 EyePosition;", "uniform vec4 EyePosition;"},
+                 {true, "normalize(EyePosition)", "normalize(EyePosition.xyz)"}},
+                {"error: uniform EyePosition is vec4, the viewer sends vec3: the highlights do not follow the camera"},
+                1),
+    blinn_phong("block_never_bound",
+                {{true, "uniform int NumLights;",
+                  "layout(std140) uniform Fog {\n    vec4 fogColour;\n};\nuniform int NumLights;"},
+                 {true, "colour = vec4(min(result, vec3(1.0)), m.diffuse.a);",
+                  "colour = vec4(mix(min(result, vec3(1.0)), fogColour.rgb, 0.1), m.diffuse.a);"}},
+                {"error: block Fog is never bound by the viewer: it reads binding point 0, which holds the lights"}, 1),
+    {"hello_triangle",
+     "hello_triangle.vert",
+     "unlit.frag",
+     {},
+     {"error: attribute vPosition is not used: the models' positions do not reach the shaders: the models are not "
+      "drawn",
+      kNoVNormal, "note: uniform proj_matrix is not used (or not declared): the projection onto the window is missing",
+      "note: uniform camera_matrix is not used (or not declared): the camera and its keys do nothing", kNoNormalMatrix,
+      "note: uniform model_matrix is not used (or not declared): the objects are not placed, turned or scaled",
+      kNoLightBuffer, kNoNumLights, kNoLightOn, kNoEye},
+     1},
+    {"light_as_a_struct_uniform",
+     "learner.vert",
+     "light_struct.frag",
+     {},
+     {"error: uniform light is never set; did you mean LightBuffer?", kNoMaterialBuffer, kNoMaterial, kNoNumLights,
+      kNoLightOn, kNoEye},
+     1},
+    {"tutorial_names",
+     "tutorial.vert",
+     "tutorial.frag",
+     {},
+     {"error: attribute aPos is never fed; did you mean vPosition?",
+      "error: attribute aNormal is never fed; did you mean vNormal?",
+      "error: uniform model is never set; did you mean model_matrix?",
+      "error: uniform view is never set; did you mean camera_matrix?",
+      "error: uniform projection is never set; did you mean proj_matrix?",
+      "error: uniform viewPos is never set; did you mean EyePosition?",
+      "warning: uniform lightPos is never set by the viewer, so it is 0",
+      "warning: uniform lightColor is never set by the viewer, so it is 0",
+      "warning: uniform objectColor is never set by the viewer, so it is 0", kNoNormalMatrix, kNoLightBuffer,
+      kNoMaterialBuffer, kNoMaterial, kNoNumLights, kNoLightOn},
+     1},
+};
+
+std::string pair_name(const ::testing::TestParamInfo<Pair>& info) { return info.param.name; }
+
+std::string in_place(const std::string& file) { return fs::path(file).is_absolute() ? file : kLearner + file; }
+
+class ShaderPair : public ::testing::TestWithParam<Pair> {
 protected:
     std::string dir = make_temp_dir();
     void TearDown() override { fs::remove_all(dir); }
 };
 
-TEST_P(ShaderVariant, GetsItsLines)
+TEST_P(ShaderPair, GetsItsGradeAndLines)
 {
-    const Variant& v = GetParam();
-    const std::string vert_text = read_file(kVert), frag_text = read_file(kFrag);
-    const std::string& edited = v.in_frag ? frag_text : vert_text;
-    ASSERT_NE(edited.find(v.from), std::string::npos) << "the shipped shader no longer has: " << v.from;
-    const std::string vert = write_file(dir, "v.vert", v.in_frag ? vert_text : replace_all(vert_text, v.from, v.to));
-    const std::string frag = write_file(dir, "v.frag", v.in_frag ? replace_all(frag_text, v.from, v.to) : frag_text);
+    const Pair& p = GetParam();
+    std::string vert_text = read_file(in_place(p.vert)), frag_text = read_file(in_place(p.frag));
+    for (const Edit& e : p.edits) {
+        std::string& edited = e.in_frag ? frag_text : vert_text;
+        ASSERT_NE(edited.find(e.from), std::string::npos) << "the shader no longer has: " << e.from;
+        edited = replace_all(edited, e.from, e.to);
+    }
+    const std::string vert = write_file(dir, "v.vert", vert_text);
+    const std::string frag = write_file(dir, "v.frag", frag_text);
 
     const ToolRun run = run_tool(CHECK_SHADERS, {vert, frag});
-    EXPECT_EQ(run.status, v.status) << run.out << run.err;
+    EXPECT_EQ(run.status, p.status) << run.out << run.err;
     std::vector<std::string> expected;
-    for (const std::string& line : v.lines)
+    for (const std::string& line : p.lines)
         expected.push_back(replace_all(replace_all(line, "{VERT}", vert), "{FRAG}", frag));
     EXPECT_EQ(lines_of(run.out), expected);
-    if (v.status == 0 || v.lines[0].find("do not compile or link") == std::string::npos)
+    if (p.status == 0 || p.lines[0].find("do not compile or link") == std::string::npos)
         EXPECT_EQ(run.err, "");
     else  // the viewer's loader's own message and log
         EXPECT_EQ(run.err.rfind("Shader compilation failed:(" + vert + ") ", 0), 0u) << run.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(Variants, ShaderVariant, ::testing::ValuesIn(kVariants), variant_name);
+INSTANTIATE_TEST_SUITE_P(Pairs, ShaderPair, ::testing::ValuesIn(kPairs), pair_name);
 
 TEST(ShippedShaders, Pass)
 {
     const ToolRun run = run_tool(CHECK_SHADERS, {kVert, kFrag});
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_EQ(lines_of(run.out), std::vector<std::string>{kVert + " and " + kFrag +
-                                                           " meet the viewer's shader contract: every name, type and "
-                                                           "block layout it uses is in place"});
+                                                          " meet the viewer's shader contract: every name, type and "
+                                                          "block layout it uses is in place"});
     EXPECT_EQ(run.err, "");
 }
 
@@ -115,7 +331,8 @@ TEST(ShippedShaders, MissingFileIsOneLine)
     const ToolRun run = run_tool(CHECK_SHADERS, {kVert, "missing.frag"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(lines_of(run.out),
-              std::vector<std::string>{"cannot read missing.frag: the viewer would run without shaders and draw nothing"});
+              std::vector<std::string>{
+                  "error: cannot read missing.frag: the viewer would run without shaders and draw nothing"});
 }
 
 // Without a display it runs itself under xvfb-run.

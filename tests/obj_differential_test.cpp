@@ -1,268 +1,98 @@
-// The reader against the word-by-word reading with the C library's scan functions:
-// the same result, the same arrays bit for bit and the same messages.
+// The reader against the word-by-word reading with glibc's scan functions: the same
+// result, the same arrays bit for bit and the same messages, for every input of
+// support/differential_inputs.cpp. The reference is glibc's readings as recorded in
+// fixtures/scan_readings.txt, the same on every system; where the C library is glibc,
+// a test checks that the recording still is what the scan functions read.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "differential_inputs.h"
 #include "obj_reader.h"
-#include "obj_formats.h"
 #include "obj_reader_internal.h"
-#include "obj_reading.h"
 #include "reference_obj_reader.h"
+#include "scan_readings.h"
 #include "temp_files.h"
 
 namespace {
+
+const std::string kCorpus = SOURCE_DIR "/tests/corpus/obj";
+const std::string kRecording = SOURCE_DIR "/tests/fixtures/scan_readings.txt";
+
+RecordedReadings recorded()
+{
+    const RecordedReadings readings = parse_readings(read_file(kRecording));
+    EXPECT_FALSE(readings.empty()) << "no readings in " << kRecording;
+    return readings;
+}
 
 // The reader's sizes of reading: the usual ones (a small file's arrays grow as they
 // fill), the usual ones with every file's arrays sized from samples, the same with an
 // estimate that falls short (the corner arrays grow by what the rest of the file
 // needs), and small ones that make a short input cross every boundary (refills, the
 // quick reading's stretch ahead).
-const obj_reader_internal::Sizes kSizes[] = {
-    {}, {size_t(1) << 16, size_t(1) << 20, 4096, 0}, {size_t(1) << 16, size_t(1) << 20, 4096, 0, 0.1}, {16, 64, 32, 0}};
-
-// The file read by path and from a memory stream, with each set of sizes, against the
-// scan functions.
-void expect_same_reading(const std::string& path, const std::string& bytes, const std::string& label)
-{
-    const ObjReading plain = read_with(scanOBJ, path, 1);
-    const ObjReading plain_stream = read_stream_with(scanOBJStream, bytes, path.c_str());
-    const obj_reader_internal::Sizes saved = obj_reader_internal::sizes;
-    for (const obj_reader_internal::Sizes& sizes : kSizes) {
-        obj_reader_internal::sizes = sizes;
-        const ObjReading fast = read_with(loadOBJ, path, 1);
-        EXPECT_TRUE(same_reading(fast, plain)) << label << "\nreader: " << fast.ok << " " << fast.positions.size()
-                                               << " " << fast.messages << "\nscan functions: " << plain.ok << " "
-                                               << plain.positions.size() << " " << plain.messages;
-        if (bytes.empty())
-            continue;  // a memory stream holds at least one byte
-        const ObjReading stream = read_stream_with(readOBJ, bytes, path.c_str());
-        EXPECT_TRUE(same_reading(stream, plain_stream))
-            << label << " (stream, first read " << sizes.first_read << ")\nreader: " << stream.ok << " "
-            << stream.positions.size() << " " << stream.messages << "\nscan functions: " << plain_stream.ok << " "
-            << plain_stream.positions.size() << " " << plain_stream.messages;
-    }
-    obj_reader_internal::sizes = saved;
-}
-
-const std::string kTriangle = "vt 0.25 0.75\nvn 0 0 1\nf 1/1/1 2/1/1 3/1/1\n";
-
-// Three positions written with `a`, `b` and `c` as numbers, and one face on them.
-std::string numbers(const std::string& a, const std::string& b, const std::string& c)
-{
-    return "v " + a + " " + b + " " + c + "\nv " + c + " " + a + " " + b + "\nv " + b + " " + c + " " + a + "\n" +
-           kTriangle;
-}
-
-// A literal's bytes, NULs included.
-template <size_t N>
-std::string bytes(const char (&literal)[N])
-{
-    return std::string(literal, N - 1);
-}
-
-// `count` positions, texture coordinates and normals written as "%.6f" writes them.
-std::string records(int count)
-{
-    std::string text;
-    char line[128];
-    for (int i = 1; i <= count; ++i) {
-        std::snprintf(line, sizeof line, "v %.6f %.6f %.6f\nvt %.6f %.6f\nvn %.4f %.4f %.4f\n", i * 0.37 - 20,
-                      -i * 0.011, i * 1.5, i * 0.001, 1 - i * 0.002, 0.6, -0.8, i * 0.0001);
-        text += line;
-    }
-    return text;
-}
-
-// Records, comment lines and then `last`, `size` bytes in all: a file of a whole number
-// of pages ends at a page's end.
-std::string of_size(size_t size, const std::string& last)
-{
-    std::string text = records(3) + "f 1/1/1 2/2/2 3/3/3\n";
-    while (text.size() + last.size() + 102 < size)  // leaves 2 to 102 bytes for the last comment
-        text += "# " + std::string(97, '-') + "\n";
-    text += "#" + std::string(size - text.size() - last.size() - 2, ' ') + "\n";
-    return text + last;
-}
-
-const std::vector<std::string> kInputs = {
-    "",
-    "\n\n   \t\r\n",
-    numbers("0", "1", "2"),
-    numbers("+1", ".5", "5."),
-    numbers("1e", "1e+", "1e-"),
-    numbers("0x1p3", "0x.8", "0X1P-2"),
-    numbers("0x", "0x.p", "0xg"),
-    numbers("inf", "-inf", "INFINITY"),
-    numbers("nan", "-nan", "NaN(123)"),
-    numbers("infix", "nab", "infinit"),
-    numbers("1e39", "-1e39", "3.5e38"),
-    numbers("1e-50", "-1e-50", "1e-40"),
-    numbers("1234567890123456789012345678901234567890", "0.1234567890123456789012345678901234567890",
-            "-9999999999999999999999999999999999999999e-40"),
-    numbers("0.1", "0.2", "0.3"),
-    numbers("16777217", "16777216.5", "1.00000005960464477539062500001"),
-    numbers("-0", "-0.0", "+0.000000"),
-    numbers("1.5.5", "-x", "- 5"),
-    numbers(".", "-.", "+."),
-    numbers("1e5e5", "++1", "-+1"),
-    numbers("3.402823466e38", "3.4028235e38", "3.40282357e38"),
-    numbers("1.17549435e-38", "1.4e-45", "7e-46"),
-    numbers("00000000000000000000000000001.5", "1.500000000000000000000000000000000001", "123456.7"),
-    "v 1\n2\n3\nv 4 5\n6 v 7 8 9\n" + kTriangle,
-    "v1 2 3\nv 1 2 3f 1/1/1 1/1/1 1/1/1\nvt 0 0vn 0 0 1\nvn 0 0 1\nf 1/1/1 1/1/1 1/1/1f 1/1/1 1/1/1 1/1/1\n",
-    "v 0 0 0\r\nv 1 0 0\r\nv 0 1 0\r\nvt 0.25 0.75\r\nvn 0 0 1\r\nf 1/1/1 2/1/1 3/1/1\r\n",
-    "# " + std::string(997, 'x') + " v 7 8 9\n" + numbers("1", "2", "3"),
-    "# " + std::string(5000, 'y') + " f 1/1/1 1/1/1 1/1/1\n" + numbers("1", "2", "3"),
-    std::string(200, 'k') + " v 1 2 3\n" + numbers("1", "2", "3"),
-    std::string(127, 'k') + "v 1 2 3\n" + numbers("1", "2", "3"),
-    std::string("v\0 1 2 3\n", 9) + numbers("1", "2", "3"),
-    std::string("v") + '\0' + std::string(130, 'z') + " 4 5 6\n" + numbers("1", "2", "3"),
-    "V 1 2 3\nVT 0 0\nVN 0 0 1\nvp 1 2\nF 1/1/1 1/1/1 1/1/1\n" + numbers("1", "2", "3"),
-    numbers("1", "2", "3") + "v 9 9 9\nf 1/1/1 2/1/1 3/1/1 4/1/1\n",
-    numbers("1", "2", "3") + "f 1 2 3\n",
-    numbers("1", "2", "3") + "f 1/1 2/1 3/1\n",
-    numbers("1", "2", "3") + "f 1//1 2//1 3//1\n",
-    numbers("1", "2", "3") + "f 1/1/1 2/1/1",
-    numbers("1", "2", "3") + "f 1/1/1 2/1/1 3/1/",
-    numbers("1", "2", "3") + "f 0/1/1 2/1/1 3/1/1\n",
-    numbers("1", "2", "3") + "f -1/1/1 2/1/1 3/1/1\n",
-    numbers("1", "2", "3") + "f 1/1/1 2/1/1 4/1/1\n",
-    numbers("1", "2", "3") + "f 4294967297/1/1 2/1/1 3/1/1\n",
-    numbers("1", "2", "3") + "f 99999999999999999999/1/1 -99999999999999999999/1/1 3/1/1\n",
-    numbers("1", "2", "3") + "f +1/+1/+1 2/1/1 3/1/1\n",
-    numbers("1", "2", "3") + "f 1/1/1+2/1/1-3/1/1\n",
-    "f 1/1/1 2/1/1 3/1/1\n" + numbers("1", "2", "3"),
-    "f 1/1/1 2/1/1 3/1/1\nf 9/1/1 2/1/1 3/1/1\n" + numbers("1", "2", "3"),
-    numbers("1", "2", "3") + "f 1/1/1 2/1/1 3/1/1 x\nf 3/1/1 2/1/1 1/1/1\n" + "f 1/1/1 2/1/1 3/1/1\n",
-    // The quick reading's shapes and their boundaries.
-    numbers("0.123456", "-0.123456", "9.999999"),
-    numbers("0.1234567", "-1.2345678", "1.23456789"),
-    numbers("12.345678", "123.456789", "-1234567.5"),
-    numbers("12345678", "123456789", "1234567890"),
-    numbers("1234567.1234567", "9999999.9999999", "0.0000001"),
-    numbers("12345678.1234567", "1234567.12345678", "99999999.99999999"),
-    numbers("16777216.1", "16777217.0", "33554433.5"),
-    numbers("+0.500000", "-0.000000", "+.5"),
-    numbers("0001.000000", "-00.5", "00000000.1"),
-    numbers("1.5e3", "1.500000e-3", "1.0E+2"),
-    numbers("1.0000", "-0.9999", "0.0001"),
-    numbers("1.000000", "2.000000", "3.000000-"),
-    numbers("5.", "-5.", "5.e1"),
-    numbers("0.3333333", "0.1000001", "8.589973e9"),
-    // Fixed shapes of seven and eight decimals, and the round-trip forms and exponents
-    // the quick reading takes, and their boundaries.
-    numbers("1.12345678", "-1.1234567", "1.123456789"),
-    numbers("9.99999999", "-0.00000001", "1.00000000x"),
-    numbers("0.50000003", "0.99999997", "16777216.5"),
-    "v 1.00000000 2.00000000 3.0000000\nv 4.00000000 -5.00000000 6.000000000\nv 7.12345678 8.1234567 9.12345678\n"
-    "v 1.00000001 -1.00000001 1.0000000e1\n" + kTriangle,
-    numbers("1.500000e+00", "-2.250000E-03", "7.006492e-46"),
-    numbers("9.999999e+37", "3.402823e+38", "3.402824e+38"),
-    numbers("1.175494e-38", "1.0e+100", "1.000000e+0"),
-    numbers("1.000000e+022", "1.234567e-023", "5.000000e+000x"),
-    numbers("-4.98585606", "0.00707100006", "1.23456789e-05"),
-    numbers("0.10000000000000001", "-3.4028234663852886e+38", "1.1754943508222875e-38"),
-    numbers("16777217e0", "1.6777217e7", "0.16777217e8"),
-    numbers("33554435e0", "3.3554433e7", "8388608.5"),
-    numbers("1.00000006e0", "1.0000000596046448", "0.99999997"),
-    numbers("1.000000059604645", "1.000000059604644", "-1000000059604645e-15"),
-    numbers("0.5000000298023224", "0.500000029802322", "2.000000119209290"),
-    numbers("1234567890123456789", "12345678901234567890", "1234567890.123456789"),
-    numbers("0.0000000000000000001234", "1234567890123456789.5", "9007199254740993"),
-    numbers("1e22", "1e-22", "1e23"),
-    numbers("1e-23", "4.5e22", "123456789e-30"),
-    numbers("1.5E+3", "2.5e-0", "1e0000"),
-    numbers("1e1234", "1e-1234", "1e12345"),
-    numbers("1.e5", "-.5e1", "5e"),
-    numbers("-0e5", "0.000e-3", "-0.0000000000"),
-    numbers("3.40282357e38", "3.4028236e38", "-3.40282347e+38"),
-    numbers("1.4e-45", "1.17549421e-38", "7.00649232e-46"),
-    numbers("1.17549435e-38", "1.1754942e-38", "2.3509886e-38"),
-    numbers("1e+", "1e-x", "1ee5"),
-    numbers("1.5e3.5", "1e5e", "0.5e+-1"),
-    records(120) + "f 9/9/9 10/10/10 99/99/99\nf 100/100/100 100/100/100 100/100/100\nf 1/1/1 1/1/1 1/1/1\n"
-                   "f 100/100/100 99/99/99 9/9/9\nf 010/010/010 020/020/020 030/030/030\n",
-    records(12) + "f 1/1/1  2/2/2 3/3/3\nf\t1/1/1\t2/2/2\t3/3/3\nf 1/1/1 2/2/2 3/3/3  \nf 1/ 1/1 2/2/2 3/3/3\n",
-    records(12) + "f 0000001/0000001/0000001 0000002/0000002/0000002 0000003/0000003/0000003\n"
-                  "f 00000001/1/1 2/2/2 3/3/3\nf 1/1/1 2/2/2 3/3/00000003\n",
-    records(12) + "f 1/1/1 2/2/2 3/3/3\nf 11/11/11 12/12/12 1/1/1\nf 11/11/11 12/12/12 13/1/1\n",
-    records(12) + "f 1/1/1 2/2/2 3/3/3\nf +1/1/1 2/2/2 3/3/3\nf 1/1/1 2/2/2 3/3/3x\n",
-    records(120) + "f 1/10/100 2/20/110 3/30/120\nf 4/40/101 5/50/111 6/60/119\nf 4/40/101 5/50/111 6/60/19\n"
-                   "f 4/40/101 5/50/111 6/60/190\nf 4/40/101 5/50/111 6/60/\n",
-    records(120) + "f 7/70/107 8/80/108 9/90/109\nf 7/70/107 8/80/108 9/90/109 \nf 7/70/107 8/80/108 9/90/109\r\n"
-                   "f 7/70/107 8/80/108 9/90/109f 1/1/1 1/1/1 1/1/1\n",
-    "v 0.100000 0.200000 0.300000\r\nv 0.400000 0.500000 0.600000\r\nv 0.700000 0.800000 0.900000\r\n"
-    "vt 0.500000 0.250000\r\nvn 0.0000 0.0000 1.0000\r\nf 1/1/1 2/1/1 3/1/1\r\n",
-    records(3) + "f 1/1/1 2/2/2 3/3/3\nv 1 2 3",
-    records(3) + "f 1/1/1 2/2/2 3/3/3\nvt 0.500000 0.250000",
-    records(3) + "f 1/1/1 2/2/2 3/3/3",
-    records(3) + "f 1/1/1 2/2/2 3/3/3\nf 1/1/1 2/2/2 3/3/",
-    records(3) + bytes("v 1.000000\0 2 3\nf 1/1/1 2/1/1 3/1/1\0\nf 1/1/1\0 2/1/1 3/1/1\n"),
-    records(3) + bytes("f 1/1/1 2/2/2 3/3/3\n\0f 1/1/1 2/2/2 3/3/3\nv 0.5\0\060 1 2\n"),
-    records(3) + "# " + std::string(2000, '#') + "\nf 1/1/1 2/2/2 3/3/3\n" + records(2) + "f 4/4/4 5/5/5 1/1/1\n",
-    of_size(8192, "v 1.000000 2.000000 3.000000"),
-    of_size(8192, "f 1/1/1 2/2/2 3/3/3"),
-    of_size(4096 * 3, "vt 0.500000 0.2500000"),
+struct SizesCase {
+    const char* name;
+    obj_reader_internal::Sizes sizes;
 };
 
-TEST(ReaderAgainstScanFunctions, AgreeOnTrickyInputs)
+const SizesCase kSizes[] = {
+    {"usual", {}},
+    {"every_file_sampled", {size_t(1) << 16, size_t(1) << 20, 4096, 0}},
+    {"estimate_short", {size_t(1) << 16, size_t(1) << 20, 4096, 0, 0.1}},
+    {"small", {16, 64, 32, 0}},
+};
+
+void PrintTo(const SizesCase& c, std::ostream* out) { *out << c.name; }
+
+class ReaderAgainstScanFunctions : public ::testing::TestWithParam<SizesCase> {};
+
+TEST_P(ReaderAgainstScanFunctions, ReadEveryInputAsRecorded)
 {
-    const TempDir dir;
-    for (size_t i = 0; i < kInputs.size(); ++i) {
-        const std::string path = write_file(dir.path(), "input" + std::to_string(i) + ".obj", kInputs[i]);
-        expect_same_reading(path, kInputs[i], "input " + std::to_string(i) + ": " + kInputs[i].substr(0, 200));
-    }
+    const RecordedReadings expected = recorded();
+    const obj_reader_internal::Sizes saved = obj_reader_internal::sizes;
+    obj_reader_internal::sizes = GetParam().sizes;
+    const RecordedReadings got = readings_of(differential_inputs(kCorpus), loadOBJ, readOBJ);
+    obj_reader_internal::sizes = saved;
+    const std::string diff = differences(got, expected);
+    EXPECT_TRUE(diff.empty()) << "the reader (got) against glibc's scan functions as recorded in " << kRecording
+                              << " (expected):\n"
+                              << diff;
 }
 
-// A mesh of some megabytes, as exporters write them but with a few irregular records
-// among the faces: the file is read in several windows and its arrays are sized from
-// samples.
-TEST(ReaderAgainstScanFunctions, AgreeOnAGeneratedMesh)
+INSTANTIATE_TEST_SUITE_P(Sizes, ReaderAgainstScanFunctions, ::testing::ValuesIn(kSizes),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// The recording is glibc's reading of today's inputs (and only where the C library is
+// glibc can that be checked: Apple's and Microsoft's scan functions read otherwise).
+TEST(RecordedScanReadings, AreWhatGlibcReads)
 {
-    std::string text = "# generated\nmtllib mesh.mtl\no mesh\n" + records(20000) + "usemtl stone\ns 1\n";
-    uint32_t state = 12345;
-    auto next = [&](uint32_t range) {
-        state = state * 1664525u + 1013904223u;
-        return 1 + (state >> 8) % range;
+#ifndef __GLIBC__
+    GTEST_SKIP() << "the recording is glibc's reading; this C library's scan functions read otherwise";
+#else
+    const std::string diff = differences(readings_of(differential_inputs(kCorpus), scanOBJ, scanOBJStream), recorded());
+    EXPECT_TRUE(diff.empty()) << "glibc's scan functions (got) against " << kRecording
+                              << " (expected); after changing the inputs, record them again with "
+                                 "`make scan-readings`:\n"
+                              << diff;
+#endif
+}
+
+// The fixture's format keeps every byte of a reading's messages and every field.
+TEST(RecordedScanReadings, FormatReadsBackAsWritten)
+{
+    const RecordedReadings readings = {
+        {"input0 file", {true, 1, 0x0123456789abcdefu, "Loading OBJ file <path>...\nModel loaded\n"}},
+        {"corpus/odd.obj stream", {false, 0, 0xfedcba9876543210u, "tab\there \\ back\x01\x7f\xff\n"}},
     };
-    char face[128];
-    for (int f = 0; f < 200000; ++f) {
-        const uint32_t range = f % 1000 < 500 ? 9 : f % 1000 < 900 ? 20000 : 99;
-        std::snprintf(face, sizeof face, "f %u/%u/%u %u/%u/%u %u/%u/%u\n", next(range), next(range), next(range),
-                      next(range), next(range), next(range), next(range), next(range), next(range));
-        text += face;
-        if (f % 50000 == 49999)
-            text += "v 1.5e3 -2 .25\r\nvt 0.1234567 0.5\nvn 0 1 0\n# a comment\n";
-    }
-    const TempDir dir;
-    expect_same_reading(write_file(dir.path(), "mesh.obj", text), text, "generated mesh");
-}
-
-// A mesh in each number format and layout that files have.
-TEST(ReaderAgainstScanFunctions, AgreeOnEveryNumberFormat)
-{
-    const TempDir dir;
-    for (const MeshFormat& format : mesh_formats()) {
-        const std::string text = formatted_mesh(format, 40);
-        expect_same_reading(write_file(dir.path(), std::string(format.name) + ".obj", text), text, format.name);
-    }
-}
-
-// Every seed of the fuzz corpus too.
-TEST(ReaderAgainstScanFunctions, AgreeOnTheFuzzCorpus)
-{
-    int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(SOURCE_DIR "/tests/corpus/obj")) {
-        const std::string path = entry.path().generic_string();
-        expect_same_reading(path, read_file(path), path);
-        ++files;
-    }
-    EXPECT_GE(files, 10);
+    EXPECT_EQ(differences(parse_readings(format_readings(readings)), readings), "");
+    std::string crlf = format_readings(readings);
+    for (size_t at = 0; (at = crlf.find('\n', at)) != std::string::npos; at += 2)
+        crlf.insert(at, "\r");
+    EXPECT_EQ(differences(parse_readings("# a comment\n" + crlf), readings), "");
+    EXPECT_NE(differences(parse_readings(format_readings(readings)), {{"input0 file", {}}}), "");
 }
 
 }  // namespace

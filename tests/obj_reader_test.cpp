@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#ifndef _WIN32
+#ifdef __linux__
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "null_device.h"
 #include "obj_formats.h"
 #include "obj_reader.h"
 #include "obj_reader_internal.h"
@@ -196,16 +197,20 @@ TEST(Reader, IndicesOutsideTheRecordsRefuseTheFile)
 // Reading a directory fails with a read error: refused, not passed off as an empty model.
 TEST(Reader, ReadErrorRefusesTheFile)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "a directory cannot be opened as a file on Windows";
+#else
     const TempDir dir;
     const Loaded l = load_path(dir.path(), 1);
     EXPECT_FALSE(l.r.ok);
     EXPECT_EQ(l.output, "Read error in " + dir.path() + ": the file could not be read to its end\n");
     EXPECT_EQ(l.r.positions.size(), 1u);
+#endif
 }
 
 TEST(Reader, UnopenableFileReturnsAtOnceWhenStandardInputIsAtItsEnd)
 {
-    ASSERT_NE(std::freopen("/dev/null", "r", stdin), nullptr);
+    ASSERT_NE(std::freopen(kNullDevice, "r", stdin), nullptr);
     const TempDir dir;
     const Loaded l = load_path(dir.path() + "/missing.obj");
     EXPECT_FALSE(l.r.ok);
@@ -410,9 +415,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShortEstimate, ::testing::ValuesIn(kEstimates),
 // Reading under a memory limit, in a child process whose address space may grow by a
 // given room: a model that fits is read, one whose corners cannot fit is refused with
 // one line, and the process goes on (no abort). AddressSanitizer reserves far more
-// address space than any such limit, so the sanitizer build leaves these out; they
-// need fork and setrlimit, so Windows does too.
-#ifndef _WIN32
+// address space than any such limit, so the sanitizer build leaves these out. They run
+// on Linux alone: the child's address space is read from /proc/self/status and
+// limited with RLIMIT_AS, and macOS has no /proc and refuses small address-space
+// limits, Windows has neither (nor fork).
+#ifdef __linux__
 #if defined(__SANITIZE_ADDRESS__)
 #define SPOTSCENE_ADDRESS_SANITIZER 1
 #elif defined(__has_feature)
@@ -508,6 +515,6 @@ TEST_P(MemoryLimit, ReadsOrRefusesWithoutAborting)
 
 INSTANTIATE_TEST_SUITE_P(Cases, MemoryLimit, ::testing::ValuesIn(kMemoryCases),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
-#endif  // _WIN32
+#endif  // __linux__
 
 }  // namespace

@@ -1,12 +1,14 @@
 // prepare_model, run as a process: what the viewer's reader reads from its output is
-// exactly what tinyobjloader reads from its input, the shipped models pass through
-// unchanged, and bad input gets one clear line, status 1 and no output file.
+// what tinyobjloader reads from its input, each polygon split into triangles covering
+// exactly its area, the shipped models pass through unchanged, and bad input gets one
+// clear line, status 1 and no output file.
 #include <gtest/gtest.h>
 #include <tiny_obj_loader.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,37 +27,83 @@ using glm::vec4;
 
 const char* const kAssimpModels = "/usr/share/assimp/models/OBJ/";
 
-// tinyobjloader's triangles in the viewer's form: w = 1 added, the second texture
-// coordinate negated, (0, 0) where a corner has none. Corners without a normal get
-// none, and are counted.
-struct TinyobjReading {
-    ObjReading corners;
-    size_t without_uv = 0, without_normal = 0;
+// A corner as tinyobjloader reads it, in the viewer's form: w = 1 added, the second
+// texture coordinate negated, (0, 0) where the file gives none.
+struct FileCorner {
+    vec4 position;
+    vec2 uv;
+    vec3 normal;
+    bool has_uv, has_normal;
 };
+using Face = std::vector<FileCorner>;
 
-TinyobjReading tinyobj_reading(const std::string& path)
+// tinyobjloader's faces, whole (as polygons) or as its triangles.
+std::vector<Face> tinyobj_faces(const std::string& path, bool triangulate)
 {
     tinyobj::ObjReaderConfig config;
     config.vertex_color = false;
+    config.triangulate = triangulate;
     tinyobj::ObjReader reader;
-    TinyobjReading r;
-    r.corners.ok = reader.ParseFromFile(path, config);
+    std::vector<Face> faces;
+    if (!reader.ParseFromFile(path, config))
+        return faces;
     const tinyobj::attrib_t& a = reader.GetAttrib();
     for (const tinyobj::shape_t& shape : reader.GetShapes()) {
-        for (const tinyobj::index_t& c : shape.mesh.indices) {
-            const size_t v = static_cast<size_t>(c.vertex_index);
-            r.corners.positions.emplace_back(a.vertices[3 * v], a.vertices[3 * v + 1], a.vertices[3 * v + 2], 1.0f);
-            const size_t t = static_cast<size_t>(c.texcoord_index);
-            r.corners.uvs.push_back(c.texcoord_index < 0 ? vec2(0.0f, -0.0f)
-                                                         : vec2(a.texcoords[2 * t], -a.texcoords[2 * t + 1]));
-            r.without_uv += c.texcoord_index < 0;
-            r.without_normal += c.normal_index < 0;
-            const size_t n = static_cast<size_t>(c.normal_index);
-            if (c.normal_index >= 0)
-                r.corners.normals.emplace_back(a.normals[3 * n], a.normals[3 * n + 1], a.normals[3 * n + 2]);
+        size_t k = 0;
+        for (const size_t n : shape.mesh.num_face_vertices) {  // an unsigned char before 2.0.0rc13
+            Face& face = faces.emplace_back();
+            for (const size_t end = k + n; k < end; ++k) {
+                const tinyobj::index_t& c = shape.mesh.indices[k];
+                const size_t v = c.vertex_index, t = c.texcoord_index, m = c.normal_index;
+                FileCorner corner{vec4(a.vertices[3 * v], a.vertices[3 * v + 1], a.vertices[3 * v + 2], 1.0f),
+                                  vec2(0.0f, -0.0f), vec3(0.0f), c.texcoord_index >= 0, c.normal_index >= 0};
+                if (corner.has_uv)
+                    corner.uv = vec2(a.texcoords[2 * t], -a.texcoords[2 * t + 1]);
+                if (corner.has_normal)
+                    corner.normal = vec3(a.normals[3 * m], a.normals[3 * m + 1], a.normals[3 * m + 2]);
+                face.push_back(corner);
+            }
         }
     }
-    return r;
+    return faces;
+}
+
+// The area vector of a triangle of the viewer's reading: along its normal, as long as its area.
+vec3 area_of_triangle(const ObjReading& r, size_t t)
+{
+    const vec3 a(r.positions[3 * t]), b(r.positions[3 * t + 1]), c(r.positions[3 * t + 2]);
+    return glm::cross(b - a, c - a) * 0.5f;
+}
+
+// The area vector of a flat polygon: the sum of its fan's.
+vec3 area_of_face(const Face& face)
+{
+    vec3 sum(0.0f);
+    for (size_t k = 1; k + 1 < face.size(); ++k)
+        sum += glm::cross(vec3(face[k].position - face[0].position), vec3(face[k + 1].position - face[0].position));
+    return sum * 0.5f;
+}
+
+template <typename T>
+bool same_value(const T& a, const T& b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// True when output corner i is the file's corner c, bit for bit.
+bool is_corner(const FileCorner& c, const ObjReading& out, size_t i)
+{
+    return same_value(c.position, out.positions[i]) && same_value(c.uv, out.uvs[i]) &&
+           (!c.has_normal || same_value(c.normal, out.normals[i]));
+}
+
+// The corner of `face` that output corner i is, or null.
+const FileCorner* corner_of(const Face& face, const ObjReading& out, size_t i)
+{
+    for (const FileCorner& c : face)
+        if (is_corner(c, out, i))
+            return &c;
+    return nullptr;
 }
 
 bool has_line(const std::string& text, const std::string& line)
@@ -135,7 +183,10 @@ void expect_computed_normals(const ObjReading& out, Normals normals, bool planar
 
 class Prepared : public InTempDir, public ::testing::WithParamInterface<Fixture> {};
 
-TEST_P(Prepared, ViewerReadsTinyobjloadersTriangles)
+// Face by face: a triangle as the file gives it, corner for corner; a polygon as n - 2
+// triangles (the fixtures' polygons are convex) made of its own corners, facing its way
+// and covering its area.
+TEST_P(Prepared, ViewerReadsTinyobjloadersFaces)
 {
     const Fixture& f = GetParam();
     std::string in = f.text ? write_file(dir, "in.obj", f.text) : std::string(kAssimpModels) + f.file;
@@ -147,16 +198,32 @@ TEST_P(Prepared, ViewerReadsTinyobjloadersTriangles)
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
 
-    const TinyobjReading expected = tinyobj_reading(in);
+    const std::vector<Face> faces = tinyobj_faces(in, false);
     const ObjReading got = read_with(loadOBJ, out);
-    ASSERT_TRUE(expected.corners.ok);
+    ASSERT_EQ(faces.size(), f.faces);
     ASSERT_TRUE(got.ok) << got.messages;
     ASSERT_EQ(got.positions.size(), 3 * f.triangles);
-    EXPECT_TRUE(same_bits(got.positions, expected.corners.positions));
-    EXPECT_TRUE(same_bits(got.uvs, expected.corners.uvs));
-    if (f.normals == FromFile)
-        EXPECT_TRUE(same_bits(got.normals, expected.corners.normals));
-    else
+    size_t t = 0, without_uv = 0, without_normal = 0;
+    for (size_t i = 0; i < faces.size(); ++i) {
+        const Face& face = faces[i];
+        vec3 covered(0.0f);
+        for (const size_t end = t + face.size() - 2; t < end; ++t) {
+            ASSERT_LT(t, f.triangles) << "face " << i;
+            const vec3 area = area_of_triangle(got, t);
+            covered += area;
+            EXPECT_TRUE(face.size() == 3 || glm::dot(area, area_of_face(face)) > 0.0f) << "face " << i;
+            for (size_t k = 0; k < 3; ++k) {
+                const FileCorner* c = corner_of(face, got, 3 * t + k);
+                ASSERT_TRUE(c) << "triangle " << t << " corner " << k << " is none of face " << i << "'s corners";
+                EXPECT_TRUE(face.size() > 3 || is_corner(face[k], got, 3 * t + k))
+                    << "triangle " << t << " corner " << k;
+                without_uv += !c->has_uv;
+                without_normal += !c->has_normal;
+            }
+        }
+        EXPECT_LT(glm::length(covered - area_of_face(face)), 1e-5f * glm::length(covered) + 1e-30f) << "face " << i;
+    }
+    if (f.normals != FromFile)
         expect_computed_normals(got, f.normals, f.planar);
 
     const std::string corners = std::to_string(3 * f.triangles);
@@ -165,17 +232,213 @@ TEST_P(Prepared, ViewerReadsTinyobjloadersTriangles)
                                       std::to_string(f.split) + " of them polygons of 4 or more corners"))
         << run.out;
     EXPECT_TRUE(has_line(run.out, "Wrote " + out + ": " + std::to_string(f.triangles) +
-                                      " triangles (polygons split by tinyobjloader's triangulation)"))
+                                      " triangles (polygons split by ear clipping in their own planes)"))
         << run.out;
-    EXPECT_TRUE(has_line(run.out, "Normals computed for " + std::to_string(expected.without_normal) + " of " +
-                                      corners + " corners (" + method + ")"))
+    EXPECT_TRUE(has_line(run.out, "Normals computed for " + std::to_string(without_normal) + " of " + corners +
+                                      " corners (" + method + ")"))
         << run.out;
-    EXPECT_TRUE(has_line(run.out, "Texture coordinates filled with (0, 0) for " +
-                                      std::to_string(expected.without_uv) + " of " + corners + " corners"))
+    EXPECT_TRUE(has_line(run.out, "Texture coordinates filled with (0, 0) for " + std::to_string(without_uv) +
+                                      " of " + corners + " corners"))
         << run.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, Prepared, ::testing::ValuesIn(kFixtures), fixture_name);
+
+// ---- Polygons split into triangles that cover exactly their area ----
+
+struct PolygonCase {
+    const char* name;
+    std::vector<vec2> outline;  // in the polygon's own plane; a repeated point is one position
+};
+
+// A gear of `corners` corners, every other one drawn in: concave all round.
+std::vector<vec2> gear(int corners)
+{
+    std::vector<vec2> outline;
+    for (int k = 0; k < corners; ++k) {
+        const double angle = 2.0 * 3.14159265358979323846 * k / corners, radius = k % 2 ? 0.6 : 1.0;
+        outline.emplace_back(radius * std::cos(angle), radius * std::sin(angle));
+    }
+    return outline;
+}
+
+const PolygonCase kPolygons[] = {
+    {"convex", {{2, 0}, {4, 1}, {4, 3}, {2, 4}, {0, 3}, {0, 1}}},
+    {"concave_u", {{0, 0}, {3, 0}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}}},
+    // Simple, area 4; tinyobjloader makes no triangle of it.
+    {"pentagon_of_the_report", {{0, 2}, {3, 0}, {1, 2}, {4, 0}, {0, 4}}},
+    // A square ring as exporters write it: round the outside, along a bridge edge to the
+    // hole, round the hole the other way and back along the bridge.
+    {"ring_outline", {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}, {1, 1}, {1, 3}, {3, 3}, {3, 1}, {1, 1}}},
+    {"collinear_corners",
+     {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {2, 1}, {1, 1}, {1, 2}, {1, 3}, {0, 3}, {0, 2}, {0, 1}}},
+    {"corners_300", gear(300)},
+};
+
+std::string polygon_name(const ::testing::TestParamInfo<PolygonCase>& info) { return info.param.name; }
+
+// The polygon's plane: tilted, so that it is laid flat along neither axis it has.
+const vec3 kOrigin(1.0f, 2.0f, 3.0f), kAlong(0.6f, 0.8f, 0.0f), kUp(0.0f, 0.0f, 1.0f);
+
+vec3 in_plane(vec2 p) { return kOrigin + p.x * kAlong + p.y * kUp; }
+vec2 from_plane(vec3 p) { return vec2(glm::dot(p - kOrigin, kAlong), glm::dot(p - kOrigin, kUp)); }
+
+// Twice the signed area of the outline, by the shoelace formula.
+double shoelace(const std::vector<vec2>& o)
+{
+    double sum = 0.0;
+    for (size_t i = 0; i < o.size(); ++i) {
+        const vec2 a = o[i], b = o[(i + 1) % o.size()];
+        sum += double(a.x) * b.y - double(b.x) * a.y;
+    }
+    return sum;
+}
+
+// Even-odd: a bridge edge, crossed twice, counts for nothing.
+bool inside(vec2 p, const std::vector<vec2>& o)
+{
+    bool in = false;
+    for (size_t i = 0; i < o.size(); ++i) {
+        const vec2 a = o[i], b = o[(i + 1) % o.size()];
+        if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) / (b.y - a.y) * (b.x - a.x))
+            in = !in;
+    }
+    return in;
+}
+
+// The outline as one face, with one "v" per distinct point.
+std::string polygon_file(const std::vector<vec2>& outline)
+{
+    std::string positions, face = "f";
+    std::map<std::pair<float, float>, size_t> index;
+    char line[128];
+    for (const vec2 p : outline) {
+        const auto found = index.emplace(std::make_pair(p.x, p.y), index.size() + 1);
+        if (found.second) {
+            const vec3 q = in_plane(p);
+            std::snprintf(line, sizeof line, "v %.9g %.9g %.9g\n", q.x, q.y, q.z);
+            positions += line;
+        }
+        face += " " + std::to_string(found.first->second);
+    }
+    return positions + face + "\n";
+}
+
+class SplitPolygon : public InTempDir, public ::testing::WithParamInterface<PolygonCase> {};
+
+// Counter-clockwise and clockwise: triangles wound as the polygon is, inside it, adding
+// up to its area.
+TEST_P(SplitPolygon, TrianglesCoverExactlyItsArea)
+{
+    for (const bool clockwise : {false, true}) {
+        SCOPED_TRACE(clockwise ? "clockwise" : "counter-clockwise");
+        std::vector<vec2> outline = GetParam().outline;
+        if (clockwise)
+            std::reverse(outline.begin(), outline.end());
+        const std::string in = write_file(dir, "in.obj", polygon_file(outline)), out = dir + "/out.obj";
+        const ToolRun run = run_tool(PREPARE_MODEL, {in, out});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        const ObjReading got = read_with(loadOBJ, out);
+        ASSERT_TRUE(got.ok) << got.messages;
+        const size_t triangles = got.positions.size() / 3;
+        ASSERT_GT(triangles, 0u);
+        EXPECT_LE(triangles, outline.size() - 2);
+
+        const double area = shoelace(outline) / 2.0;
+        const vec3 facing = glm::cross(kAlong, kUp) * (area > 0.0 ? 1.0f : -1.0f);
+        double covered = 0.0;
+        for (size_t t = 0; t < triangles; ++t) {
+            const vec3 a = area_of_triangle(got, t);
+            EXPECT_GT(glm::dot(a, facing), 0.0f) << "triangle " << t << " is wound the other way";
+            covered += glm::length(a);
+            const vec3 centre = (vec3(got.positions[3 * t]) + vec3(got.positions[3 * t + 1]) +
+                                 vec3(got.positions[3 * t + 2])) / 3.0f;
+            EXPECT_TRUE(inside(from_plane(centre), outline)) << "triangle " << t << " lies outside the polygon";
+        }
+        EXPECT_NEAR(covered, std::abs(area), 1e-5 * std::abs(area));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SplitPolygon, ::testing::ValuesIn(kPolygons), polygon_name);
+
+// ---- Faces that cannot be split are named and left out ----
+
+struct LeftOutCase {
+    const char* name;
+    const char* face;  // the second face, after "f 1 2 3"
+    const char* why;
+};
+
+// Positions 4 to 8 are a regular pentagon's corners, 9 to 12 lie on a line, and with 1,
+// 13 to 15 are a square's corners.
+const char* const kLeftOutPositions =
+    "v 0 0 0\nv 1 0 0\nv 0 1 0\n"
+    "v 0 1 0\nv 0.951 0.309 0\nv 0.588 -0.809 0\nv -0.588 -0.809 0\nv -0.951 0.309 0\n"
+    "v 2 2 2\nv 3 3 3\nv 5 5 5\nv -1 -1 -1\n"
+    "v 2 2 0\nv 2 0 0\nv 0 2 0\n";
+
+const LeftOutCase kLeftOut[] = {
+    {"pentagram", "f 4 6 8 5 7", "its outline crosses itself"},
+    {"figure_of_eight", "f 1 13 14 15", "its outline crosses itself"},
+    {"corners_on_a_line", "f 9 10 11 12", "its corners lie on one line"},
+    {"one_point_four_times", "f 9 9 9 9", "its corners lie on one line"},
+    {"two_corners", "f 1 2", "it has fewer than 3 corners"},
+};
+
+std::string left_out_name(const ::testing::TestParamInfo<LeftOutCase>& info) { return info.param.name; }
+
+class LeftOut : public InTempDir, public ::testing::WithParamInterface<LeftOutCase> {};
+
+TEST_P(LeftOut, NamedCountedAndTheRestWritten)
+{
+    const LeftOutCase& c = GetParam();
+    const std::string in = write_file(dir, "in.obj", std::string(kLeftOutPositions) + "f 1 2 3\n" + c.face + "\n");
+    const std::string out = dir + "/out.obj";
+    const ToolRun run = run_tool(PREPARE_MODEL, {in, out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(lines_of(run.err),
+              std::vector<std::string>{"prepare_model: face 2 left out: " + std::string(c.why) +
+                                       ", so it cannot be split into triangles"});
+    EXPECT_TRUE(has_line(run.out, "Left out 1 of 2 faces: they cannot be split into triangles (each is named on "
+                                  "standard error)"))
+        << run.out;
+    const ObjReading got = read_with(loadOBJ, out);
+    ASSERT_TRUE(got.ok);
+    EXPECT_EQ(got.positions.size(), 3u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LeftOut, ::testing::ValuesIn(kLeftOut), left_out_name);
+
+// ---- Z up ----
+
+using UpTest = InTempDir;
+
+// A floor facing +z with its normal from the file, and a wall facing -y without:
+// a quarter turn about X makes the floor face +y and the wall +z, keeping the winding.
+TEST_F(UpTest, ZUpTurnsToYUp)
+{
+    const std::string in = write_file(dir, "in.obj",
+                                      "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 0 0 2\nvn 0 0 1\n"
+                                      "f 1//1 2//1 3//1\nf 1 2 4\n");
+    const std::string out = dir + "/out.obj";
+    const ToolRun run = run_tool(PREPARE_MODEL, {in, out, "--up", "z", "--flat"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(has_line(run.out, "Up: the file's Z turned to Y, (x, y, z) -> (x, z, -y)")) << run.out;
+    const ObjReading got = read_with(loadOBJ, out);
+    ASSERT_TRUE(got.ok);
+    const std::vector<vec4> positions = {{0, 0, 0, 1}, {1, 0, 0, 1}, {0, 0, -1, 1},
+                                         {0, 0, 0, 1}, {1, 0, 0, 1}, {0, 2, 0, 1}};
+    EXPECT_EQ(got.positions, positions);
+    const std::vector<vec3> normals = {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+    EXPECT_EQ(got.normals, normals);
+    for (size_t t = 0; t < 2; ++t)
+        EXPECT_GT(glm::dot(area_of_triangle(got, t), got.normals[3 * t]), 0.0f) << "triangle " << t;
+
+    const ToolRun y = run_tool(PREPARE_MODEL, {in, out, "--up", "y"});
+    ASSERT_EQ(y.status, 0) << y.err;
+    EXPECT_EQ(read_with(loadOBJ, out).positions[2], vec4(0, 1, 0, 1));
+}
 
 // ---- The shipped models pass through unchanged ----
 
@@ -254,7 +517,26 @@ const BadCase kBadCases[] = {
     {"normal_past_the_end", "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nvn 0 0 1\nf 1//1 2//1 3//1 4//2\n", {"{IN}", "{OUT}"},
      "prepare_model: cannot use {IN}: face 1 names a normal the file does not have"},
     {"index_zero", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 0 1 2\n", {"{IN}", "{OUT}"},
-     "prepare_model: cannot read {IN}: Failed parse `f' line(e.g. zero value for face index. line 4.)"},
+     "prepare_model: cannot use {IN}: face 1 names a position the file does not have"},
+    {"position_further_down", "f 1 2 3\nv 0 0 0\nv 1 0 0\nv 0 1 0\n", {"{IN}", "{OUT}"},
+     "prepare_model: cannot use {IN}: face 1 names a position the file does not have"},
+    {"no_triangles_at_all", "v 0 0 0\nv 1 0 0\nv 2 0 0\nv 3 0 0\nf 1 2 3 4\nf 1 2\n", {"{IN}", "{OUT}"},
+     "prepare_model: cannot use {IN}: none of its 2 faces can be split into triangles, so there is nothing to draw"},
+    {"position_too_large", "v 1e39 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", {"{IN}", "{OUT}"},
+     "prepare_model: cannot use {IN}: position 1, line 1, is not a finite number: v 1e39 0 0"},
+    {"position_not_a_number", "v 0 0 0\nv 0.0e456 0 0\nv 0 1 0\nf 1 2 3\n", {"{IN}", "{OUT}"},
+     "prepare_model: cannot use {IN}: position 2, line 2, is not a finite number: v 0.0e456 0 0"},
+    {"texture_coordinate_too_large", "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 1e39 0\nf 1/1 2/1 3/1\n", {"{IN}", "{OUT}"},
+     "prepare_model: cannot use {IN}: texture coordinate 1, line 4, is not a finite number: vt 1e39 0"},
+    {"normal_too_large_crlf", "v 0 0 0\r\nv 1 0 0\r\nv 0 1 0\r\nvn 0 0 1\r\n  vn 0 -1e39 0\r\nf 1//1 2//1 3//2\r\n",
+     {"{IN}", "{OUT}"}, "prepare_model: cannot use {IN}: normal 2, line 5, is not a finite number: vn 0 -1e39 0"},
+    {"index_too_large", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 4294967299\n", {"{IN}", "{OUT}"},
+     "prepare_model: cannot use {IN}: face 1, line 4, has an index too large to be one: f 1 2 4294967299"},
+    {"index_too_large_negative", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n\nf 1 2 -4294967297\n", {"{IN}", "{OUT}"},
+     "prepare_model: cannot use {IN}: face 2, line 6, has an index too large to be one: f 1 2 -4294967297"},
+    {"normal_index_too_large", "v 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 1\nf 1//4294967297 2//1 3//1\n",
+     {"{IN}", "{OUT}"},
+     "prepare_model: cannot use {IN}: face 1, line 5, has an index too large to be one: f 1//4294967297 2//1 3//1"},
     {"output_directory_missing", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", {"{IN}", "{DIR}/missing/out.obj"},
      "prepare_model: cannot write {DIR}/missing/out.obj: No such file or directory"},
     {"output_is_a_directory", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", {"{IN}", "{DIR}"},
@@ -262,7 +544,17 @@ const BadCase kBadCases[] = {
     {"fit_a_point", "v 1 1 1\nf 1 1 1\n", {"{IN}", "{OUT}", "--fit", "1"},
      "prepare_model: cannot fit {IN}: all its positions are one point, so it has no size to scale"},
     {"fit_radius_negative", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", {"{IN}", "{OUT}", "--fit", "-2"},
-     "prepare_model: --fit needs a positive radius"},
+     "prepare_model: --fit needs a positive finite radius"},
+    {"fit_radius_zero", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", {"{IN}", "{OUT}", "--fit", "0"},
+     "prepare_model: --fit needs a positive finite radius"},
+    {"fit_radius_too_large_for_a_float", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", {"{IN}", "{OUT}", "--fit", "1e39"},
+     "prepare_model: --fit needs a positive finite radius"},
+    {"fit_radius_infinite", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", {"{IN}", "{OUT}", "--fit", "inf"},
+     "prepare_model: --fit needs a positive finite radius"},
+    {"fit_radius_not_a_number", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", {"{IN}", "{OUT}", "--fit", "nan"},
+     "prepare_model: --fit needs a positive finite radius"},
+    {"up_unknown", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", {"{IN}", "{OUT}", "--up", "x"},
+     "prepare_model: --up needs y or z"},
     {"unknown_option", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", {"{IN}", "{OUT}", "--smooth"},
      "prepare_model: unknown option"},
     {"no_output", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", {"{IN}"}, "prepare_model: needs IN.obj and OUT.obj"},
@@ -313,7 +605,7 @@ TEST(PrepareModelHelp, SaysHowToUseIt)
 {
     const ToolRun run = run_tool(PREPARE_MODEL, {"--help"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(lines_of(run.out).at(0), "usage: prepare_model IN.obj OUT.obj [--fit R] [--flat]");
+    EXPECT_EQ(lines_of(run.out).at(0), "usage: prepare_model IN.obj OUT.obj [--fit R] [--flat] [--up y|z]");
 }
 
 }  // namespace

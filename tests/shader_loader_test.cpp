@@ -9,6 +9,7 @@
 
 #include "gl_context.h"
 #include "program.h"
+#include "shader_contract.h"
 #include "shader_loader.h"
 #include "temp_files.h"
 
@@ -205,7 +206,8 @@ TEST_F(ShaderLoaderTest, EmptyFileReachesTheCompilerAsEmptyText)
 
 TEST_F(ShaderLoaderTest, CrLfFileReachesTheCompilerByteForByte)
 {
-    const std::string vertex = "#version 410 core\r\nin vec4 vPosition;\r\nvoid main() { gl_Position = vPosition; }\r\n";
+    const std::string vertex =
+        "#version 410 core\r\nin vec4 vPosition;\r\nvoid main() { gl_Position = vPosition; }\r\n";
     put("lighting.vert", vertex);
     put("lighting.frag", kFragment);
     EXPECT_NE(load(pair), 0u);
@@ -228,18 +230,13 @@ TEST(ShippedShaders, LinkAndOfferTheWholeInterface)
     lighting_program = shipped_program();
     ASSERT_NE(lighting_program, 0u);
     look_up_lighting_names();
-    EXPECT_NE(lighting_vPos, -1);
-    EXPECT_NE(lighting_vNorm, -1);
-    EXPECT_NE(lighting_proj_mat_loc, -1);
-    EXPECT_NE(lighting_camera_mat_loc, -1);
-    EXPECT_NE(lighting_norm_mat_loc, -1);
-    EXPECT_NE(lighting_model_mat_loc, -1);
-    EXPECT_NE(lighting_lights_block_idx, GL_INVALID_INDEX);
-    EXPECT_NE(lighting_materials_block_idx, GL_INVALID_INDEX);
-    EXPECT_NE(lighting_material_loc, -1);
-    EXPECT_NE(lighting_num_lights_loc, -1);
-    EXPECT_NE(lighting_light_on_loc, -1);
-    EXPECT_NE(lighting_eye_loc, -1);
+    for (int i = 0; i < shader_contract_size; ++i) {
+        const ContractName& name = shader_contract[i];
+        if (name.block_index)
+            EXPECT_NE(*name.block_index, GL_INVALID_INDEX) << name.name;
+        else
+            EXPECT_NE(*name.location, -1) << name.name;
+    }
 
     // The blocks hold four records of the records' sizes.
     GLint size = 0;
@@ -247,6 +244,41 @@ TEST(ShippedShaders, LinkAndOfferTheWholeInterface)
     EXPECT_EQ(size, 448);
     glGetActiveUniformBlockiv(lighting_program, lighting_materials_block_idx, GL_UNIFORM_BLOCK_DATA_SIZE, &size);
     EXPECT_EQ(size, 256);
+}
+
+// The live lab grades every reload while the viewer runs: the grading must leave the
+// viewer's own lookups as they are.
+TEST(ShaderContract, GradesTheShippedPairCleanAndLeavesTheViewersLookupsAlone)
+{
+    const GLuint program = shipped_program();
+    ASSERT_NE(program, 0u);
+    std::vector<GLint> kept;
+    for (int i = 0; i < shader_contract_size; ++i) {
+        const ContractName& name = shader_contract[i];
+        kept.push_back(name.block_index ? static_cast<GLint>(*name.block_index) : *name.location);
+        if (name.block_index)
+            *name.block_index = 77;
+        else
+            *name.location = 77;
+    }
+    const std::vector<ContractFinding> findings =
+        check_shader_contract(program, read_file(std::string(SOURCE_DIR) + "/lighting.vert"),
+                              read_file(std::string(SOURCE_DIR) + "/lighting.frag"));
+    for (const ContractFinding& f : findings)
+        ADD_FAILURE() << contract_grade_word(f.grade) << ": " << f.text;
+    for (int i = 0; i < shader_contract_size; ++i) {
+        const ContractName& name = shader_contract[i];
+        EXPECT_EQ(name.block_index ? static_cast<GLint>(*name.block_index) : *name.location, 77) << name.name;
+        if (name.block_index)
+            *name.block_index = static_cast<GLuint>(kept[static_cast<size_t>(i)]);
+        else
+            *name.location = kept[static_cast<size_t>(i)];
+    }
+    glDeleteProgram(program);
+
+    const std::vector<ContractFinding> unlinked = check_shader_contract(0, "", "");
+    ASSERT_EQ(unlinked.size(), 1u);
+    EXPECT_EQ(unlinked[0].grade, ContractGrade::Error);
 }
 
 }  // namespace

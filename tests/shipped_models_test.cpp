@@ -38,6 +38,9 @@ class ShippedModel : public ::testing::TestWithParam<ModelCase> {};
 TEST_P(ShippedModel, IsWellFormed)
 {
     const ModelCase& m = GetParam();
+    SCOPED_TRACE(std::string("models/") + m.file +
+                 " is not the shipped model? Put the shipped ones back with `git checkout models/` or "
+                 "`build/make_models models`");
     const ObjReading r = read_with(loadOBJ, std::string(SOURCE_DIR) + "/models/" + m.file);
     ASSERT_TRUE(r.ok);
     const std::vector<vec4>& positions = r.positions;

@@ -39,7 +39,9 @@ TEST(Valgrind, ViewerHasNoMemoryErrorsOfItsOwn)
     Started s = start({"/usr/bin/env", "LP_NUM_THREADS=0", "valgrind", "--tool=memcheck", "--leak-check=full",
                        "--show-leak-kinds=definite", "--xml=yes", "--xml-file=" + xml_path, viewer},
                       viewer.substr(0, viewer.rfind('/')));
-    const std::string window = find_window(s.pid);
+    // Under memcheck the viewer starts many times slower: on a loaded machine its window
+    // took over the usual 20 s to appear.
+    const std::string window = find_window(s.pid, 120);
     ASSERT_FALSE(window.empty()) << read_file(s.err_path);
     sleep_seconds(2.0);
     press_keys(window, "v b n 0 1 2 3 a d w s v b n 0 1 2 3");

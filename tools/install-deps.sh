@@ -5,7 +5,7 @@ set -e
 
 build="cmake make g++ libglfw3-dev libglew-dev libglm-dev libfast-float-dev libgl-dev libgl1-mesa-dri libtinyobjloader-dev"
 headless="xvfb xauth x11-utils xdotool imagemagick"
-testing="libgtest-dev apitrace glslang-tools valgrind clang libclang-rt-14-dev assimp-testmodels"
+testing="libgtest-dev apitrace glslang-tools valgrind clang assimp-testmodels"
 # The other platforms' builds: libc++ (Apple's C++ library) and the Windows
 # cross-build, whose libraries are built from Debian's sources (dpkg-dev unpacks
 # them; the libc++ build's come from Debian's next release, whose keys
@@ -25,6 +25,22 @@ if ! command -v dpkg-query >/dev/null 2>&1; then
   echo "Not a Debian system: install GLFW 3.3, GLEW, GLM, CMake and a C++17 compiler yourself (see README.md)."
   exit 0
 fi
+
+# clang's sanitizer runtime is packaged per clang version (libclang-rt-14-dev on
+# Debian 12, libclang-rt-18-dev on Ubuntu 24.04): the one of the clang installed, or
+# else of the clang that apt would install.
+clang_major() {
+  { clang --version 2>/dev/null || apt-cache depends clang 2>/dev/null; } |
+    sed -n 's/.*clang version \([0-9][0-9]*\).*/\1/p; s/.*Depends: clang-\([0-9][0-9]*\)$/\1/p' | head -n 1
+}
+case "$1" in
+  test | bench)
+    major=$(clang_major)
+    if [ -z "$major" ] && [ "$(id -u)" -eq 0 ]; then
+      apt-get update -q >/dev/null && major=$(clang_major)
+    fi
+    if [ -n "$major" ]; then need="$need libclang-rt-$major-dev"; fi ;;
+esac
 
 missing=""
 for p in $need; do

@@ -1,17 +1,29 @@
-// prepare_model IN.obj OUT.obj [--fit R] [--flat]
+// prepare_model IN.obj OUT.obj [--fit R] [--flat] [--up y|z]
 //
 // Rewrites any OBJ file that tinyobjloader reads in the subset the viewer's reader
 // takes: "v", "vt" and "vn" records and triangles "f a/b/c a/b/c a/b/c".
 //
-// Sections: options; reading and checking; texture coordinates and normals; fitting;
-// writing; the report.
+// Sections: options; the file's lines; reading; the up axis; texture coordinates and
+// normals; fitting; writing; the report.
 //
 // Choices:
-// - Polygons are split by tinyobjloader's own triangulation (a quad along its shorter
-//   diagonal, larger polygons by ear clipping), so concave polygons come out whole.
-// - The file is read twice: as polygons, to check every index and count the polygons
-//   to split, then as triangles. tinyobjloader drops or misreads triangles whose
-//   indices are out of range, so the check has to come first.
+// - tinyobjloader reads the file once, record by record (its callbacks), and the
+//   model is built as it goes, so that its own copy of the file's contents is never
+//   alive beside ours. Materials, groups, objects, lines and points are not kept.
+// - Polygons of four or more corners are split as they are read (split_polygon.cpp:
+//   ear clipping in the polygon's own plane). A face that cannot be split (its corners
+//   lie on one line, its outline crosses itself, or it has fewer than three corners) is
+//   left out, named in one line on standard error and counted in the report;
+//   triangles are kept as the file gives them.
+// - A face names records above it, as OBJ files are written: a negative index counts
+//   back from the latest, and an index of a record further down is refused.
+// - tinyobjloader reads each index with atoi, so one that does not fit an int comes
+//   out as some other index. The file's face lines are looked over first, and one with
+//   a number too large for an int is refused.
+// - Every number that is not finite as a float (1e39, 0.0e456) is refused, with the
+//   record's line, which is looked up again only then.
+// - --up z turns a Z-up model a quarter turn about X, (x, y, z) -> (x, z, -y): a
+//   rotation, so winding and handedness stay as they are; the file's normals turn too.
 // - Corners without texture coordinates share one "vt 0 0". Corners without normals
 //   get computed ones: per position the sum of its triangles' cross products (weighted
 //   by area), or with --flat one per triangle; a zero sum gives (0, 1, 0). Normals the
@@ -23,36 +35,43 @@
 //   once it is complete, so a failure never leaves a partial OUT behind.
 #include <tiny_obj_loader.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <glm/glm.hpp>
 #include <limits>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "split_polygon.h"
 #include "tool_cli.h"
 
 namespace {
 
 const char* const kTool = "prepare_model";
-const char* const kUsage = "prepare_model IN.obj OUT.obj [--fit R] [--flat]";
+const char* const kUsage = "prepare_model IN.obj OUT.obj [--fit R] [--flat] [--up y|z]";
 const char* const kHelp =
     "Rewrites IN.obj, any OBJ file, as OUT.obj in the form the viewer reads: v, vt and\n"
     "vn records and triangles \"f a/b/c a/b/c a/b/c\".\n"
-    "  - polygons are split into triangles (tinyobjloader's triangulation)\n"
+    "  - polygons are split into triangles in their own plane (ear clipping); one that\n"
+    "    cannot be split (on one line, or crossing itself) is named and left out\n"
     "  - corners without texture coordinates get (0, 0)\n"
     "  - corners without normals get computed ones, smooth (area-weighted per\n"
     "    position) or with --flat one per face; normals the file gives are kept\n"
     "  --fit R   centre the model's bounding box on the origin and scale it so that\n"
     "            its bounding sphere about that centre has radius R\n"
     "  --flat    compute missing normals per face instead of smooth\n"
-    "Groups, objects, smoothing groups and materials are left out. OUT is replaced\n"
-    "only once it is written in full. Exit status 0 on success, 1 on any problem.\n";
+    "  --up z    the file's up axis is Z: turn it to the viewer's Y (--up y, the\n"
+    "            default, keeps it)\n"
+    "Groups, objects, smoothing groups, materials and textures are left out. OUT is\n"
+    "replaced only once it is written in full. Exit status 0 on success, 1 on any problem.\n";
 
 // ---- Options ----
 
@@ -62,7 +81,18 @@ struct Options {
     bool fit = false;
     double radius = 1.0;
     bool flat = false;
+    bool z_up = false;
 };
+
+// True when `text` is a radius the scaled positions can take: a positive number that
+// is finite as a float.
+bool parse_radius(const char* text, double& radius)
+{
+    char* end = nullptr;
+    radius = std::strtod(text, &end);
+    const float as_float = static_cast<float>(radius);
+    return end != text && !*end && std::isfinite(as_float) && as_float > 0.0f;
+}
 
 // Null when the arguments make sense, otherwise what is wrong with them.
 const char* parse_options(int argc, char** argv, Options& options)
@@ -74,11 +104,13 @@ const char* parse_options(int argc, char** argv, Options& options)
         } else if (std::strcmp(arg, "--fit") == 0) {
             if (++i == argc)
                 return "--fit needs a radius";
-            char* end = nullptr;
-            options.radius = std::strtod(argv[i], &end);
             options.fit = true;
-            if (end == argv[i] || *end || !std::isfinite(options.radius) || options.radius <= 0.0)
-                return "--fit needs a positive radius";
+            if (!parse_radius(argv[i], options.radius))
+                return "--fit needs a positive finite radius";
+        } else if (std::strcmp(arg, "--up") == 0) {
+            if (++i == argc || (std::strcmp(argv[i], "y") != 0 && std::strcmp(argv[i], "z") != 0))
+                return "--up needs y or z";
+            options.z_up = argv[i][0] == 'z';
         } else if (arg[0] == '-' && arg[1]) {
             return "unknown option";
         } else if (!options.in) {
@@ -92,7 +124,72 @@ const char* parse_options(int argc, char** argv, Options& options)
     return options.out ? nullptr : "needs IN.obj and OUT.obj";
 }
 
-// ---- Reading and checking ----
+// ---- The file's lines ----
+
+// Calls visit(number, line) for each line as tinyobjloader splits the file (at "\n",
+// "\r\n" or a lone "\r"), until visit returns false.
+template <typename Visit>
+void for_each_line(const char* path, Visit visit)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::streambuf& in = *file.rdbuf();
+    std::string line;
+    size_t number = 0;
+    for (int c = in.sbumpc(); c != EOF; c = in.sbumpc()) {
+        line.clear();
+        for (; c != EOF && c != '\n' && c != '\r'; c = in.sbumpc())
+            line += static_cast<char>(c);
+        if (c == '\r' && in.sgetc() == '\n')
+            in.sbumpc();
+        if (!visit(++number, line))
+            return;
+    }
+}
+
+// What tinyobjloader reads a line as: "v", "vt", "vn", "f", or "" for anything else.
+const char* record_kind(const std::string& line)
+{
+    const char* t = line.c_str() + std::strspn(line.c_str(), " \t");
+    const auto space = [](char c) { return c == ' ' || c == '\t'; };
+    if (t[0] == 'v' && space(t[1]))
+        return "v";
+    if (t[0] == 'v' && (t[1] == 't' || t[1] == 'n') && space(t[2]))
+        return t[1] == 't' ? "vt" : "vn";
+    return t[0] == 'f' && space(t[1]) ? "f" : "";
+}
+
+// The line as a message quotes it: at most 80 characters.
+std::string quoted(const std::string& line)
+{
+    const std::string text = line.substr(std::min(line.size(), line.find_first_not_of(" \t")));
+    return text.size() <= 80 ? text : text.substr(0, 77) + "...";
+}
+
+// False, once said, when a face line holds a number that does not fit an int.
+bool indices_fit(const char* path)
+{
+    size_t faces = 0;
+    bool fit = true;
+    for_each_line(path, [&](size_t number, const std::string& line) {
+        if (std::strcmp(record_kind(line), "f") != 0)
+            return true;
+        ++faces;
+        long long value = 0;
+        for (const char c : line) {
+            value = c >= '0' && c <= '9' ? 10 * value + (c - '0') : 0;
+            if (value > INT_MAX) {
+                fail(kTool, "cannot use %s: face %zu, line %zu, has an index too large to be one: %s", path, faces,
+                     number, quoted(line).c_str());
+                fit = false;
+                return false;
+            }
+        }
+        return true;
+    });
+    return fit;
+}
+
+// ---- Reading ----
 
 struct Corner {
     int v, vt, vn;  // 0-based; vt and vn are -1 when the file gives none
@@ -109,18 +206,120 @@ struct Counts {
     size_t faces = 0, split = 0, uvs_filled = 0, normals_computed = 0;
 };
 
-bool parse(const char* path, bool triangulate, tinyobj::ObjReader& reader)
+struct LeftOut {
+    size_t face;
+    const char* why;
+};
+
+// What the callbacks build, and the first reason found to refuse the file.
+struct Reading {
+    Model& model;
+    Counts& counts;
+    std::vector<LeftOut>& left_out;
+    const char* missing;              // the kind of record a face names that the file does not have
+    const char* not_finite;           // "v", "vt" or "vn": the kind of a record that is not finite
+    size_t record;                    // the face's number, or that record's among its kind (from 1)
+    std::vector<Corner> face;         // the face being read
+    std::vector<glm::dvec3> polygon;  // its positions
+    std::vector<int> triangles;       // and how it is split
+
+    bool refused() const { return missing || not_finite; }
+};
+
+template <typename Vec>
+void keep(void* data, std::vector<Vec>& records, const char* kind, Vec value)
 {
-    tinyobj::ObjReaderConfig config;
-    config.triangulate = triangulate;
-    config.vertex_color = false;
-    if (reader.ParseFromFile(path, config))
-        return true;
-    std::string why = reader.Error();
-    while (!why.empty() && (why.back() == '\n' || why.back() == '.'))
-        why.pop_back();
-    fail(kTool, "cannot read %s: %s", path, why.c_str());
-    return false;
+    Reading& r = *static_cast<Reading*>(data);
+    if (r.refused())
+        return;
+    records.push_back(value);
+    for (int k = 0; k < Vec::length(); ++k) {
+        if (!std::isfinite(value[k])) {
+            r.not_finite = kind;
+            r.record = records.size();
+        }
+    }
+}
+
+Model& model_of(void* data) { return static_cast<Reading*>(data)->model; }
+
+void on_position(void* data, tinyobj::real_t x, tinyobj::real_t y, tinyobj::real_t z, tinyobj::real_t)
+{
+    keep(data, model_of(data).positions, "v", glm::vec3(x, y, z));
+}
+
+void on_uv(void* data, tinyobj::real_t u, tinyobj::real_t v, tinyobj::real_t)
+{
+    keep(data, model_of(data).uvs, "vt", glm::vec2(u, v));
+}
+
+void on_normal(void* data, tinyobj::real_t x, tinyobj::real_t y, tinyobj::real_t z)
+{
+    keep(data, model_of(data).normals, "vn", glm::vec3(x, y, z));
+}
+
+// The record that an index names, as tinyobjloader passes it on (1 for the first, -1
+// for the latest, 0 for none), among the `count` read so far; -1 for none of them.
+int record_index(int written, size_t count)
+{
+    const long long i = written > 0 ? written - 1LL : static_cast<long long>(count) + written;
+    return i >= 0 && i < static_cast<long long>(count) ? static_cast<int>(i) : -1;
+}
+
+// Null when the corner's records are all there, otherwise the kind that is missing.
+const char* resolve(const tinyobj::index_t& written, const Model& m, Corner& c)
+{
+    c = {record_index(written.vertex_index, m.positions.size()), -1, -1};
+    if (c.v < 0)
+        return "a position";
+    if (written.texcoord_index && (c.vt = record_index(written.texcoord_index, m.uvs.size())) < 0)
+        return "a texture coordinate";
+    if (written.normal_index && (c.vn = record_index(written.normal_index, m.normals.size())) < 0)
+        return "a normal";
+    return nullptr;
+}
+
+const char* why_left_out(Split split)
+{
+    return split == Split::NoArea ? "its corners lie on one line" : "its outline crosses itself";
+}
+
+// Appends the face's triangles, or notes why it has none.
+void add_face(Reading& r, size_t number)
+{
+    std::vector<Corner>& corners = r.model.corners;
+    if (r.face.size() < 3) {
+        r.left_out.push_back({number, "it has fewer than 3 corners"});
+    } else if (r.face.size() == 3) {
+        corners.insert(corners.end(), r.face.begin(), r.face.end());
+    } else {
+        r.polygon.clear();
+        for (const Corner& c : r.face)
+            r.polygon.emplace_back(r.model.positions[c.v]);
+        r.triangles.clear();
+        const Split split = split_polygon(r.polygon, r.triangles);
+        if (split != Split::Done)
+            r.left_out.push_back({number, why_left_out(split)});
+        for (const int k : r.triangles)
+            corners.push_back(r.face[k]);
+    }
+}
+
+void on_face(void* data, tinyobj::index_t* indices, int count)
+{
+    Reading& r = *static_cast<Reading*>(data);
+    if (r.refused())
+        return;
+    const size_t number = ++r.counts.faces;
+    r.counts.split += count > 3;
+    r.face.resize(count);
+    for (int k = 0; k < count; ++k) {
+        if ((r.missing = resolve(indices[k], r.model, r.face[k]))) {
+            r.record = number;
+            return;
+        }
+    }
+    add_face(r, number);
 }
 
 // tinyobjloader reads a missing file as an empty one and a directory as nothing.
@@ -140,73 +339,70 @@ bool readable(const char* path)
     return false;
 }
 
-bool in_range(int index, size_t count) { return index >= 0 && static_cast<size_t>(index) < count; }
-
-// What a corner names that the file does not have, or null when every index is usable.
-const char* missing_record(const tinyobj::index_t& c, const tinyobj::attrib_t& a)
+const char* record_name(const char* kind)
 {
-    if (!in_range(c.vertex_index, a.vertices.size() / 3))
-        return "a position";
-    if (c.texcoord_index != -1 && !in_range(c.texcoord_index, a.texcoords.size() / 2))
-        return "a texture coordinate";
-    if (c.normal_index != -1 && !in_range(c.normal_index, a.normals.size() / 3))
-        return "a normal";
-    return nullptr;
+    return kind[1] == 't' ? "texture coordinate" : kind[1] == 'n' ? "normal" : "position";
 }
 
-// Checks every corner of every polygon, counting the faces and the polygons to split.
-bool check_polygons(const char* path, const tinyobj::ObjReader& reader, Counts& counts)
+// Says which line holds the record that is not finite.
+void refuse_not_finite(const char* path, const Reading& r)
 {
-    for (const tinyobj::shape_t& shape : reader.GetShapes()) {
-        size_t first = 0;
-        // tinyobjloader counts a face's corners in an unsigned char up to 2.0.0rc10 (Debian
-        // 12's), in an unsigned int since: with the former a longer face leaves corners over.
-        for (const size_t corners : shape.mesh.num_face_vertices) {
-            ++counts.faces;
-            counts.split += corners > 3;
-            for (size_t k = first; k < first + corners && k < shape.mesh.indices.size(); ++k) {
-                if (const char* what = missing_record(shape.mesh.indices[k], reader.GetAttrib())) {
-                    fail(kTool, "cannot use %s: face %zu names %s the file does not have", path, counts.faces, what);
-                    return false;
-                }
-            }
-            first += corners;
-        }
-        if (first != shape.mesh.indices.size()) {
-            fail(kTool, "cannot use %s: a face has more than 255 corners", path);
-            return false;
-        }
-    }
-    if (counts.faces > 0)
+    size_t seen = 0;
+    for_each_line(path, [&](size_t number, const std::string& line) {
+        if (std::strcmp(record_kind(line), r.not_finite) != 0 || ++seen < r.record)
+            return true;
+        fail(kTool, "cannot use %s: %s %zu, line %zu, is not a finite number: %s", path, record_name(r.not_finite),
+             r.record, number, quoted(line).c_str());
+        return false;
+    });
+}
+
+// Each face left out, one line each.
+void name_left_out(const std::vector<LeftOut>& left_out)
+{
+    for (const LeftOut& l : left_out)
+        std::fprintf(stderr, "%s: face %zu left out: %s, so it cannot be split into triangles\n", kTool, l.face, l.why);
+}
+
+bool read_model(const char* path, Model& model, Counts& counts, std::vector<LeftOut>& left_out)
+{
+    if (!readable(path) || !indices_fit(path))
+        return false;
+    Reading r{model, counts, left_out, nullptr, nullptr, 0, {}, {}, {}};
+    tinyobj::callback_t callbacks;
+    callbacks.vertex_cb = on_position;
+    callbacks.texcoord_cb = on_uv;
+    callbacks.normal_cb = on_normal;
+    callbacks.index_cb = on_face;
+    std::ifstream file(path, std::ios::binary);
+    tinyobj::LoadObjWithCallback(file, callbacks, &r);
+    if (r.not_finite) {
+        refuse_not_finite(path, r);
+    } else if (r.missing) {
+        fail(kTool, "cannot use %s: face %zu names %s the file does not have", path, r.record, r.missing);
+    } else if (counts.faces == 0) {
+        fail(kTool, "cannot use %s: it has no faces, so there is nothing to draw", path);
+    } else if (model.corners.empty()) {
+        fail(kTool, "cannot use %s: none of its %zu faces can be split into triangles, so there is nothing to draw",
+             path, counts.faces);
+        name_left_out(left_out);
+    } else {
         return true;
-    fail(kTool, "cannot use %s: it has no faces, so there is nothing to draw", path);
+    }
     return false;
 }
 
-template <typename Vec>
-std::vector<Vec> records(const std::vector<tinyobj::real_t>& numbers)
-{
-    std::vector<Vec> out(numbers.size() / Vec::length());
-    for (size_t i = 0; i < out.size(); ++i)
-        for (int k = 0; k < Vec::length(); ++k)
-            out[i][k] = numbers[i * Vec::length() + static_cast<size_t>(k)];
-    return out;
-}
+// ---- The up axis ----
 
-bool read_model(const char* path, Model& model, Counts& counts)
+// A quarter turn about X; 0 - y keeps a zero unsigned in the file.
+glm::vec3 z_up_to_y_up(glm::vec3 p) { return glm::vec3(p.x, p.z, 0.0f - p.y); }
+
+void turn_z_up(Model& model)
 {
-    tinyobj::ObjReader polygons, triangles;
-    if (!readable(path) || !parse(path, false, polygons) || !check_polygons(path, polygons, counts) ||
-        !parse(path, true, triangles))
-        return false;
-    const tinyobj::attrib_t& a = triangles.GetAttrib();
-    model.positions = records<glm::vec3>(a.vertices);
-    model.uvs = records<glm::vec2>(a.texcoords);
-    model.normals = records<glm::vec3>(a.normals);
-    for (const tinyobj::shape_t& shape : triangles.GetShapes())
-        for (const tinyobj::index_t& c : shape.mesh.indices)
-            model.corners.push_back({c.vertex_index, c.texcoord_index, c.normal_index});
-    return true;
+    for (glm::vec3& p : model.positions)
+        p = z_up_to_y_up(p);
+    for (glm::vec3& n : model.normals)
+        n = z_up_to_y_up(n);
 }
 
 // ---- Texture coordinates and normals ----
@@ -331,16 +527,22 @@ bool write_model(const Model& model, const char* source, const char* out)
 
 // ---- The report ----
 
-void report(const Options& options, const Model& model, const Counts& counts, const Fit* fit)
+void report(const Options& options, const Model& model, const Counts& counts, size_t left_out, const Fit* fit)
 {
     const size_t corners = model.corners.size();
     std::printf("Read %s: %zu faces, %zu of them polygons of 4 or more corners\n", options.in, counts.faces,
                 counts.split);
-    std::printf("Wrote %s: %zu triangles (polygons split by tinyobjloader's triangulation)\n", options.out,
+    std::printf("Wrote %s: %zu triangles (polygons split by ear clipping in their own planes)\n", options.out,
                 corners / 3);
+    if (left_out)
+        std::printf(
+            "Left out %zu of %zu faces: they cannot be split into triangles (each is named on standard error)\n",
+            left_out, counts.faces);
     std::printf("Normals computed for %zu of %zu corners (%s)\n", counts.normals_computed, corners,
                 options.flat ? "flat: one per face" : "smooth: area-weighted per position");
     std::printf("Texture coordinates filled with (0, 0) for %zu of %zu corners\n", counts.uvs_filled, corners);
+    if (options.z_up)
+        std::printf("Up: the file's Z turned to Y, (x, y, z) -> (x, z, -y)\n");
     if (fit)
         std::printf("Scale: centred on the bounding-box centre (%g, %g, %g), scaled by %g to radius %g\n",
                     fit->centre.x, fit->centre.y, fit->centre.z, fit->scale, options.radius);
@@ -367,8 +569,11 @@ int main(int argc, char** argv)
 
     Model model;
     Counts counts;
-    if (!read_model(options.in, model, counts))
+    std::vector<LeftOut> left_out;
+    if (!read_model(options.in, model, counts, left_out))
         return 1;
+    if (options.z_up)
+        turn_z_up(model);
     fill_uvs(model, counts);
     fill_normals(model, options.flat, counts);
     Fit fit{};
@@ -376,6 +581,7 @@ int main(int argc, char** argv)
         return fail(kTool, "cannot fit %s: all its positions are one point, so it has no size to scale", options.in);
     if (!write_model(model, options.in, options.out))
         return 1;
-    report(options, model, counts, options.fit ? &fit : nullptr);
+    name_left_out(left_out);
+    report(options, model, counts, left_out.size(), options.fit ? &fit : nullptr);
     return 0;
 }

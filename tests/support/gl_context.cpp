@@ -4,29 +4,18 @@
 #include <cstdlib>
 
 #include "shader_loader.h"
+#include "window.h"
 
 GLFWwindow* test_window()
 {
     static GLFWwindow* window = nullptr;
     if (window)
         return window;
-    if (!glfwInit()) {
-        std::fprintf(stderr, "tests: GLFW cannot start (is DISPLAY set?)\n");
-        std::abort();
-    }
-    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 4);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 1);
-    glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
-    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
-    window = glfwCreateWindow(64, 64, "spotscene tests", nullptr, nullptr);
+    window = CreateHiddenContext(64, 64, "spotscene tests");
     if (!window) {
-        std::fprintf(stderr, "tests: no OpenGL 4.1 core context\n");
+        std::fprintf(stderr, "tests: no OpenGL 4.1 core context (is DISPLAY set?)\n");
         std::abort();
     }
-    glfwMakeContextCurrent(window);
-    glewExperimental = GL_TRUE;
-    glewInit();
     return window;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "stdout_capture.h"
+#include "temp_stream.h"
 
 struct ObjReading {
     bool ok = false;
@@ -53,11 +54,11 @@ using ObjStreamReader = bool (*)(std::FILE* file, const char* name, std::vector<
                                  std::vector<glm::vec2>& uvs, std::vector<glm::vec3>& normals);
 
 // A stream of `bytes` (at least one) that no reader maps: a memory stream, or on
-// Windows (where the reader maps nothing) a temporary file.
+// Windows (where the reader maps nothing and there is no fmemopen) a scratch file.
 inline std::FILE* unmappable_stream(const std::string& bytes)
 {
 #ifdef _WIN32
-    std::FILE* file = std::tmpfile();
+    std::FILE* file = open_temp_stream();
     if (file && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size())
         std::rewind(file);
     return file;

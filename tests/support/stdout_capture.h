@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <string>
 
+#include "null_device.h"
+#include "temp_stream.h"
+
 #ifdef _WIN32
 #include <io.h>
 #define SPOTSCENE_DUP _dup
@@ -26,7 +29,7 @@ public:
 
     // Keep::Text collects the output for text(); Keep::Nothing throws it away.
     explicit StdoutCapture(Keep keep = Keep::Text)
-        : sink_(keep == Keep::Text ? std::tmpfile() : std::fopen(kNullDevice, "w"))
+        : sink_(keep == Keep::Text ? open_temp_stream() : std::fopen(kNullDevice, "w"))
     {
         std::fflush(stdout);
         saved_ = SPOTSCENE_DUP(SPOTSCENE_FILENO(stdout));
@@ -62,11 +65,6 @@ public:
     }
 
 private:
-#ifdef _WIN32
-    static constexpr const char* kNullDevice = "NUL";
-#else
-    static constexpr const char* kNullDevice = "/dev/null";
-#endif
     std::FILE* sink_;
     int saved_ = -1;
 };

@@ -1,0 +1,26 @@
+// Reading GLSL source text as the compiler sees it, for what the GL does not report:
+// the layout qualifier of a uniform block (std140 and shared get the same offsets)
+// and the declared size of a uniform array (the GL may report fewer elements, those
+// up to the last one used). No GL.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+// The text after the preprocessor as far as declarations need it: comments and line
+// continuations removed, the branches of #if, #ifdef, #ifndef, #elif and #else that
+// are not taken dropped, macros (#define NAME text, #define NAME(a, b) text, #undef)
+// expanded (without the # and ## operators), every other directive dropped.
+// Predefined: GL_core_profile, and __VERSION__ from #version.
+std::string preprocess_glsl(const std::string& source);
+
+// Adds the layout of each uniform block declared in the preprocessed `text` to
+// `layouts` under the block's name: "std140", "shared" or "packed", from the block's
+// own layout qualifier, else from the last "layout(...) uniform;" before it, else
+// "shared" (the GL's default).
+void read_block_layouts(const std::string& text, std::map<std::string, std::vector<std::string>>& layouts);
+
+// The declared size of the uniform array `name` in the preprocessed `text` (a number,
+// or a "const int" of the text), or 0 when it is not declared so.
+int declared_array_size(const std::string& text, const std::string& name);

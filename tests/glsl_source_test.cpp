@@ -1,0 +1,118 @@
+// The preprocessor pass and the declarations read from its text: which layout each
+// uniform block gets, and a uniform array's declared size, from sources written with
+// comments, macros and conditional branches.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "glsl_source.h"
+
+namespace {
+
+template <typename Case>
+std::string case_name(const ::testing::TestParamInfo<Case>& info)
+{
+    return info.param.name;
+}
+
+struct LayoutCase {
+    const char* name;
+    std::string source;
+    std::string layouts;  // "Block=layout" for each block, in name order, space-separated
+};
+
+const LayoutCase kLayoutCases[] = {
+    {"own_qualifier", "layout(std140) uniform A { vec4 a; };", "A=std140"},
+    {"none_is_shared", "uniform A { vec4 a; };", "A=shared"},
+    {"default_before", "layout(std140) uniform;\nuniform A { vec4 a; };", "A=std140"},
+    {"default_after", "uniform A { vec4 a; };\nlayout(std140) uniform;", "A=shared"},
+    {"own_over_default", "layout(std140) uniform;\nlayout(packed) uniform A { vec4 a; };", "A=packed"},
+    {"last_in_a_list_wins", "layout(std140, shared) uniform A { vec4 a; };", "A=shared"},
+    {"other_qualifier_keeps_default", "layout(std140) uniform;\nlayout(row_major) uniform A { mat4 m; };", "A=std140"},
+    {"instance_name", "layout(std140) uniform A { vec4 a; } inst;\nuniform B { vec4 b; };", "A=std140 B=shared"},
+    {"in_a_block_comment", "/* layout(std140) */ uniform A { vec4 a; };", "A=shared"},
+    {"in_a_line_comment", "// layout(std140)\nuniform A { vec4 a; };", "A=shared"},
+    {"object_macro", "#define STD140 layout(std140)\nSTD140 uniform A { vec4 a; };", "A=std140"},
+    {"macro_of_macros", "#define L std140\n#define Q layout(L)\nQ uniform A { vec4 a; };", "A=std140"},
+    {"function_macro", "#define LAYOUT(x, y) layout(x) uniform y\nLAYOUT(std140, A) { vec4 a; };", "A=std140"},
+    {"undefined_again", "#define Q layout(std140)\n#undef Q\nQ uniform A { vec4 a; };", "A=shared"},
+    {"continued_define", "#define Q layout( \\\nstd140)\nQ uniform A { vec4 a; };", "A=std140"},
+    {"ifdef_taken", "#define USE\n#ifdef USE\nlayout(std140) uniform;\n#endif\nuniform A { vec4 a; };", "A=std140"},
+    {"ifdef_not_taken", "#ifdef USE\nlayout(std140) uniform;\n#endif\nuniform A { vec4 a; };", "A=shared"},
+    {"ifndef_else", "#ifndef GL_ES\nlayout(std140) uniform;\n#else\nlayout(shared) uniform;\n#endif\nuniform A {};",
+     "A=std140"},
+    {"else_of_a_taken_if", "#if 1\n#else\nlayout(std140) uniform;\n#endif\nuniform A { vec4 a; };", "A=shared"},
+    {"if_0", "#if 0\nlayout(std140) uniform A { vec4 a; };\n#endif\nuniform B { vec4 b; };", "B=shared"},
+    {"elif_taken", "#if 0\n#elif 2 > 1\nlayout(std140) uniform;\n#endif\nuniform A { vec4 a; };", "A=std140"},
+    {"elif_after_a_taken_branch", "#if 1\n#elif 1\nlayout(std140) uniform;\n#endif\nuniform A { vec4 a; };",
+     "A=shared"},
+    {"nested_in_an_untaken_branch",
+     "#if 0\n#if 1\n#else\nlayout(std140) uniform;\n#endif\n#endif\nuniform A { vec4 a; };", "A=shared"},
+    {"defined_and_version",
+     "#version 410 core\n#define USE\n#if defined(USE) && __VERSION__ >= 400\nlayout(std140) uniform;\n#endif\n"
+     "uniform A { vec4 a; };",
+     "A=std140"},
+    {"version_too_low",
+     "#version 330 core\n#if __VERSION__ >= 400\nlayout(std140) uniform;\n#endif\nuniform A { vec4 a; };", "A=shared"},
+    {"core_profile", "#ifdef GL_core_profile\nlayout(std140) uniform;\n#endif\nuniform A { vec4 a; };", "A=std140"},
+    {"arithmetic",
+     "#define N 4\n#if (N + 1) * 2 == 10 && !defined N2 || 0\nlayout(std140) uniform;\n#endif\n"
+     "uniform A { vec4 a; };",
+     "A=std140"},
+    {"unreadable_condition_is_false", "#if 1 +\nlayout(std140) uniform;\n#endif\nuniform A { vec4 a; };", "A=shared"},
+};
+
+std::string layouts_of(const std::string& source)
+{
+    std::map<std::string, std::vector<std::string>> layouts;
+    read_block_layouts(preprocess_glsl(source), layouts);
+    std::string out;
+    for (const auto& block : layouts)
+        for (const std::string& layout : block.second)
+            out += (out.empty() ? "" : " ") + block.first + "=" + layout;
+    return out;
+}
+
+class BlockLayout : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(BlockLayout, IsReadFromThePreprocessedText)
+{
+    EXPECT_EQ(layouts_of(GetParam().source), GetParam().layouts) << GetParam().source;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, BlockLayout, ::testing::ValuesIn(kLayoutCases), case_name<LayoutCase>);
+
+struct SizeCase {
+    const char* name;
+    std::string source;
+    int size;
+};
+
+const SizeCase kSizeCases[] = {
+    {"number", "uniform int LightOn[4];", 4},
+    {"const_int", "const int MaxLights = 6;\nuniform int LightOn[MaxLights];", 6},
+    {"macro", "#define N 8\nuniform bool LightOn[N];", 8},
+    {"precision_qualifier", "uniform highp int LightOn[3];", 3},
+    {"not_an_array", "uniform int LightOn;", 0},
+    {"another_name", "uniform int LightOnce[4];", 0},
+    {"unknown_constant", "uniform int LightOn[Count];", 0},
+};
+
+class ArraySize : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(ArraySize, IsTheDeclaredOne)
+{
+    EXPECT_EQ(declared_array_size(preprocess_glsl(GetParam().source), "LightOn"), GetParam().size);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, ArraySize, ::testing::ValuesIn(kSizeCases), case_name<SizeCase>);
+
+// Lines keep their order and directives leave no text behind.
+TEST(Preprocessor, KeepsTheTextOfTakenBranchesOnly)
+{
+    EXPECT_EQ(preprocess_glsl("#version 410 core\na\n#if 0\nb\n#else\nc\n#endif\nd"), "a\nc\nd\n");
+}
+
+}  // namespace

@@ -1,0 +1,17 @@
+// Splitting one polygon of a model into triangles that cover exactly its area.
+#pragma once
+
+#include <glm/glm.hpp>
+#include <vector>
+
+enum class Split {
+    Done,
+    NoArea,         // its corners lie on one line (or on one point)
+    CrossesItself,  // its outline crosses or folds over itself
+};
+
+// Splits the polygon through `corners`, in their order, into triangles: three indices
+// into `corners` per triangle, appended to `triangles`, each wound as the polygon is.
+// Corners on a straight edge get no triangle of their own. Nothing is appended unless
+// the result is Split::Done.
+Split split_polygon(const std::vector<glm::dvec3>& corners, std::vector<int>& triangles);
