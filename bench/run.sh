@@ -6,6 +6,7 @@
 #   helpers      columns picked by header name; median, min and max
 #   meshes       generated into build/meshes once per generator build
 #   readers      bit-for-bit check, then one process per reading, rotated
+#   formats      the same, on a mesh in each number format and layout files have
 #   frame        bench/frame_bench, interleaved inside the one process
 #   start-up     process start to first swapped frame, warm and without shader cache
 #   lab          a fragment shader's save to the first frame drawn with it
@@ -36,8 +37,12 @@ values() {
 }
 # Median, min and max of the numbers on standard input.
 summary() { sort -g | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)], v[1], v[NR] }'; }
-# The triangle count of a mesh: the word before "triangles" on its first line.
-triangles() { head -n 1 "$1" | awk '{ for (i = 1; i < NF; i++) if ($(i + 1) ~ /^triangles/) print $i }'; }
+# The triangle count of a mesh: the word before "triangles" on its first line, or
+# else its count of face lines.
+triangles() {
+  n=$(head -n 1 "$1" | awk '{ for (i = 1; i < NF; i++) if ($(i + 1) ~ /^triangles/) print $i }')
+  [ -n "$n" ] && echo "$n" || grep -c '^f ' "$1"
+}
 # The item at (ROUND + K) modulo the count of the items that follow: the rotation.
 rotated() { r=$1; k=$2; shift 2; i=$(( (r + k) % $# + 1 )); eval echo "\${$i}"; }
 
@@ -60,11 +65,28 @@ for layout in grid exporter; do
   done
 done
 
+# One mesh of a million triangles per number format and layout that files have: the
+# grid as make_models writes it in each, and the exporter mesh rewritten by
+# prepare_model (round-trip "%.9g" numbers). six_decimals is the grid above.
+formats="six_decimals four_decimals eight_decimals round_trip_9g round_trip_17g exponents integers mixed_widths crlf comments_and_groups"
+format_meshes=""
+for f in $formats; do
+  mesh=meshes/${f}_1000000.obj
+  [ $f = six_decimals ] && mesh=meshes/grid_1000000.obj
+  [ "$mesh" -nt make_models ] || ./make_models --mesh 1000000 --format $f "$mesh"
+  format_meshes="$format_meshes $mesh"
+done
+prepared=meshes/prepare_model_1000000.obj
+if ! [ "$prepared" -nt make_models ] || ! [ "$prepared" -nt prepare_model ]; then
+  ./prepare_model meshes/exporter_1000000.obj "$prepared" > /dev/null
+fi
+format_meshes="$format_meshes $prepared"
+
 # ---- readers ----
 
 ./bench/obj_read_once --list > "$out/contenders.txt"
 contenders=$(awk '{ print $1 }' "$out/contenders.txt")
-./bench/obj_read_once --check $meshes > "$out/check.txt" || true
+./bench/obj_read_once --check $(echo $meshes $format_meshes | tr ' ' '\n' | sort -u) > "$out/check.txt" || true
 if grep -q differs "$out/check.txt"; then
   echo "Not timed, their arrays differ from ours:"
   grep differs "$out/check.txt" | sed 's/^/  /'
@@ -72,17 +94,25 @@ if grep -q differs "$out/check.txt"; then
 fi
 skipped() { grep -q "^$1 $2 differs" "$out/check.txt"; }
 
-echo "mesh contender run $(./bench/obj_read_once --header)" > "$out/readers.txt"
-count=$(echo $contenders | wc -w)
-for r in $(seq 1 "$runs"); do
-  for mesh in $meshes; do
-    for k in $(seq 0 $((count - 1))); do
-      c=$(rotated "$r" "$k" $contenders)
-      skipped "$c" "$mesh" && continue
-      if line=$(./bench/obj_read_once "$c" "$mesh"); then echo "$mesh $c $r $line" >> "$out/readers.txt"; fi
+# time_readers FILE "MESHES" CONTENDERS...: RUNS rounds, each mesh by every contender
+# in the round's rotation, one process a reading, into FILE.
+time_readers() {
+  file=$1; list=$2; shift 2
+  echo "mesh contender run $(./bench/obj_read_once --header)" > "$file"
+  for r in $(seq 1 "$runs"); do
+    for mesh in $list; do
+      for k in $(seq 0 $(($# - 1))); do
+        c=$(rotated "$r" "$k" "$@")
+        skipped "$c" "$mesh" && continue
+        if line=$(./bench/obj_read_once "$c" "$mesh"); then echo "$mesh $c $r $line" >> "$file"; fi
+      done
     done
   done
-done
+}
+time_readers "$out/readers.txt" "$meshes" $contenders
+# The formats: ours, fast_obj and rapidobj on each mesh.
+format_contenders=$(for c in ours fast_obj rapidobj; do echo "$contenders" | grep -qx "$c" && echo "$c"; done)
+time_readers "$out/formats.txt" "$format_meshes" $format_contenders
 
 label() { awk -v m="$1" -v t="$(triangles "$1")" 'BEGIN { sub(/^.*\//, "", m); sub(/_.*/, "", m); printf "%s %.0f M", m, t / 1e6 }'; }
 ms() { values "$out/readers.txt" seconds mesh="$1" contender="$2" | summary; }
@@ -108,6 +138,29 @@ for m in $meshes; do
     [ -n "$t" ] && awk -v c="$c" -v m="$(label $m)" -v t="$t" -v b="$bytes" -v n="$tris" -v o="$ours" \
       'BEGIN { printf "| %s | %s | %.0f | %.1f | %.2f |\n", c, m, b / t / 1e6, n / t / 1e6, t / o }'
   done
+done
+echo
+
+# A mesh's format: its name less the triangle count.
+format_of() { basename "$1" .obj | sed 's/_[0-9]*$//; s/^grid$/six_decimals (grid)/'; }
+fms() { values "$out/formats.txt" seconds mesh="$1" contender="$2" | summary; }
+printf '| format, 1 M triangles | MB |'
+for c in $format_contenders; do printf ' %s ms | %s MB/s |' "$c" "$c"; done
+echo ' fast_obj time / ours |'
+printf '|---|---|'; for c in $format_contenders; do printf -- '---|---|'; done; echo '---|'
+for m in $format_meshes; do
+  bytes=$(wc -c < "$m")
+  awk -v f="$(format_of $m)" -v n="$bytes" 'BEGIN { printf "| %s | %.0f |", f, n / 1e6 }'
+  for c in $format_contenders; do
+    set -- $(fms "$m" "$c")
+    if [ $# -eq 3 ]; then
+      awk -v a="$1" -v b="$2" -v c="$3" -v n="$bytes" 'BEGIN { printf " %.0f (%.0f to %.0f) | %.0f |", a * 1e3, b * 1e3, c * 1e3, n / a / 1e6 }'
+    else
+      printf ' not timed | |'
+    fi
+  done
+  ours=$(fms "$m" ours | cut -d' ' -f1); theirs=$(fms "$m" fast_obj | cut -d' ' -f1)
+  if [ -n "$ours" ] && [ -n "$theirs" ]; then awk -v o="$ours" -v t="$theirs" 'BEGIN { printf " %.2f |\n", t / o }'; else echo ' |'; fi
 done
 echo
 

@@ -5,6 +5,9 @@
 //   make_models --mesh TRIANGLES --exporter FILE
 //                                    the same grid as modelling tools export it, and
 //                                    its material library beside it (FILE's name, .mtl)
+//   make_models --mesh TRIANGLES --format NAME FILE
+//                                    the grid with its numbers or lines as another
+//                                    writer has them (NAME one of mesh_formats.h's)
 //
 // A mesh's first line is a comment whose word before "triangles" is its triangle count.
 //
@@ -16,6 +19,8 @@
 #include <map>
 #include <string>
 #include <vector>
+
+#include "mesh_formats.h"
 
 namespace {
 
@@ -258,18 +263,32 @@ void append(std::string& text, const char* format, double a, double b, double c 
 
 // The generator's own layout: a comment, an object name, a smoothing group, then v, vt
 // and vn lines in grid order and faces whose three indices of a corner are equal.
-std::string grid_mesh(const Grid& g)
+std::string grid_mesh(const Grid& g, const MeshFormat& format)
 {
-    std::string text = "# benchmark grid, " + std::to_string(g.triangles()) + " triangles\no grid\n";
-    for (long k = 0; k < g.points(); ++k)
-        append(text, "v %.6f %.6f %.6f\n", g.position(k).x, g.position(k).y, g.position(k).z);
-    for (long k = 0; k < g.points(); ++k)
-        append(text, "vt %.6f %.6f\n", g.uv(k).u, g.uv(k).v);
-    for (long k = 0; k < g.points(); ++k)
-        append(text, "vn %.6f %.6f %.6f\n", g.normal(k).x, g.normal(k).y, g.normal(k).z);
-    text += "s 1\n";
+    const std::string end = format.line_end;
+    std::string text = "# benchmark grid, " + std::to_string(g.triangles()) + " triangles" + end + "o grid" + end;
+    size_t turn = 0;
+    auto comments = [&](long k, const char* kind) {
+        if (format.comments && k % 16 == 0)
+            text += "# " + std::string(kind) + " " + std::to_string(k) + " " + std::string(200, '-') + end + "g " +
+                    kind + "_" + std::to_string(k) + "_" + std::string(60, 'x') + end;
+    };
+    for (long k = 0; k < g.points(); ++k) {
+        comments(k, "positions");
+        append_record(text, format, turn, "v", {g.position(k).x, g.position(k).y, g.position(k).z});
+    }
+    for (long k = 0; k < g.points(); ++k) {
+        comments(k, "uvs");
+        append_record(text, format, turn, "vt", {g.uv(k).u, g.uv(k).v});
+    }
+    for (long k = 0; k < g.points(); ++k) {
+        comments(k, "normals");
+        append_record(text, format, turn, "vn", {g.normal(k).x, g.normal(k).y, g.normal(k).z});
+    }
+    text += "s 1" + end;
     char line[256];
     for (long t = 0; t < g.triangles(); ++t) {
+        comments(t, "faces");
         long c[3];
         g.corners(t, c);
         text += "f";
@@ -277,7 +296,7 @@ std::string grid_mesh(const Grid& g)
             std::snprintf(line, sizeof line, " %ld/%ld/%ld", k + 1, k + 1, k + 1);
             text += line;
         }
-        text += "\n";
+        text += end;
     }
     return text;
 }
@@ -356,11 +375,11 @@ std::string mtl_path_for(const std::string& obj_path)
 
 std::string base_name(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
 
-int write_mesh(long triangles, bool exporter, const std::string& path)
+int write_mesh(long triangles, bool exporter, const MeshFormat& format, const std::string& path)
 {
     const Grid g = grid_of(triangles);
     if (!exporter)
-        return write_file(path, grid_mesh(g)) ? 0 : 1;
+        return write_file(path, grid_mesh(g, format)) ? 0 : 1;
     const std::string mtl = mtl_path_for(path);
     return write_file(mtl, exporter_materials()) && write_file(path, exporter_mesh(g, base_name(mtl))) ? 0 : 1;
 }
@@ -369,13 +388,19 @@ int write_mesh(long triangles, bool exporter, const std::string& path)
 
 int main(int argc, char** argv)
 {
-    if (argc >= 4 && argc <= 5 && std::string(argv[1]) == "--mesh") {
+    if (argc >= 4 && argc <= 6 && std::string(argv[1]) == "--mesh") {
         const bool exporter = argc == 5 && std::string(argv[3]) == "--exporter";
-        if (argc == 4 || exporter)
-            return write_mesh(std::atol(argv[2]), exporter, argv[argc - 1]);
+        const MeshFormat* format =
+            argc == 6 && std::string(argv[3]) == "--format" ? mesh_format_named(argv[4]) : &mesh_formats().front();
+        if ((argc == 4 || exporter || argc == 6) && format)
+            return write_mesh(std::atol(argv[2]), exporter, *format, argv[argc - 1]);
     }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: make_models DIR | make_models --mesh TRIANGLES [--exporter] FILE\n");
+        std::fprintf(stderr, "usage: make_models DIR | make_models --mesh TRIANGLES [--exporter | --format NAME] FILE\n");
+        std::fprintf(stderr, "formats:");
+        for (const MeshFormat& f : mesh_formats())
+            std::fprintf(stderr, " %s", f.name);
+        std::fprintf(stderr, "\n");
         return 2;
     }
     const std::string dir = argv[1];
