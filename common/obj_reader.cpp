@@ -862,35 +862,37 @@ SPOTSCENE_INLINE bool quick_int(Cursor& c, int& value, int& digits)
     return true;
 }
 
-// `count` numbers of the exporters' shape "[-]d.ddd" with `width` (1 to 8) fraction
+// `Count` numbers of the exporters' shape "[-]d.ddd" with `Width` (1 to 8) fraction
 // digits, each after a single space, the last ended by white space. Every field but
-// the sign stands at a fixed offset, so no load waits for a number's length. False,
-// with nothing taken, for anything else.
-SPOTSCENE_INLINE bool quick_fixed_floats(Cursor& c, float* values, int count, int width)
+// the sign stands at a fixed offset, so no load waits for a number's length, and the
+// shape's masks and scales are constants. False, with nothing taken, for anything else.
+template <int Count, int Width>
+SPOTSCENE_INLINE bool quick_fixed_floats(Cursor& c, float* values)
 {
-    const ptrdiff_t longest = 4 + width;  // blank, sign, digit, point and fraction
-    if (c.end - c.p <= count * longest + 8)
+    constexpr ptrdiff_t kLongest = 4 + Width;  // blank, sign, digit, point and fraction
+    constexpr int kFirst = Width < 6 ? Width : 6, kSecond = Width - kFirst;  // fraction digits in each load
+    constexpr uint64_t kShapeMask =
+        (kFirst == 6 ? ~uint64_t(0) : (uint64_t(1) << (8 * (kFirst + 2))) - 1) & ~uint64_t(0xFF00);
+    constexpr uint64_t kSecondMask = (uint64_t(1) << (8 * kSecond)) - 1;
+    if (c.end - c.p <= Count * kLongest + 8)
         return false;
-    const int first = std::min(width, 6), second = width - first;  // fraction digits in each load
-    const uint64_t shape_mask = (first == 6 ? ~uint64_t(0) : (uint64_t(1) << (8 * (first + 2))) - 1) & ~uint64_t(0xFF00);
-    const uint64_t second_mask = (uint64_t(1) << (8 * second)) - 1;
     const char* p = c.p;
     uint64_t wrong = 0;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < Count; ++i) {
         wrong |= static_cast<uint64_t>(*p != ' ');
         const bool negative = p[1] == '-';
         p += 1 + negative;
         const uint64_t bytes = load8(p);
-        wrong |= (non_digits(bytes) & shape_mask) | static_cast<uint64_t>(((bytes >> 8) & 0xFF) != '.');
-        uint64_t digits = static_cast<uint64_t>(bytes & 0xF) * kTens64[width] +
-                          uint64_t(digits_value(bytes >> 16, first)) * kTens[second];
-        if (second > 0) {
+        wrong |= (non_digits(bytes) & kShapeMask) | static_cast<uint64_t>(((bytes >> 8) & 0xFF) != '.');
+        uint64_t digits = static_cast<uint64_t>(bytes & 0xF) * kTens64[Width] +
+                          uint64_t(digits_value(bytes >> 16, kFirst)) * kTens[kSecond];
+        if (kSecond > 0) {
             const uint64_t more = load8(p + 8);
-            wrong |= non_digits(more) & second_mask;
-            digits += digits_value(more, second);
+            wrong |= non_digits(more) & kSecondMask;
+            digits += digits_value(more, kSecond > 0 ? kSecond : 1);
         }
-        values[i] = fixed_value(digits, width, negative);
-        p += 2 + width;
+        values[i] = fixed_value(digits, Width, negative);
+        p += 2 + Width;
     }
     if (wrong != 0 || !is_space(static_cast<unsigned char>(*p)))
         return false;
@@ -898,13 +900,31 @@ SPOTSCENE_INLINE bool quick_fixed_floats(Cursor& c, float* values, int count, in
     return true;
 }
 
+// The fixed shape of `width` fraction digits, 0 for none.
+template <int Count>
+SPOTSCENE_INLINE bool quick_fixed_floats(Cursor& c, float* values, int width)
+{
+    switch (width) {
+    case 1: return quick_fixed_floats<Count, 1>(c, values);
+    case 2: return quick_fixed_floats<Count, 2>(c, values);
+    case 3: return quick_fixed_floats<Count, 3>(c, values);
+    case 4: return quick_fixed_floats<Count, 4>(c, values);
+    case 5: return quick_fixed_floats<Count, 5>(c, values);
+    case 6: return quick_fixed_floats<Count, 6>(c, values);
+    case 7: return quick_fixed_floats<Count, 7>(c, values);
+    case 8: return quick_fixed_floats<Count, 8>(c, values);
+    default: return false;
+    }
+}
+
 // `count` numbers; `width` is the fraction width of the fixed shape to try first,
 // learnt from the first number of the last record of this kind read otherwise.
-SPOTSCENE_INLINE bool quick_record(Cursor& c, float* values, int count, int& width)
+template <int Count>
+SPOTSCENE_INLINE bool quick_record(Cursor& c, float* values, int& width)
 {
-    if (width > 0 && quick_fixed_floats(c, values, count, width))
+    if (quick_fixed_floats<Count>(c, values, width))
         return true;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < Count; ++i) {
         int shape;
         if (!quick_float(c, values[i], shape))
             return false;
@@ -1367,21 +1387,21 @@ SPOTSCENE_INLINE Step quick_step(Cursor& c, ObjModel& m)
     switch (keyword) {
     case Keyword::Position: {
         vec3 p(0.0f);
-        if (!quick_record(c, &p.x, 3, m.float_width[0]))
+        if (!quick_record<3>(c, &p.x, m.float_width[0]))
             return Step::Unsure;
         m.positions.push_back(p);
         break;
     }
     case Keyword::Normal: {
         vec3 n(0.0f);
-        if (!quick_record(c, &n.x, 3, m.float_width[2]))
+        if (!quick_record<3>(c, &n.x, m.float_width[2]))
             return Step::Unsure;
         m.normals.push_back(n);
         break;
     }
     case Keyword::TexCoord: {
         vec2 uv(0.0f);
-        if (!quick_record(c, &uv.x, 2, m.float_width[1]))
+        if (!quick_record<2>(c, &uv.x, m.float_width[1]))
             return Step::Unsure;
         uv.y = -uv.y;
         m.uvs.push_back(uv);
