@@ -728,40 +728,69 @@ inline float fixed_value(uint64_t digits, int fraction, bool negative)
     return negative ? -magnitude : magnitude;
 }
 
-// The exporters' shapes after the sign: one digit, the point and one to eight digits,
-// or "%e"'s, those and an exponent of a sign and two or three digits. `width` is the
-// fraction's digit count, or 0 with an exponent.
+// The float nearest to a decimal whose leading digits are `digits` (below 10^15) times
+// 10^exponent, with more digits after them when `truncated`: the decimal then lies
+// between digits and digits + 1 units, and where both ends round to one float (near_float
+// sure of each) the rounding, which keeps order, gives it that float too.
+inline bool near_float_between(uint64_t digits, bool truncated, int exponent, bool negative, float& value)
+{
+    float upper;
+    return near_float(digits, exponent, negative, value) &&
+           (!truncated || (near_float(digits + 1, exponent, negative, upper) && upper == value));
+}
+
+// The exporters' shapes after the sign: a single digit, or one digit, the point and
+// one to 21 digits (in three loads), either with "%e"'s exponent of a sign and two or
+// three digits. `width` is the fraction's digit count, or 0 for a single digit or with
+// an exponent. Up to eight decimals the value is always the nearest float
+// (fixed_value); with more, or an exponent, the first fourteen decimals go to
+// near_float_between, which declines the rare values it cannot be sure of.
 SPOTSCENE_INLINE bool quick_fixed_float(const Cursor& c, const char*& p, bool negative, float& value, int& width)
 {
     const uint64_t bytes = load8(p);
-    if (!is_digit(static_cast<char>(bytes)) || static_cast<char>(bytes >> 8) != '.')
+    if (!is_digit(static_cast<char>(bytes)))
         return false;
+    if (static_cast<char>(bytes >> 8) != '.') {
+        if (!ends_token(c, p + 1))
+            return false;
+        value = decimal_value(bytes & 0xF, 0, negative);
+        width = 0;
+        p += 1;
+        return true;
+    }
     int fraction = digit_run(bytes >> 16);  // at most 6: the shifted-in bytes are no digits
     if (fraction == 0)
         return false;
     uint64_t digits = static_cast<uint64_t>(bytes & 0xF) * kTens[fraction] + digits_value(bytes >> 16, fraction);
-    if (fraction == 6 && c.end - p >= 16) {
+    int dropped = 0;  // decimals past the fourteenth
+    if (fraction == 6 && c.end - p >= 24) {
         const uint64_t more = load8(p + 8);
         const int extra = digit_run(more);
-        if (extra > 2)
-            return false;
-        digits = digits * kTens[extra] + (extra > 0 ? digits_value(more, extra) : 0);
+        digits = digits * kTens64[extra] + (extra > 0 ? digits_value(more, extra) : 0);
         fraction += extra;
+        if (extra == 8) {
+            dropped = digit_run(load8(p + 16));
+            if (dropped == 8)
+                return false;
+        }
     }
-    const char* after = p + 2 + fraction;
-    width = fraction;
+    const char* after = p + 2 + fraction + dropped;
+    width = dropped > 0 ? 0 : fraction;
     if ((*after | 0x20) == 'e' && c.end - after > 5 && (after[1] == '-' || after[1] == '+') && is_digit(after[2]) &&
         is_digit(after[3])) {
         const int three = is_digit(after[4]);
         int exponent = (after[2] - '0') * 10 + (after[3] - '0');
         if (three)
             exponent = exponent * 10 + (after[4] - '0');
-        if (!near_float(digits, (after[1] == '-' ? -exponent : exponent) - fraction, negative, value))
+        if (!near_float_between(digits, dropped > 0, (after[1] == '-' ? -exponent : exponent) - fraction, negative,
+                                value))
             return false;
         after += 4 + three;
         width = 0;
-    } else {
+    } else if (fraction <= 8) {
         value = fixed_value(digits, fraction, negative);
+    } else if (!near_float_between(digits, dropped > 0, -fraction, negative, value)) {
+        return false;
     }
     if (!ends_token(c, after))
         return false;
@@ -770,9 +799,8 @@ SPOTSCENE_INLINE bool quick_fixed_float(const Cursor& c, const char*& p, bool ne
 }
 
 // fast_float's exact reading of the number at `start` (after its sign), taken when it
-// ends a token: kept out of the reading loop, where it is rare, and large. Where it
-// stops at white space, the scan functions stop there too.
-SPOTSCENE_NOINLINE bool quick_exact_float(Cursor& c, const char* start, bool negative, float& value)
+// ends a token. Where it stops at white space, the scan functions stop there too.
+SPOTSCENE_INLINE bool quick_exact_float(Cursor& c, const char* start, bool negative, float& value)
 {
     if (!is_digit(*start) && *start != '.')
         return false;
@@ -782,52 +810,6 @@ SPOTSCENE_NOINLINE bool quick_exact_float(Cursor& c, const char* start, bool neg
     if (negative)
         value = -value;
     c.p = result.ptr;
-    return true;
-}
-
-// Any other plain decimal, from `start` after its sign: digits [. digits] [e [sign]
-// digits], ended by white space. Up to seven whole and fifteen fraction digits (19 in
-// all) with a small exponent, the "%.9g", "%.8f" and "%e" forms and most others, are
-// read in three loads and take one division; longer ones, and the rare values near the
-// middle between two floats, take fast_float's exact reading. Declines what the scan
-// functions might read otherwise.
-inline bool quick_long_float(Cursor& c, const char* start, bool negative, float& value)
-{
-    uint32_t whole_value, first = 0, second = 0;
-    const int whole = quick_digits(c, start, whole_value);
-    const char* p = start + whole;
-    int fraction = 0;
-    uint64_t digits = whole_value;
-    if (whole < 8 && p < c.end && *p == '.') {
-        const int r1 = quick_digits(c, p + 1, first);
-        const int r2 = r1 == 8 ? quick_digits(c, p + 9, second) : 0;
-        fraction = r1 + r2;
-        digits = (digits * kTens64[r1] + first) * kTens64[r2] + second;
-        p += 1 + fraction;
-    }
-    if (whole == 8 || fraction == 16 || whole + fraction > 19)
-        return quick_exact_float(c, start, negative, value);
-    if (whole + fraction == 0)
-        return false;
-    int exponent = 0;
-    if (p < c.end && (*p | 0x20) == 'e') {
-        const bool negative_exponent = p + 1 < c.end && p[1] == '-';
-        if (p + 1 < c.end && (p[1] == '-' || p[1] == '+'))
-            ++p;
-        uint32_t e = 0;
-        const int e_digits = quick_digits(c, ++p, e);
-        if (e_digits == 0 || e_digits > 4)
-            return false;
-        p += e_digits;
-        exponent = negative_exponent ? -static_cast<int>(e) : static_cast<int>(e);
-    }
-    if (!ends_token(c, p))
-        return false;
-    if (whole <= kShortWhole && fraction <= kShortFraction && exponent == 0)
-        value = decimal_value(digits, fraction, negative);
-    else if (!near_float(digits, exponent - fraction, negative, value))
-        return quick_exact_float(c, start, negative, value);
-    c.p = p;
     return true;
 }
 
@@ -848,7 +830,7 @@ SPOTSCENE_INLINE bool quick_float(Cursor& c, float& value, int& width)
         c.p = p;
         return true;
     }
-    return quick_long_float(c, start, negative, value);
+    return quick_exact_float(c, start, negative, value);
 }
 // One to seven digits, ended by a character that is not one: the whole "%d" input item.
 SPOTSCENE_INLINE bool quick_int(Cursor& c, int& value, int& digits)
@@ -917,20 +899,22 @@ SPOTSCENE_INLINE bool quick_fixed_floats(Cursor& c, float* values, int width)
     }
 }
 
-// `count` numbers; `width` is the fraction width of the fixed shape to try first,
-// learnt from the first number of the last record of this kind read otherwise.
+// `Count` numbers; `width` is the fraction width of the fixed shape to try first,
+// learnt from the last record of this kind read otherwise when all its numbers had
+// that shape (0 otherwise: a record of mixed widths goes number by number).
 template <int Count>
 SPOTSCENE_INLINE bool quick_record(Cursor& c, float* values, int& width)
 {
     if (quick_fixed_floats<Count>(c, values, width))
         return true;
+    int common = 0;
     for (int i = 0; i < Count; ++i) {
         int shape;
         if (!quick_float(c, values[i], shape))
             return false;
-        if (i == 0)
-            width = shape;
+        common = i == 0 || shape == common ? shape : 0;
     }
+    width = common;
     return true;
 }
 
