@@ -7,11 +7,16 @@
 #endif
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
+
+#include <fast_float/fast_float.h>
 
 #include "null_device.h"
 #include "obj_formats.h"
@@ -311,6 +316,67 @@ TEST_P(WorkPerMiB, StaysBoundedWhateverTheNumberFormat)
 
 INSTANTIATE_TEST_SUITE_P(Formats, WorkPerMiB, ::testing::ValuesIn(mesh_formats()),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// Numbers of one whole digit and `decimals` decimals, as the quick reading takes them
+// at fixed offsets, each held to fast_float's exact reading of the same text: random
+// digits, with and without an exponent, and the middles between two floats printed
+// to that many decimals, which land within a digit of the middle (or on it, where
+// the middle has so few decimals), where the rounding must still come out right.
+class QuickDecimals : public ::testing::TestWithParam<int> {};
+
+std::vector<std::string> decimal_texts(int decimals)
+{
+    std::mt19937 random(static_cast<unsigned>(decimals));
+    std::uniform_int_distribution<int> digit(0, 9), exponent(-30, 30);
+    std::uniform_real_distribution<float> unit(0.0f, 10.0f);
+    std::vector<std::string> texts;
+    char text[64];
+    for (int i = 0; i < 2000; ++i) {
+        std::string digits = std::to_string(digit(random)) + ".";
+        for (int d = 0; d < decimals; ++d)
+            digits += static_cast<char>('0' + digit(random));
+        const char* sign = i % 3 == 0 ? "-" : i % 3 == 1 ? "" : "+";
+        texts.push_back(sign + digits);
+        std::snprintf(text, sizeof text, "%s%se%+03d", sign, digits.c_str(), exponent(random));
+        texts.push_back(text);
+        const float plain = unit(random);
+        const double middle = (double(plain) + double(std::nextafter(plain, 20.0f))) / 2;
+        std::snprintf(text, sizeof text, "%s%.*f", sign, decimals, middle);
+        texts.push_back(text);
+        const float scaled = plain * std::pow(10.0f, static_cast<float>(exponent(random)));
+        std::snprintf(text, sizeof text, "%s%.*e", sign, decimals,
+                      (double(scaled) + double(std::nextafter(scaled, 2 * scaled))) / 2);
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+TEST_P(QuickDecimals, AreTheNearestFloats)
+{
+    const std::vector<std::string> texts = decimal_texts(GetParam());
+    std::string file = "vt 0 0\nvn 0 0 1\n";
+    for (size_t i = 0; i + 3 <= texts.size(); i += 3) {
+        const std::string face = std::to_string(i / 3 + 1) + "/1/1";
+        file += "v " + texts[i] + " " + texts[i + 1] + " " + texts[i + 2] + "\nf " + face + " " + face + " " + face +
+                "\n";
+    }
+    const Loaded l = load_text(file);
+    ASSERT_TRUE(l.r.ok) << l.output;
+    ASSERT_EQ(l.r.positions.size(), texts.size() / 3 * 3);
+    int wrong = 0;
+    for (size_t i = 0; i < l.r.positions.size(); ++i) {
+        const std::string& text = texts[i / 3 * 3 + i % 3];
+        const char* from = text.c_str() + (text[0] == '+');
+        float exact = 0;
+        fast_float::from_chars(from, text.c_str() + text.size(), exact);
+        const float got = l.r.positions[i / 3 * 3][static_cast<int>(i % 3)];
+        if (std::memcmp(&got, &exact, sizeof got) != 0 && ++wrong <= 5)
+            ADD_FAILURE() << text << " read as " << got << ", nearest float " << exact;
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Decimals, QuickDecimals, ::testing::Range(1, 22));
 
 // A file changed while it is read, after the reader's second read: the model is
 // refused with the read-error line, and the arrays stay as they were.

@@ -169,6 +169,12 @@ const std::vector<std::string> kTricky = {
     numbers("1.17549435e-38", "1.1754942e-38", "2.3509886e-38"),
     numbers("1e+", "1e-x", "1ee5"),
     numbers("1.5e3.5", "1e5e", "0.5e+-1"),
+    // Decimals of fourteen to 21 and more digits, truncated where the quick reading
+    // keeps fourteen, a middle between two floats written out in full, single digits.
+    numbers("1.123456789012345678901", "-9.999999999999999999999", "1.1234567890123456789012"),
+    numbers("8.000000476837158203125", "1.000000059604644775390", "8.000000476837158203124e-01"),
+    numbers("7", "+0", "-0"),
+    numbers("7x", "-9e", "5.00000000000000x"),
 };
 
 // A mesh of some megabytes, as exporters write them but with a few irregular records
