@@ -851,8 +851,10 @@ SPOTSCENE_INLINE bool quick_int(Cursor& c, int& value, int& digits)
 template <int Count, int Width>
 SPOTSCENE_INLINE bool quick_fixed_floats(Cursor& c, float* values)
 {
-    constexpr ptrdiff_t kLongest = 4 + Width;  // blank, sign, digit, point and fraction
-    constexpr int kFirst = Width < 6 ? Width : 6, kSecond = Width - kFirst;  // fraction digits in each load
+    // A number's most bytes (blank, sign, digit, point and fraction), and its fraction
+    // digits in the first and the second load.
+    constexpr ptrdiff_t kLongest = 4 + Width;
+    constexpr int kFirst = Width < 6 ? Width : 6, kSecond = Width - kFirst;
     constexpr uint64_t kShapeMask =
         (kFirst == 6 ? ~uint64_t(0) : (uint64_t(1) << (8 * (kFirst + 2))) - 1) & ~uint64_t(0xFF00);
     constexpr uint64_t kSecondMask = (uint64_t(1) << (8 * kSecond)) - 1;
@@ -887,15 +889,24 @@ template <int Count>
 SPOTSCENE_INLINE bool quick_fixed_floats(Cursor& c, float* values, int width)
 {
     switch (width) {
-    case 1: return quick_fixed_floats<Count, 1>(c, values);
-    case 2: return quick_fixed_floats<Count, 2>(c, values);
-    case 3: return quick_fixed_floats<Count, 3>(c, values);
-    case 4: return quick_fixed_floats<Count, 4>(c, values);
-    case 5: return quick_fixed_floats<Count, 5>(c, values);
-    case 6: return quick_fixed_floats<Count, 6>(c, values);
-    case 7: return quick_fixed_floats<Count, 7>(c, values);
-    case 8: return quick_fixed_floats<Count, 8>(c, values);
-    default: return false;
+        case 1:
+            return quick_fixed_floats<Count, 1>(c, values);
+        case 2:
+            return quick_fixed_floats<Count, 2>(c, values);
+        case 3:
+            return quick_fixed_floats<Count, 3>(c, values);
+        case 4:
+            return quick_fixed_floats<Count, 4>(c, values);
+        case 5:
+            return quick_fixed_floats<Count, 5>(c, values);
+        case 6:
+            return quick_fixed_floats<Count, 6>(c, values);
+        case 7:
+            return quick_fixed_floats<Count, 7>(c, values);
+        case 8:
+            return quick_fixed_floats<Count, 8>(c, values);
+        default:
+            return false;
     }
 }
 

@@ -357,8 +357,8 @@ TEST_P(QuickDecimals, AreTheNearestFloats)
     std::string file = "vt 0 0\nvn 0 0 1\n";
     for (size_t i = 0; i + 3 <= texts.size(); i += 3) {
         const std::string face = std::to_string(i / 3 + 1) + "/1/1";
-        file += "v " + texts[i] + " " + texts[i + 1] + " " + texts[i + 2] + "\nf " + face + " " + face + " " + face +
-                "\n";
+        file +=
+            "v " + texts[i] + " " + texts[i + 1] + " " + texts[i + 2] + "\nf " + face + " " + face + " " + face + "\n";
     }
     const Loaded l = load_text(file);
     ASSERT_TRUE(l.r.ok) << l.output;
