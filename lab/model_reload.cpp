@@ -10,7 +10,6 @@
 #include "models.h"
 #include "obj_messages.h"
 #include "obj_reader.h"
-#include "obj_reader_internal.h"
 
 // Choices of the reload:
 // - A file is read only when stat says it is a regular file: a FIFO, a directory or a
@@ -19,10 +18,9 @@
 // - The file is opened here rather than by loadOBJ, which waits for a key on the
 //   console when a file cannot be opened; the reading and its messages are the
 //   reader's own (readOBJ).
-// - The lab reads every model as a stream, never mapped: a mapped file truncated
-//   while it is read would end the process with SIGBUS. A file that changes while
-//   it is read gives a model cut short or refused; its stamp has changed too, so the
-//   next polls read it again once it has settled.
+// - A file that changes while it is read is refused by the reader with its read-error
+//   line; its stamp has changed too, so the next polls read it again once it has
+//   settled.
 
 namespace {
 
@@ -73,7 +71,6 @@ void take_news(GLuint index, WatchNews news, const char* done)
 
 void start_models()
 {
-    obj_reader_internal::sizes.smallest_mapped = SIZE_MAX;
     glGenVertexArrays(NumVAOs, VAOs);
     for (GLuint index = 0; index < NumVAOs; ++index) {
         glGenBuffers(NumObjBuffers, ObjBuffers[index]);
