@@ -884,30 +884,15 @@ SPOTSCENE_INLINE bool quick_fixed_floats(Cursor& c, float* values)
     return true;
 }
 
-// The fixed shape of `width` fraction digits, 0 for none.
-template <int Count>
+// The fixed shape of `width` fraction digits (from `Width` on), false for 0 or more than eight.
+template <int Count, int Width = 1>
 SPOTSCENE_INLINE bool quick_fixed_floats(Cursor& c, float* values, int width)
 {
-    switch (width) {
-        case 1:
-            return quick_fixed_floats<Count, 1>(c, values);
-        case 2:
-            return quick_fixed_floats<Count, 2>(c, values);
-        case 3:
-            return quick_fixed_floats<Count, 3>(c, values);
-        case 4:
-            return quick_fixed_floats<Count, 4>(c, values);
-        case 5:
-            return quick_fixed_floats<Count, 5>(c, values);
-        case 6:
-            return quick_fixed_floats<Count, 6>(c, values);
-        case 7:
-            return quick_fixed_floats<Count, 7>(c, values);
-        case 8:
-            return quick_fixed_floats<Count, 8>(c, values);
-        default:
-            return false;
-    }
+    if (width == Width)
+        return quick_fixed_floats<Count, Width>(c, values);
+    if constexpr (Width < 8)
+        return quick_fixed_floats<Count, Width + 1>(c, values, width);
+    return false;
 }
 
 // `Count` numbers; `width` is the fraction width of the fixed shape to try first,
