@@ -25,7 +25,7 @@ MaterialProperties material(vec4 ambient, vec4 diffuse, vec4 specular, float shi
 
 LightProperties spot_light(vec4 colour, vec4 position)
 {
-    return {3, {0.0f, 0.0f, 0.0f}, vec4(0.0f, 0.0f, 0.0f, 1.0f), colour, colour, position,
+    return {SpotLight, {0.0f, 0.0f, 0.0f}, vec4(0.0f, 0.0f, 0.0f, 1.0f), colour, colour, position,
             vec4(0.0f, -1.0f, 0.0f, 0.0f), 20.0f, 20.0f, {0.0f, 0.0f}};
 }
 
@@ -55,7 +55,7 @@ void build_materials()
 void build_lights()
 {
     const vec4 white(1.0f, 1.0f, 1.0f, 1.0f);
-    const LightProperties whitePointLight = {2, {0.0f, 0.0f, 0.0f}, vec4(0.0f, 0.0f, 0.0f, 1.0f),
+    const LightProperties whitePointLight = {PointLight, {0.0f, 0.0f, 0.0f}, vec4(0.0f, 0.0f, 0.0f, 1.0f),
                                              white, white, vec4(0.0f, 5.0f, 0.0f, 1.0f),
                                              vec4(0.0f), 0.0f, 0.0f, {0.0f, 0.0f}};
     const LightProperties redSpotLight = spot_light(vec4(1.0f, 0.0f, 0.0f, 1.0f), vec4(-6.0f, 4.0f, 0.0f, 1.0f));

@@ -7,7 +7,7 @@
 
 int main(int /*argc*/, char** /*argv*/)
 {
-    // 1. The window and its context, with the GL entry points loaded.
+    // The window and its context, with the GL entry points loaded.
     GLFWwindow* window = CreateWindow("Sparkveil");
     if (!window) {
         std::fprintf(stderr, "ERROR: could not open window with GLFW3\n");
@@ -16,7 +16,7 @@ int main(int /*argc*/, char** /*argv*/)
     }
     std::printf("OpenGL window successfully created\n");
 
-    // 2 to 7: callbacks, buffers, program, GL state, camera and clock.
+    // The scene: callbacks, buffers, program, GL state, camera and clock (lifecycle.h).
     start_scene(window);
 
     // The close flag, set by the window system or by Escape, is looked at only here.
