@@ -118,7 +118,8 @@ void write_ppm(const char* path, const std::vector<unsigned char>& rgba)
     std::fprintf(f, "P6\n%d %d\n255\n", ww, hh);
     for (int y = hh - 1; y >= 0; --y)
         for (int x = 0; x < ww; ++x)
-            std::fwrite(&rgba[(static_cast<size_t>(y) * static_cast<size_t>(ww) + static_cast<size_t>(x)) * 4], 1, 3, f);
+            std::fwrite(&rgba[(static_cast<size_t>(y) * static_cast<size_t>(ww) + static_cast<size_t>(x)) * 4], 1, 3,
+                        f);
     std::fclose(f);
 }
 

@@ -63,10 +63,13 @@ const BadInput kBadInputs[] = {
     {"directory", true, true, [](const std::string& p, const std::string&) { return mkdir(p.c_str(), 0755) == 0; }},
     {"random_binary", true, true, [](const std::string& p, const std::string&) { return put(p, random_bytes(4096)); }},
     {"nul_inside", true, true,
-     [](const std::string& p, const std::string& g) { return put(p, g.substr(0, g.size() / 2) + '\0' + g.substr(g.size() / 2)); }},
+     [](const std::string& p, const std::string& g) {
+         return put(p, g.substr(0, g.size() / 2) + '\0' + g.substr(g.size() / 2));
+     }},
     {"truncated_face", true, false,
      [](const std::string& p, const std::string& g) { return put(p, g.substr(0, g.rfind("\nf ") + 9)); }},
-    {"index_zero", true, false, [](const std::string& p, const std::string& g) { return put(p, with_face(g, "f 0/1/1 1/1/1 1/1/1")); }},
+    {"index_zero", true, false,
+     [](const std::string& p, const std::string& g) { return put(p, with_face(g, "f 0/1/1 1/1/1 1/1/1")); }},
     {"index_negative", true, false,
      [](const std::string& p, const std::string& g) { return put(p, with_face(g, "f 1/1/1 -1/1/1 1/1/1")); }},
     {"index_past_end", true, false,

@@ -77,7 +77,8 @@ Image drawn_scene(const std::string& window, double seconds)
     if (cube.first >= 10 && cube.second <= 71 && std::abs(cube.second - cube.first - 20) <= 3)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "red along the cube's track from sample " << cube.first << " to "
-                                         << cube.second << ", expected 20 +- 3 samples within [10, 71]; picture saved as "
+                                         << cube.second
+                                         << ", expected 20 +- 3 samples within [10, 71]; picture saved as "
                                          << save_failure(image, "viewer_cube");
 }
 
