@@ -106,7 +106,8 @@ protected:
 
     void put(const std::string& name, const std::string& text) { write_file(dir.path(), name, text); }
 
-    // Loads "../lighting.vert" then "../lighting.frag"; returns the program.
+    // Loads the shaders that `entries` names (paths from root/build, such as `pair`),
+    // keeping what the loader prints in `printed`; returns the program.
     GLuint load(ShaderFileEntry (&entries)[3])
     {
         testing::internal::CaptureStderr();
