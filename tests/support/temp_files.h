@@ -26,6 +26,8 @@ private:
 // removed, with everything in it, when the test process exits normally.
 std::string make_temp_dir();
 
+// Writes `bytes` to `path`; false when they cannot all be written.
+bool write_file(const std::string& path, const std::string& bytes);
 // Writes `bytes` to dir/name and returns the path.
 std::string write_file(const std::string& dir, const std::string& name, const std::string& bytes);
 
