@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdio>
 #include <iostream>
+#include <string>
 
 // Choices of this loader:
 // - Every failure deletes the shader objects made so far (every entry's `shader`
@@ -61,29 +62,35 @@ GLuint fail(GLuint program, ShaderFileEntry* entries)
     return 0;
 }
 
-void print_shader_log(GLuint shader, const char* filename)
+namespace {
+
+// The info log of a shader or a program, read with that kind's two queries (their
+// signatures are the same).
+std::string info_log(GLuint object, PFNGLGETSHADERIVPROC get_value, PFNGLGETSHADERINFOLOGPROC get_log)
 {
     GLint len = 0;
-    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &len);
+    get_value(object, GL_INFO_LOG_LENGTH, &len);
     GLchar* log = new GLchar[len + 1];
     log[0] = 0;
-    glGetShaderInfoLog(shader, len, &len, log);
+    get_log(object, len, &len, log);
     log[len] = 0;
-    std::cerr << "Shader compilation failed:" << "(" << filename << ") " << log << std::endl;
+    const std::string text = log;
     delete[] log;
+    return text;
+}
+
+void print_shader_log(GLuint shader, const char* filename)
+{
+    std::cerr << "Shader compilation failed:" << "(" << filename << ") "
+              << info_log(shader, glGetShaderiv, glGetShaderInfoLog) << std::endl;
 }
 
 void print_program_log(GLuint program)
 {
-    GLint len = 0;
-    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &len);
-    GLchar* log = new GLchar[len + 1];
-    log[0] = 0;
-    glGetProgramInfoLog(program, len, &len, log);
-    log[len] = 0;
-    std::cerr << "Shader linking failed: " << log << std::endl;
-    delete[] log;
+    std::cerr << "Shader linking failed: " << info_log(program, glGetProgramiv, glGetProgramInfoLog) << std::endl;
 }
+
+}  // namespace
 
 }  // namespace
 
