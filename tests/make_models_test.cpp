@@ -51,8 +51,9 @@ TEST_P(BadCommandLine, IsAUsageErrorAndWritesNothing)
     EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, BadCommandLine, ::testing::ValuesIn(kBadLines),
-                         [](const auto& info) { return std::string(info.param.name); });
+std::string line_name(const ::testing::TestParamInfo<BadLine>& line) { return line.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Lines, BadCommandLine, ::testing::ValuesIn(kBadLines), line_name);
 
 TEST(MakeModels, MeshOfAFewTrianglesSaysItsCountFirst)
 {
