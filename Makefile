@@ -1,4 +1,5 @@
 # make run    build the viewer and start it from build/ (under Xvfb when there is no display)
+# make lab    build the lab and start it from build/ (under Xvfb, a picture with its panel, when there is no display)
 # make test   build and run every test, the sanitizer build's and the other platforms' included (as CI does)
 # make check  the everyday run: the plain and the sanitizer builds' tests, without the other platforms
 # make bench  build and run the benchmarks and print their table
@@ -7,7 +8,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 4)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: run test check plain-and-sanitize bench build clean fuzz check-shaders scan-readings libcxx windows
+.PHONY: run lab test check plain-and-sanitize bench build clean fuzz check-shaders scan-readings libcxx windows
 
 # BUILD_TARGET names the one target to build (every target when empty).
 BUILD_TARGET ?=
@@ -19,6 +20,11 @@ run:
 	@sh tools/install-deps.sh run
 	@$(MAKE) --no-print-directory build BUILD_TARGET=spotscene
 	@sh tools/run-viewer.sh
+
+lab:
+	@sh tools/install-deps.sh lab
+	@$(MAKE) --no-print-directory build BUILD_TARGET=spotscene_lab
+	@sh tools/run-viewer.sh lab
 
 # The sanitizer build's configuration (make test, make check, make fuzz).
 SANITIZE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DSPOTSCENE_SANITIZE=ON
@@ -49,7 +55,7 @@ plain-and-sanitize:
 # macOS stand-in: clang with libc++ (Apple's C++ library, cmake/clang-libcxx.cmake)
 # against the library versions Homebrew ships: GLFW, Dear ImGui, fast_float and
 # tinyobjloader built once from Debian's next release's sources with libc++, and
-# GoogleTest from Debian's (tools/libcxx-deps.sh). The viewer, the tools and the unit
+# GoogleTest from Debian's (tools/libcxx-deps.sh). The viewer, the lab, the tools and the unit
 # tests are built, and the unit tests run. A new prefix is configured afresh, so that
 # no library found before it stays in the cache.
 # (A toolchain file counts at a tree's first configure only; CMake warns when it is given
@@ -58,7 +64,7 @@ toolchain = $$(test -f $(1)/CMakeCache.txt || echo -DCMAKE_TOOLCHAIN_FILE=$(2))
 libcxx: build-libcxx/deps/prefix/done
 	cmake -S . -B build-libcxx $(call toolchain,build-libcxx,cmake/clang-libcxx.cmake) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_PREFIX_PATH=$(CURDIR)/build-libcxx/deps/prefix -DSPOTSCENE_WERROR=ON
-	cmake --build build-libcxx -j $(JOBS) --target spotscene check_shaders prepare_model make_models unit_tests
+	cmake --build build-libcxx -j $(JOBS) --target spotscene spotscene_lab check_shaders prepare_model make_models unit_tests
 	cd build-libcxx && ctest --output-on-failure -R '^unit_tests$$'
 
 build-libcxx/deps/prefix/done:

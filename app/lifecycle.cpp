@@ -1,5 +1,7 @@
 #include "lifecycle.h"
 
+#include <cstdio>
+
 #include "camera.h"
 #include "drawing.h"
 #include "input.h"
@@ -8,13 +10,19 @@
 #include "program.h"
 #include "scene.h"
 #include "shader_loader.h"
+#include "window.h"
 
-namespace {
-
-const char* lighting_vertex_shader = "../lighting.vert";
-const char* lighting_frag_shader = "../lighting.frag";
-
-}  // namespace
+GLFWwindow* open_scene_window(const char* title)
+{
+    GLFWwindow* window = CreateWindow(title);
+    if (!window) {
+        std::fprintf(stderr, "ERROR: could not open window with GLFW3\n");
+        glfwTerminate();
+        return nullptr;
+    }
+    std::printf("OpenGL window successfully created\n");
+    return window;
+}
 
 // The start-up once main has made the window and its context.
 void start_scene(GLFWwindow* window)
@@ -43,14 +51,25 @@ void start_scene(GLFWwindow* window)
     lighting_program = LoadShaders(shaders);
     look_up_lighting_names();
 
-    // The fixed GL state: back-face culling, depth test, alpha blending, grey clear colour.
+    // The fixed GL state.
+    set_fixed_gl_state();
+
+    // The first camera position, and the clock.
+    start_camera_and_clock();
+}
+
+void set_fixed_gl_state()
+{
+    // Back-face culling, depth test, alpha blending, grey clear colour.
     glEnable(GL_CULL_FACE);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glClearColor(0.4f, 0.4f, 0.4f, 1.0f);
+}
 
-    // The first camera position, and the clock.
+void start_camera_and_clock()
+{
     eye = compute_eye();
     elTime = glfwGetTime();
 }

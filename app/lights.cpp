@@ -16,60 +16,98 @@ GLuint upload_uniform_buffer(const void* data, GLsizeiptr size)
     return buffer;
 }
 
-namespace {
-
-MaterialProperties material(vec4 ambient, vec4 diffuse, vec4 specular, float shininess)
+// The records are written out member by member, one a line, in the shape the lab's
+// "Copy as C++" prints, so that what a learner finds there can be pasted over them.
+std::vector<MaterialProperties> scene_materials()
 {
-    return {ambient, diffuse, specular, shininess, {0.0f, 0.0f, 0.0f}};
+    const MaterialProperties wood = {vec4(0.66f, 0.46f, 0.16f, 1.0f),  // ambient
+                                     vec4(0.66f, 0.46f, 0.16f, 1.0f),  // diffuse
+                                     vec4(0.8f, 0.6f, 0.6f, 1.0f),     // specular
+                                     32.0f,                            // shininess
+                                     {0.0f, 0.0f, 0.0f}};              // padding
+
+    const MaterialProperties redPlastic = {vec4(0.3f, 0.0f, 0.0f, 1.0f),  // ambient
+                                           vec4(0.6f, 0.0f, 0.0f, 1.0f),  // diffuse
+                                           vec4(0.8f, 0.6f, 0.6f, 1.0f),  // specular
+                                           32.0f,                         // shininess
+                                           {0.0f, 0.0f, 0.0f}};           // padding
+
+    const MaterialProperties whitePlastic = {vec4(0.3f, 0.3f, 0.3f, 1.0f),  // ambient
+                                             vec4(0.6f, 0.6f, 0.6f, 1.0f),  // diffuse
+                                             vec4(0.8f, 0.6f, 0.6f, 1.0f),  // specular
+                                             32.0f,                         // shininess
+                                             {0.0f, 0.0f, 0.0f}};           // padding
+
+    const MaterialProperties whiteAcrylic = {vec4(0.3f, 0.3f, 0.3f, 0.6f),  // ambient
+                                             vec4(0.6f, 0.6f, 0.6f, 0.6f),  // diffuse
+                                             vec4(0.8f, 0.6f, 0.6f, 0.6f),  // specular
+                                             32.0f,                         // shininess
+                                             {0.0f, 0.0f, 0.0f}};           // padding
+    return {wood, redPlastic, whitePlastic, whiteAcrylic};
 }
 
-LightProperties spot_light(vec4 colour, vec4 position)
+std::vector<LightProperties> scene_lights()
 {
-    return {SpotLight, {0.0f, 0.0f, 0.0f}, vec4(0.0f, 0.0f, 0.0f, 1.0f), colour, colour, position,
-            vec4(0.0f, -1.0f, 0.0f, 0.0f), 20.0f, 20.0f, {0.0f, 0.0f}};
-}
+    const LightProperties whitePointLight = {PointLight,                    // type
+                                             {0.0f, 0.0f, 0.0f},            // padding
+                                             vec4(0.0f, 0.0f, 0.0f, 1.0f),  // ambient
+                                             vec4(1.0f, 1.0f, 1.0f, 1.0f),  // diffuse
+                                             vec4(1.0f, 1.0f, 1.0f, 1.0f),  // specular
+                                             vec4(0.0f, 5.0f, 0.0f, 1.0f),  // position
+                                             vec4(0.0f, 0.0f, 0.0f, 0.0f),  // direction
+                                             0.0f,                          // spotCutoff
+                                             0.0f,                          // spotExponent
+                                             {0.0f, 0.0f}};                 // padding
 
-}  // namespace
+    const LightProperties redSpotLight = {SpotLight,                      // type
+                                          {0.0f, 0.0f, 0.0f},             // padding
+                                          vec4(0.0f, 0.0f, 0.0f, 1.0f),   // ambient
+                                          vec4(1.0f, 0.0f, 0.0f, 1.0f),   // diffuse
+                                          vec4(1.0f, 0.0f, 0.0f, 1.0f),   // specular
+                                          vec4(-6.0f, 4.0f, 0.0f, 1.0f),  // position
+                                          vec4(0.0f, -1.0f, 0.0f, 0.0f),  // direction
+                                          20.0f,                          // spotCutoff
+                                          20.0f,                          // spotExponent
+                                          {0.0f, 0.0f}};                  // padding
+
+    const LightProperties greenSpotLight = {SpotLight,                      // type
+                                            {0.0f, 0.0f, 0.0f},             // padding
+                                            vec4(0.0f, 0.0f, 0.0f, 1.0f),   // ambient
+                                            vec4(0.0f, 1.0f, 0.0f, 1.0f),   // diffuse
+                                            vec4(0.0f, 1.0f, 0.0f, 1.0f),   // specular
+                                            vec4(0.0f, 4.0f, 0.0f, 1.0f),   // position
+                                            vec4(0.0f, -1.0f, 0.0f, 0.0f),  // direction
+                                            20.0f,                          // spotCutoff
+                                            20.0f,                          // spotExponent
+                                            {0.0f, 0.0f}};                  // padding
+
+    const LightProperties blueSpotLight = {SpotLight,                      // type
+                                           {0.0f, 0.0f, 0.0f},             // padding
+                                           vec4(0.0f, 0.0f, 0.0f, 1.0f),   // ambient
+                                           vec4(0.0f, 0.0f, 1.0f, 1.0f),   // diffuse
+                                           vec4(0.0f, 0.0f, 1.0f, 1.0f),   // specular
+                                           vec4(6.0f, 4.0f, 0.0f, 1.0f),   // position
+                                           vec4(0.0f, -1.0f, 0.0f, 0.0f),  // direction
+                                           20.0f,                          // spotCutoff
+                                           20.0f,                          // spotExponent
+                                           {0.0f, 0.0f}};                  // padding
+    return {whitePointLight, redSpotLight, greenSpotLight, blueSpotLight};
+}
 
 void build_materials()
 {
-    const vec4 shared_specular(0.8f, 0.6f, 0.6f, 1.0f);
-    const MaterialProperties wood = material(vec4(0.66f, 0.46f, 0.16f, 1.0f),
-                                             vec4(0.66f, 0.46f, 0.16f, 1.0f), shared_specular, 32.0f);
-    const MaterialProperties redPlastic = material(vec4(0.3f, 0.0f, 0.0f, 1.0f),
-                                                   vec4(0.6f, 0.0f, 0.0f, 1.0f), shared_specular, 32.0f);
-    const MaterialProperties whitePlastic = material(vec4(0.3f, 0.3f, 0.3f, 1.0f),
-                                                     vec4(0.6f, 0.6f, 0.6f, 1.0f), shared_specular, 32.0f);
-    const MaterialProperties whiteAcrylic = material(vec4(0.3f, 0.3f, 0.3f, 0.6f),
-                                                     vec4(0.6f, 0.6f, 0.6f, 0.6f),
-                                                     vec4(0.8f, 0.6f, 0.6f, 0.6f), 32.0f);
-    Materials.push_back(wood);
-    Materials.push_back(redPlastic);
-    Materials.push_back(whitePlastic);
-    Materials.push_back(whiteAcrylic);
-
-    MaterialBuffers = upload_uniform_buffer(
-        Materials.data(), static_cast<GLsizeiptr>(Materials.size() * sizeof(MaterialProperties)));
+    Materials = scene_materials();
+    MaterialBuffers =
+        upload_uniform_buffer(Materials.data(), static_cast<GLsizeiptr>(Materials.size() * sizeof(MaterialProperties)));
 }
 
 void build_lights()
 {
-    const vec4 white(1.0f, 1.0f, 1.0f, 1.0f);
-    const LightProperties whitePointLight = {PointLight, {0.0f, 0.0f, 0.0f}, vec4(0.0f, 0.0f, 0.0f, 1.0f),
-                                             white, white, vec4(0.0f, 5.0f, 0.0f, 1.0f),
-                                             vec4(0.0f), 0.0f, 0.0f, {0.0f, 0.0f}};
-    const LightProperties redSpotLight = spot_light(vec4(1.0f, 0.0f, 0.0f, 1.0f), vec4(-6.0f, 4.0f, 0.0f, 1.0f));
-    const LightProperties greenSpotLight = spot_light(vec4(0.0f, 1.0f, 0.0f, 1.0f), vec4(0.0f, 4.0f, 0.0f, 1.0f));
-    const LightProperties blueSpotLight = spot_light(vec4(0.0f, 0.0f, 1.0f, 1.0f), vec4(6.0f, 4.0f, 0.0f, 1.0f));
-    Lights.push_back(whitePointLight);
-    Lights.push_back(redSpotLight);
-    Lights.push_back(greenSpotLight);
-    Lights.push_back(blueSpotLight);
-
+    Lights = scene_lights();
     numLights = static_cast<GLuint>(Lights.size());
     for (GLuint i = 0; i < numLights; ++i)
         lightOn[i] = 1;
 
-    LightBuffers = upload_uniform_buffer(
-        Lights.data(), static_cast<GLsizeiptr>(Lights.size() * sizeof(LightProperties)));
+    LightBuffers =
+        upload_uniform_buffer(Lights.data(), static_cast<GLsizeiptr>(Lights.size() * sizeof(LightProperties)));
 }

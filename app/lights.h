@@ -66,6 +66,11 @@ extern GLuint MaterialBuffers;                     // uniform buffer holding Mat
 // A new uniform buffer holding `size` bytes from `data`, left bound to GL_UNIFORM_BUFFER.
 GLuint upload_uniform_buffer(const void* data, GLsizeiptr size);
 
+// The scene's own records, in index order: what start-up builds (and the lab's Reset
+// puts back).
+std::vector<MaterialProperties> scene_materials();
+std::vector<LightProperties> scene_lights();
+
 // Fill Materials and upload it to MaterialBuffers.
 void build_materials();
 // Fill Lights, switch every light on and upload Lights to LightBuffers.

@@ -1,20 +1,13 @@
 // spotscene: six objects on a wooden base under a white point light and red, green
 // and blue spot lights. Start-up runs top to bottom, then the frame loop.
-#include <cstdio>
-
 #include "lifecycle.h"
-#include "window.h"
 
 int main(int /*argc*/, char** /*argv*/)
 {
     // The window and its context, with the GL entry points loaded.
-    GLFWwindow* window = CreateWindow("Sparkveil");
-    if (!window) {
-        std::fprintf(stderr, "ERROR: could not open window with GLFW3\n");
-        glfwTerminate();
+    GLFWwindow* window = open_scene_window("Sparkveil");
+    if (!window)
         return 1;
-    }
-    std::printf("OpenGL window successfully created\n");
 
     // The scene: callbacks, buffers, program, GL state, camera and clock (lifecycle.h).
     start_scene(window);

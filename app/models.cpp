@@ -43,9 +43,14 @@ void load_object(GLuint index)
     std::vector<glm::vec2> uvCoords;
     std::vector<glm::vec3> normals;
     loadOBJ(objFiles[index], vertices, uvCoords, normals);
-    numVertices[index] = static_cast<GLint>(vertices.size());
-
     glGenBuffers(NumObjBuffers, ObjBuffers[index]);
+    fill_object_buffers(index, vertices, uvCoords, normals);
+}
+
+void fill_object_buffers(GLuint index, const std::vector<glm::vec4>& vertices, const std::vector<glm::vec2>& uvCoords,
+                         const std::vector<glm::vec3>& normals)
+{
+    numVertices[index] = static_cast<GLint>(vertices.size());
     glBindVertexArray(VAOs[index]);
     fill_buffer(ObjBuffers[index][PosBuffer], posCoords, numVertices[index], vertices.data());
     fill_buffer(ObjBuffers[index][NormBuffer], normCoords, numVertices[index], normals.data());

@@ -3,6 +3,9 @@
 
 #include <GL/glew.h>
 
+#include <glm/glm.hpp>
+#include <vector>
+
 enum ModelIndex : GLuint { Cube = 0, Sphere = 1, Octahedron = 2, HalfCircle = 3, Cylinder = 4, NumVAOs = 5 };
 enum ObjBufferSlot : GLuint { PosBuffer = 0, NormBuffer = 1, TexBuffer = 2, NumObjBuffers = 3 };
 
@@ -18,3 +21,7 @@ extern const GLint texCoords;                    // floats per texture coordinat
 void build_geometry();
 // Loads model `index` into its three buffers; a file that fails to load gives empty buffers.
 void load_object(GLuint index);
+// Puts one corner array per attribute into model `index`'s buffers (made by
+// load_object), replacing what they held.
+void fill_object_buffers(GLuint index, const std::vector<glm::vec4>& vertices, const std::vector<glm::vec2>& uvCoords,
+                         const std::vector<glm::vec3>& normals);

@@ -2,6 +2,9 @@
 
 #include "shader_contract.h"
 
+const char* const lighting_vertex_shader = "../lighting.vert";
+const char* const lighting_frag_shader = "../lighting.frag";
+
 GLuint lighting_program = 0;
 GLint lighting_vPos = -1;
 GLint lighting_vNorm = -1;

@@ -3,6 +3,9 @@
 
 #include <GL/glew.h>
 
+extern const char* const lighting_vertex_shader;  // "../lighting.vert", relative to the working directory
+extern const char* const lighting_frag_shader;    // "../lighting.frag"
+
 extern GLuint lighting_program;              // linked program, 0 when loading failed
 extern GLint lighting_vPos;                  // attribute "vPosition"
 extern GLint lighting_vNorm;                 // attribute "vNormal"

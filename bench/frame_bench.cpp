@@ -9,16 +9,16 @@
 //                   they do not change
 //   picture check   both frames draw the same state; the pictures must agree
 //   rounds          blocks of FRAMES frames per variant, interleaved and rotated
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <string>
 #include <vector>
 
 #include "camera.h"
 #include "drawing.h"
+#include "frame_rounds.h"
 #include "lifecycle.h"
 #include "lights.h"
 #include "models.h"
@@ -101,14 +101,6 @@ void bare_frame()
 
 // ---- picture check ----
 
-std::vector<unsigned char> back_buffer()
-{
-    std::vector<unsigned char> pixels(static_cast<size_t>(ww) * static_cast<size_t>(hh) * 4);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, ww, hh, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    return pixels;
-}
-
 // A picture as a binary PPM, rows from the bottom up as the GL reads them.
 void write_ppm(const char* path, const std::vector<unsigned char>& rgba)
 {
@@ -132,9 +124,7 @@ int picture_difference()
     lean_picture();
     const std::vector<unsigned char> lean = back_buffer();
     glfwSwapBuffers(window);
-    int largest = 0;
-    for (size_t i = 0; i < viewer.size(); ++i)
-        largest = std::max(largest, std::abs(viewer[i] - lean[i]));
+    const int largest = largest_difference(viewer, lean);
     if (largest > 3) {
         write_ppm("frame_bench_viewer.ppm", viewer);
         write_ppm("frame_bench_lean.ppm", lean);
@@ -142,34 +132,7 @@ int picture_difference()
     return largest;
 }
 
-// ---- rounds ----
-
-struct Variant {
-    const char* name;
-    void (*frame)();
-    std::vector<double> fps;
-};
-
-struct Spread {
-    double median, min, max;
-};
-
-Spread spread(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return {values[values.size() / 2], values.front(), values.back()};
-}
-
-double frames_per_second(void (*frame)(), int frames)
-{
-    glFinish();
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < frames; ++i)
-        frame();
-    glFinish();
-    const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
-    return frames / seconds.count();
-}
+// ---- start ----
 
 bool start_viewer_quietly()
 {
@@ -192,30 +155,15 @@ int main(int argc, char** argv)
     set_lean_state();
     const int difference = picture_difference();
     if (difference > 3) {
-        std::fprintf(stderr, "frame_bench: the lean frame's picture differs by up to %d/255 "
-                             "(frame_bench_viewer.ppm, frame_bench_lean.ppm)\n", difference);
+        std::fprintf(stderr,
+                     "frame_bench: the lean frame's picture differs by up to %d/255 "
+                     "(frame_bench_viewer.ppm, frame_bench_lean.ppm)\n",
+                     difference);
         return 1;
     }
     std::vector<Variant> variants = {{"viewer", viewer_frame, {}}, {"lean", lean_frame, {}}, {"bare", bare_frame, {}}};
-    for (Variant& v : variants)
-        frames_per_second(v.frame, frames / 4);  // warm-up
-    for (int r = 0; r < rounds; ++r)
-        for (size_t k = 0; k < variants.size(); ++k) {
-            Variant& v = variants[(static_cast<size_t>(r) + k) % variants.size()];
-            v.fps.push_back(frames_per_second(v.frame, frames));
-        }
-    // A round's blocks run back to back, so the ratio within a round leaves out most of
-    // what the machine's other work does to the rates.
-    const Variant& lean = variants[1];
-    std::printf("variant fps_median fps_min fps_max x_lean_median x_lean_min x_lean_max picture_difference\n");
-    for (const Variant& v : variants) {
-        std::vector<double> ratios;
-        for (size_t r = 0; r < v.fps.size(); ++r)
-            ratios.push_back(v.fps[r] / lean.fps[r]);
-        const Spread fps = spread(v.fps), ratio = spread(ratios);
-        std::printf("%s %.1f %.1f %.1f %.3f %.3f %.3f %d\n", v.name, fps.median, fps.min, fps.max, ratio.median,
-                    ratio.min, ratio.max, difference);
-    }
+    run_rounds(variants, rounds, frames);
+    print_rounds(variants, variants[1], "picture_difference", std::to_string(difference));
     glfwTerminate();
     return 0;
 }

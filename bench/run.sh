@@ -6,8 +6,10 @@
 #   helpers      columns picked by header name; median, min and max
 #   meshes       generated into build/meshes once per generator build
 #   readers      bit-for-bit check, then one process per reading, rotated
+#   formats      the same, on a mesh in each number format and layout files have
 #   frame        bench/frame_bench, interleaved inside the one process
 #   start-up     process start to first swapped frame, warm and without shader cache
+#   lab          a fragment shader's save to the first frame drawn with it
 set -e
 here=$(cd "$(dirname "$0")" && pwd)
 build="$here/../build"
@@ -22,16 +24,25 @@ mkdir -p meshes "$out"
 # ---- helpers ----
 
 # values FILE COLUMN [NAME=VALUE...]: COLUMN of each row whose NAME columns hold VALUE.
+# A file may hold several tables, each opening with its header after a blank line; only
+# the tables that have COLUMN are read.
 values() {
   file=$1; column=$2; shift 2
   awk -v column="$column" -v filters="$*" '
-    NR == 1 { for (i = 1; i <= NF; i++) at[$i] = i; n = split(filters, f, " "); next }
+    BEGIN { n = split(filters, f, " "); header = 1 }
+    NF == 0 { header = 1; next }
+    header { split("", at); for (i = 1; i <= NF; i++) at[$i] = i; header = 0; next }
+    !(column in at) { next }
     { for (k = 1; k <= n; k++) { split(f[k], kv, "="); if ($at[kv[1]] != kv[2]) next } print $at[column] }' "$file"
 }
 # Median, min and max of the numbers on standard input.
 summary() { sort -g | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)], v[1], v[NR] }'; }
-# The triangle count of a mesh: the word before "triangles" on its first line.
-triangles() { head -n 1 "$1" | awk '{ for (i = 1; i < NF; i++) if ($(i + 1) ~ /^triangles/) print $i }'; }
+# The triangle count of a mesh: the word before "triangles" on its first line, or
+# else its count of face lines.
+triangles() {
+  n=$(head -n 1 "$1" | awk '{ for (i = 1; i < NF; i++) if ($(i + 1) ~ /^triangles/) print $i }')
+  [ -n "$n" ] && echo "$n" || grep -c '^f ' "$1"
+}
 # The item at (ROUND + K) modulo the count of the items that follow: the rotation.
 rotated() { r=$1; k=$2; shift 2; i=$(( (r + k) % $# + 1 )); eval echo "\${$i}"; }
 
@@ -54,11 +65,28 @@ for layout in grid exporter; do
   done
 done
 
+# One mesh of a million triangles per number format and layout that files have: the
+# grid as make_models writes it in each, and the exporter mesh rewritten by
+# prepare_model (round-trip "%.9g" numbers). six_decimals is the grid above.
+formats="six_decimals four_decimals eight_decimals round_trip_9g round_trip_17g exponents integers mixed_widths crlf comments_and_groups"
+format_meshes=""
+for f in $formats; do
+  mesh=meshes/${f}_1000000.obj
+  [ $f = six_decimals ] && mesh=meshes/grid_1000000.obj
+  [ "$mesh" -nt make_models ] || ./make_models --mesh 1000000 --format $f "$mesh"
+  format_meshes="$format_meshes $mesh"
+done
+prepared=meshes/prepare_model_1000000.obj
+if ! [ "$prepared" -nt make_models ] || ! [ "$prepared" -nt prepare_model ]; then
+  ./prepare_model meshes/exporter_1000000.obj "$prepared" > /dev/null
+fi
+format_meshes="$format_meshes $prepared"
+
 # ---- readers ----
 
 ./bench/obj_read_once --list > "$out/contenders.txt"
 contenders=$(awk '{ print $1 }' "$out/contenders.txt")
-./bench/obj_read_once --check $meshes > "$out/check.txt" || true
+./bench/obj_read_once --check $(echo $meshes $format_meshes | tr ' ' '\n' | sort -u) > "$out/check.txt" || true
 if grep -q differs "$out/check.txt"; then
   echo "Not timed, their arrays differ from ours:"
   grep differs "$out/check.txt" | sed 's/^/  /'
@@ -66,17 +94,25 @@ if grep -q differs "$out/check.txt"; then
 fi
 skipped() { grep -q "^$1 $2 differs" "$out/check.txt"; }
 
-echo "mesh contender run $(./bench/obj_read_once --header)" > "$out/readers.txt"
-count=$(echo $contenders | wc -w)
-for r in $(seq 1 "$runs"); do
-  for mesh in $meshes; do
-    for k in $(seq 0 $((count - 1))); do
-      c=$(rotated "$r" "$k" $contenders)
-      skipped "$c" "$mesh" && continue
-      if line=$(./bench/obj_read_once "$c" "$mesh"); then echo "$mesh $c $r $line" >> "$out/readers.txt"; fi
+# time_readers FILE "MESHES" CONTENDERS...: RUNS rounds, each mesh by every contender
+# in the round's rotation, one process a reading, into FILE.
+time_readers() {
+  file=$1; list=$2; shift 2
+  echo "mesh contender run $(./bench/obj_read_once --header)" > "$file"
+  for r in $(seq 1 "$runs"); do
+    for mesh in $list; do
+      for k in $(seq 0 $(($# - 1))); do
+        c=$(rotated "$r" "$k" "$@")
+        skipped "$c" "$mesh" && continue
+        if line=$(./bench/obj_read_once "$c" "$mesh"); then echo "$mesh $c $r $line" >> "$file"; fi
+      done
     done
   done
-done
+}
+time_readers "$out/readers.txt" "$meshes" $contenders
+# The formats: ours, fast_obj and rapidobj on each mesh.
+format_contenders=$(for c in ours fast_obj rapidobj; do echo "$contenders" | grep -qx "$c" && echo "$c"; done)
+time_readers "$out/formats.txt" "$format_meshes" $format_contenders
 
 label() { awk -v m="$1" -v t="$(triangles "$1")" 'BEGIN { sub(/^.*\//, "", m); sub(/_.*/, "", m); printf "%s %.0f M", m, t / 1e6 }'; }
 ms() { values "$out/readers.txt" seconds mesh="$1" contender="$2" | summary; }
@@ -105,6 +141,29 @@ for m in $meshes; do
 done
 echo
 
+# A mesh's format: its name less the triangle count.
+format_of() { basename "$1" .obj | sed 's/_[0-9]*$//; s/^grid$/six_decimals (grid)/'; }
+fms() { values "$out/formats.txt" seconds mesh="$1" contender="$2" | summary; }
+printf '| format, 1 M triangles | MB |'
+for c in $format_contenders; do printf ' %s ms | %s MB/s |' "$c" "$c"; done
+echo ' fast_obj time / ours |'
+printf '|---|---|'; for c in $format_contenders; do printf -- '---|---|'; done; echo '---|'
+for m in $format_meshes; do
+  bytes=$(wc -c < "$m")
+  awk -v f="$(format_of $m)" -v n="$bytes" 'BEGIN { printf "| %s | %.0f |", f, n / 1e6 }'
+  for c in $format_contenders; do
+    set -- $(fms "$m" "$c")
+    if [ $# -eq 3 ]; then
+      awk -v a="$1" -v b="$2" -v c="$3" -v n="$bytes" 'BEGIN { printf " %.0f (%.0f to %.0f) | %.0f |", a * 1e3, b * 1e3, c * 1e3, n / a / 1e6 }'
+    else
+      printf ' not timed | |'
+    fi
+  done
+  ours=$(fms "$m" ours | cut -d' ' -f1); theirs=$(fms "$m" fast_obj | cut -d' ' -f1)
+  if [ -n "$ours" ] && [ -n "$theirs" ]; then awk -v o="$ours" -v t="$theirs" 'BEGIN { printf " %.2f |\n", t / o }'; else echo ' |'; fi
+done
+echo
+
 echo "| reader, peak memory | mesh | growth of peak resident set, MB | output arrays, MB | x arrays |"
 echo "|---|---|---|---|---|"
 for m in $meshes; do
@@ -120,6 +179,14 @@ echo
 
 # ---- frame ----
 
+# frame_row FILE VARIANT BASELINE NAME: a table row of a frame benchmark's figures for
+# VARIANT, with its rate over BASELINE's frame paired within each round.
+frame_row() {
+  awk -v v="$4" -v a="$(values "$1" fps_median variant="$2")" -v b="$(values "$1" fps_min variant="$2")" \
+    -v c="$(values "$1" fps_max variant="$2")" -v x="$(values "$1" x_$3_median variant="$2")" \
+    -v y="$(values "$1" x_$3_min variant="$2")" -v z="$(values "$1" x_$3_max variant="$2")" \
+    'BEGIN { printf "| %s | %.0f (%.0f to %.0f) | %.3f (%.3f to %.3f) |\n", v, a, b, c, x, y, z }'
+}
 if ./bench/frame_bench 31 100 > "$out/frame.txt"; then
   frame() { values "$out/frame.txt" "$1" variant="$2"; }
   echo "| frame at 640 x 480 | frames/s | x lean frame, paired |"
@@ -130,9 +197,7 @@ if ./bench/frame_bench 31 100 > "$out/frame.txt"; then
       lean) name="lean: same six draws, no redundant state" ;;
       bare) name="bare loop: clear and swap" ;;
     esac
-    awk -v v="$name" -v a="$(frame fps_median $v)" -v b="$(frame fps_min $v)" -v c="$(frame fps_max $v)" \
-      -v x="$(frame x_lean_median $v)" -v y="$(frame x_lean_min $v)" -v z="$(frame x_lean_max $v)" \
-      'BEGIN { printf "| %s | %.0f (%.0f to %.0f) | %.3f (%.3f to %.3f) |\n", v, a, b, c, x, y, z }'
+    frame_row "$out/frame.txt" $v lean "$name"
   done
   echo
   echo "Pictures of the viewer's and the lean frame: largest channel difference $(frame picture_difference viewer)/255."
@@ -192,4 +257,23 @@ for c in viewer bare second; do
   echo
 done
 echo
+
+# ---- the lab: idle and frame ----
+
+. "$here/lab.sh"
+
+# ---- lab: save to picture ----
+
+if [ -x bench/lab_latency ]; then
+  if ./bench/lab_latency $((runs * 3)) > "$out/lab_latency.txt"; then
+    lab() { values "$out/lab_latency.txt" "$1"; }
+    echo "| lab, save to picture, ms ($(lab saves) saves) | median | min | max |"
+    echo "|---|---|---|---|"
+    echo "| write of lighting.frag to the first frame with its program | $(lab write_to_frame_median) | $(lab write_to_frame_min) | $(lab write_to_frame_max) |"
+    echo "| of which: change seen by a poll to that frame | $(lab seen_to_frame_median) | $(lab seen_to_frame_min) | $(lab seen_to_frame_max) |"
+  else
+    echo "Lab latency benchmark failed: see the message above."
+  fi
+  echo
+fi
 echo "Load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -14,6 +14,9 @@ void print_obj_index_out_of_range(size_t face, const char* path, const int (&ind
 void print_obj_loaded(size_t corners);
 void print_obj_read_error(const char* path);
 void print_obj_out_of_memory(const char* path);
+// The line of the reader's last refusal, as printed (without its line end); empty
+// before the first. For a program that also shows it elsewhere.
+const char* last_obj_refusal();
 
 // Prints the "Loading" line, opens the file in `mode` and hands it to `read_stream`
 // (the reading after that line); a file that cannot be opened is reported and the

@@ -4,11 +4,12 @@
 //
 // Index of this file
 // [SECTION] Choices of this reader
-// [SECTION] Text in memory (a mapped file, or a stream read in growing blocks)
+// [SECTION] Inlining, and the tests' seam (obj_reader_internal.h)
+// [SECTION] Text in memory (the file read a window at a time into one buffer)
 // [SECTION] Characters and keywords
 // [SECTION] Exact decimals
 // [SECTION] The exact scans (fscanf's "%127s", "%f", "%d", fgets)
-// [SECTION] The quick scans (SWAR digit arithmetic, the exporters' fixed shapes)
+// [SECTION] The quick scans (SWAR digit arithmetic, the exporters' fixed shapes, round-trip forms)
 // [SECTION] Assembling the model (records, faces, deferred faces, hand-over)
 // [SECTION] Reading a file
 // [SECTION] Entry points
@@ -16,6 +17,7 @@
 #include "obj_reader.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -34,10 +36,13 @@
 #include <intrin.h>  // _BitScanForward64
 #endif
 #if defined(__unix__) || defined(__APPLE__)
-#define SPOTSCENE_MAP_FILES 1
+#define SPOTSCENE_POSIX_FILES 1
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#elif defined(_WIN32)
+#include <sys/stat.h>
+#include <sys/types.h>
 #endif
 
 //-----------------------------------------------------------------------------
@@ -52,9 +57,16 @@
 // - A read error (a directory given as the model, a failing disk) refuses the file
 //   with its own line instead of passing for the end of the file.
 // - Memory running out while a model is read refuses that model with its own line.
-// - A regular file of a megabyte or more is mapped (where the system can), so it is
-//   never copied; a file that shrinks while it is read is not guarded against.
+// - A regular file is read into a buffer a window at a time, not mapped; a file whose
+//   size or time of change differs at the end of the reading from the start (rewritten
+//   or cut short while it was read) is refused with the read-error line.
+// - The corner arrays are sized from samples of a regular file of a megabyte or more
+//   and, when that falls short, grown by what the rest of the file needs at the bytes
+//   per corner read so far, checked at each window: never doubled.
 
+//-----------------------------------------------------------------------------
+// [SECTION] Inlining, and the tests' seam
+//-----------------------------------------------------------------------------
 // The quick scans and the corner writing inlined into the reading loop, whatever the
 // compiler's size limits.
 #if defined(_MSC_VER) && !defined(__clang__)
@@ -63,6 +75,14 @@
 #define SPOTSCENE_INLINE inline __attribute__((always_inline))
 #else
 #define SPOTSCENE_INLINE inline
+#endif
+// A function that is never inlined, not even into a flattened one.
+#if defined(_MSC_VER) && !defined(__clang__)
+#define SPOTSCENE_NOINLINE __declspec(noinline)
+#elif defined(__GNUC__) || defined(__clang__)
+#define SPOTSCENE_NOINLINE __attribute__((noinline))
+#else
+#define SPOTSCENE_NOINLINE
 #endif
 // Everything a function calls inlined into it (the arrays' appends included).
 #if (defined(__GNUC__) || defined(__clang__)) && !(defined(_MSC_VER) && !defined(__clang__))
@@ -74,6 +94,7 @@
 namespace obj_reader_internal {
 Sizes sizes;
 StreamCounters stream_counters;
+void (*after_read)(uint64_t reads) = nullptr;
 }  // namespace obj_reader_internal
 
 namespace {
@@ -87,124 +108,110 @@ using obj_reader_internal::stream_counters;
 //-----------------------------------------------------------------------------
 // [SECTION] Text in memory
 //-----------------------------------------------------------------------------
-// The part of the file in memory is data[0, end). A stream buffer has kPadding
-// readable bytes past `end`, which the quick scans' eight-byte loads may touch; a
-// mapping has none, so its last stretch is copied into a padded buffer before the
-// quick scans reach it. From `token` on, bytes are kept when more is read, so that
-// the word being scanned stays in one piece.
+// The part of the file in memory is data[0, end), with kPadding readable bytes past
+// `end`, which the quick scans' eight-byte loads may touch. From `token` on, bytes are
+// kept when more is read, so that the word being scanned stays in one piece. The file
+// is read into this buffer, a window at a time, rather than mapped: a mapped file that
+// shrinks while it is read faults on its missing pages, and the reading into a buffer
+// that stays in the cache is about as fast.
 
 constexpr size_t kPadding = 8;
-constexpr size_t kMappedWindow = size_t(1) << 22;  // bytes of a mapping read between releases
-constexpr int kEnd = -1;                           // no more characters
+constexpr int kEnd = -1;  // no more characters
 
 struct ObjText {
-    std::FILE* file = nullptr;  // the stream still being read; null on a mapping
+    std::FILE* file = nullptr;
     const char* data = nullptr;
     size_t pos = 0, end = 0, token = 0;
+    uint64_t offset = 0;  // bytes of the file before data[0]
     bool at_end = false;  // nothing lies beyond `end`
-    bool padded = true;   // kPadding readable bytes past `end`
     std::unique_ptr<char[]> buffer;
     size_t capacity = 0;
-    char* map = nullptr;  // the whole file, its first `released` bytes given back
-    size_t map_size = 0, released = 0;
-
-    ObjText() = default;
-    ObjText(const ObjText&) = delete;
-    ObjText& operator=(const ObjText&) = delete;
-    ~ObjText() { unmap(); }
-
-    void unmap()
-    {
-#ifdef SPOTSCENE_MAP_FILES
-        if (map && map_size > released)
-            munmap(map + released, map_size - released);
-#endif
-        map = nullptr;
-    }
 };
 
-enum class Use { Read, Write };
-
-// Brings the pages of [from, to) into memory in one call (Linux 5.14 and later) rather
-// than one page fault per page; elsewhere, or when refused, pages come as they are touched.
-void bring_in(const void* from, const void* to, Use use)
+// Brings the pages of [from, to) into memory for writing in one call (Linux 5.14 and
+// later) rather than one page fault per page; elsewhere, or when refused, pages come as
+// they are touched.
+void bring_in(const void* from, const void* to)
 {
 #if defined(__linux__) && defined(MADV_POPULATE_WRITE)
     static const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
     const uintptr_t start = reinterpret_cast<uintptr_t>(from) / page * page;
     const uintptr_t stop = reinterpret_cast<uintptr_t>(to) / page * page;
-    if (stop > start)
-        madvise(reinterpret_cast<void*>(start), stop - start,
-                use == Use::Read ? MADV_POPULATE_READ : MADV_POPULATE_WRITE);
+    if (stop > start) {
+        ++stream_counters.advice;
+        madvise(reinterpret_cast<void*>(start), stop - start, MADV_POPULATE_WRITE);
+    }
 #else
-    (void)from, (void)to, (void)use;
+    (void)from, (void)to;
+#endif
+}
+
+#if defined(__linux__)
+constexpr bool kGivesBack = true;  // whether give_back gives pages back
+#else
+constexpr bool kGivesBack = false;
+#endif
+
+// Gives the system back the whole pages of [from, to), which the reading will not read
+// again before it frees them, so that copying an array into larger room does not hold
+// both copies in memory at once.
+void give_back(const void* from, const void* to)
+{
+#if defined(__linux__)
+    static const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t start = (reinterpret_cast<uintptr_t>(from) + page - 1) / page * page;
+    const uintptr_t stop = reinterpret_cast<uintptr_t>(to) / page * page;
+    if (stop > start) {
+        ++stream_counters.advice;
+        madvise(reinterpret_cast<void*>(start), stop - start, MADV_DONTNEED);
+    }
+#else
+    (void)from, (void)to;
 #endif
 }
 
 // Bytes the quick reading wants in memory ahead of it.
 size_t ahead() { return std::max(sizes.ahead, 4 * kPadding); }
 
-// Maps a regular file of at least sizes.smallest_mapped bytes from its start,
-// read-only. False for a smaller one and where the system cannot (a pipe, a device, a
-// memory stream, too little address space): the stream is read.
-bool map_file(ObjText& t, std::FILE* file)
+// What the system says of an open file: its size, and when it was last changed.
+struct FileState {
+    bool regular = false;
+    uint64_t size = 0;
+    int64_t changed_s = 0, changed_ns = 0;
+    bool operator==(const FileState& o) const
+    {
+        return regular == o.regular && size == o.size && changed_s == o.changed_s && changed_ns == o.changed_ns;
+    }
+};
+
+FileState state_of(std::FILE* file)
 {
-#ifdef SPOTSCENE_MAP_FILES
-    const int fd = fileno(file);
+    FileState s;
+#if defined(_WIN32)
+    struct _stati64 st;
+    const int fd = _fileno(file);
+    if (fd < 0 || _fstati64(fd, &st) != 0 || (st.st_mode & _S_IFMT) != _S_IFREG || st.st_size < 0)
+        return s;
+    s.changed_s = static_cast<int64_t>(st.st_mtime);
+#elif defined(SPOTSCENE_POSIX_FILES)
     struct stat st;
-    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 ||
-        static_cast<size_t>(st.st_size) < sizes.smallest_mapped || std::ftell(file) != 0)
-        return false;
-    const size_t size = static_cast<size_t>(st.st_size);
-    void* map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-    if (map == MAP_FAILED)
-        return false;
-    madvise(map, size, MADV_SEQUENTIAL);
-    t.map = static_cast<char*>(map);
-    t.map_size = size;
-    t.data = t.map;
-    t.end = size;
-    t.at_end = true;
-    t.padded = false;
-    return true;
+    const int fd = fileno(file);
+    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0)
+        return s;
+#if defined(__linux__)
+    s.changed_s = static_cast<int64_t>(st.st_mtim.tv_sec);
+    s.changed_ns = static_cast<int64_t>(st.st_mtim.tv_nsec);
 #else
-    (void)t;
-    (void)file;
-    return false;
+    s.changed_s = static_cast<int64_t>(st.st_mtime);
 #endif
-}
-
-// Gives the system back the pages of a mapping that the reading has left behind, so
-// that the mapped file does not add to the memory the reading holds.
-void release_read(ObjText& t)
-{
-#ifdef SPOTSCENE_MAP_FILES
-    if (!t.map)
-        return;
-    static const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-    const size_t upto = std::min(t.pos, t.token) / page * page;
-    if (upto < t.released + kMappedWindow)
-        return;
-    munmap(t.map + t.released, upto - t.released);
-    t.released = upto;
+#endif
+#if defined(_WIN32) || defined(SPOTSCENE_POSIX_FILES)
+    s.regular = true;
+    s.size = static_cast<uint64_t>(st.st_size);
 #else
-    (void)t;
+    (void)file;  // nothing known: read as a stream, unchecked
 #endif
-}
-
-// The mapping's last stretch, from `pos` on, copied into a padded buffer.
-void copy_tail(ObjText& t)
-{
-    const size_t rest = t.end - t.pos;
-    t.buffer.reset(new char[rest + kPadding]);
-    std::memcpy(t.buffer.get(), t.data + t.pos, rest);
-    std::memset(t.buffer.get() + rest, 0, kPadding);
-    t.capacity = rest + kPadding;
-    t.unmap();
-    t.data = t.buffer.get();
-    t.end = rest;
-    t.pos = t.token = 0;
-    t.padded = true;
+    return s;
 }
 
 // Reads more of a stream, keeping data[token, end). Each read takes at least as many
@@ -212,7 +219,7 @@ void copy_tail(ObjText& t)
 // length costs time linear in its length.
 bool read_more(ObjText& t)
 {
-    if (t.at_end || !t.file)
+    if (t.at_end)
         return false;
     const size_t kept = t.end - t.token;
     const size_t block = std::min(sizes.largest_read, std::max(sizes.first_read, t.capacity));
@@ -231,10 +238,14 @@ bool read_more(ObjText& t)
         stream_counters.bytes_moved += kept;
     }
     t.data = t.buffer.get();
+    t.offset += t.token;
     t.pos -= t.token;
     t.end = kept;
     t.token = 0;
+    ++stream_counters.reads;
     const size_t got = std::fread(t.buffer.get() + kept, 1, t.capacity - kPadding - kept, t.file);
+    if (obj_reader_internal::after_read)
+        obj_reader_internal::after_read(stream_counters.reads);
     std::memset(t.buffer.get() + kept + got, 0, kPadding);
     if (got == 0) {
         t.at_end = true;  // end of file or a read error, as for the scan functions
@@ -655,20 +666,152 @@ SPOTSCENE_INLINE int quick_digits(const Cursor& c, const char* p, uint32_t& valu
 }
 
 constexpr uint32_t kTens[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+constexpr uint64_t kTens64[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
-// The exporters' shape after the sign: one digit, the point and one to six digits.
-SPOTSCENE_INLINE bool quick_fixed_float(const Cursor& c, const char*& p, bool negative, float& value)
+// The float nearest to digits x 10^exponent, when digits are below 2^53, |exponent| at
+// most 22 and one rounding of the double quotient or product gives it: that is correctly
+// rounded, within half a unit of the last of its 53 bits of the exact value, so its
+// rounding to 24 bits is the exact value's unless it lies within one unit of the
+// middle between two floats. False there, and for results outside the normal floats.
+inline bool near_float(uint64_t digits, int exponent, bool negative, float& value)
+{
+    static const double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (digits >= (uint64_t(1) << 53) || exponent < -22 || exponent > 22)
+        return false;
+    if (digits == 0) {
+        value = negative ? -0.0f : 0.0f;
+        return true;
+    }
+    const double exact = static_cast<double>(digits);
+    const double q = exponent < 0 ? exact / kPowers[-exponent] : exact * kPowers[exponent];
+    if (!(q >= 1.1754943508222875e-38 && q < 3.4028234663852886e38))
+        return false;
+    uint64_t bits;
+    std::memcpy(&bits, &q, sizeof bits);
+    const uint64_t below = bits & ((uint64_t(1) << 29) - 1);  // the bits a float drops
+    const uint64_t middle = uint64_t(1) << 28;
+    if (below + 1 >= middle && below <= middle + 1)
+        return false;
+    const float magnitude = static_cast<float>(q);
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+// The value of a fixed shape's digits with `fraction` (1 to 8) of them after the
+// point. Up to seven, decimal_value; with eight, the double quotient of the digits (at
+// most nine) and 10^8 is always rounded to the nearest float: it lies within 2^-53
+// (relatively) of the exact quotient, which lies at least 1/(2^25 10^8) from any
+// middle between two floats, or exactly on one (then the division is exact and the
+// rounding to float breaks the tie to even, as strtof does).
+inline float fixed_value(uint64_t digits, int fraction, bool negative)
+{
+    if (fraction <= kShortFraction)
+        return decimal_value(digits, fraction, negative);
+    const float magnitude = static_cast<float>(static_cast<double>(digits) / 1e8);
+    return negative ? -magnitude : magnitude;
+}
+
+// The exporters' shapes after the sign: one digit, the point and one to eight digits,
+// or "%e"'s, those and an exponent of a sign and two or three digits. `width` is the
+// fraction's digit count, or 0 with an exponent.
+SPOTSCENE_INLINE bool quick_fixed_float(const Cursor& c, const char*& p, bool negative, float& value, int& width)
 {
     const uint64_t bytes = load8(p);
     if (!is_digit(static_cast<char>(bytes)) || static_cast<char>(bytes >> 8) != '.')
         return false;
-    const int fraction = digit_run(bytes >> 16);  // at most 6: the shifted-in bytes are no digits
-    const char* after = p + 2 + fraction;
-    if (fraction == 0 || !ends_token(c, after))
+    int fraction = digit_run(bytes >> 16);  // at most 6: the shifted-in bytes are no digits
+    if (fraction == 0)
         return false;
-    const uint32_t digits = static_cast<uint32_t>(bytes & 0xF) * kTens[fraction] + digits_value(bytes >> 16, fraction);
-    value = decimal_value(digits, fraction, negative);
+    uint64_t digits = static_cast<uint64_t>(bytes & 0xF) * kTens[fraction] + digits_value(bytes >> 16, fraction);
+    if (fraction == 6 && c.end - p >= 16) {
+        const uint64_t more = load8(p + 8);
+        const int extra = digit_run(more);
+        if (extra > 2)
+            return false;
+        digits = digits * kTens[extra] + (extra > 0 ? digits_value(more, extra) : 0);
+        fraction += extra;
+    }
+    const char* after = p + 2 + fraction;
+    width = fraction;
+    if ((*after | 0x20) == 'e' && c.end - after > 5 && (after[1] == '-' || after[1] == '+') && is_digit(after[2]) &&
+        is_digit(after[3])) {
+        const int three = is_digit(after[4]);
+        int exponent = (after[2] - '0') * 10 + (after[3] - '0');
+        if (three)
+            exponent = exponent * 10 + (after[4] - '0');
+        if (!near_float(digits, (after[1] == '-' ? -exponent : exponent) - fraction, negative, value))
+            return false;
+        after += 4 + three;
+        width = 0;
+    } else {
+        value = fixed_value(digits, fraction, negative);
+    }
+    if (!ends_token(c, after))
+        return false;
     p = after;
+    return true;
+}
+
+// fast_float's exact reading of the number at `start` (after its sign), taken when it
+// ends a token: kept out of the reading loop, where it is rare, and large. Where it
+// stops at white space, the scan functions stop there too.
+SPOTSCENE_NOINLINE bool quick_exact_float(Cursor& c, const char* start, bool negative, float& value)
+{
+    if (!is_digit(*start) && *start != '.')
+        return false;
+    const auto result = fast_float::from_chars(start, c.end, value);
+    if (result.ec != std::errc() || !ends_token(c, result.ptr))
+        return false;
+    if (negative)
+        value = -value;
+    c.p = result.ptr;
+    return true;
+}
+
+// Any other plain decimal, from `start` after its sign: digits [. digits] [e [sign]
+// digits], ended by white space. Up to seven whole and fifteen fraction digits (19 in
+// all) with a small exponent, the "%.9g", "%.8f" and "%e" forms and most others, are
+// read in three loads and take one division; longer ones, and the rare values near the
+// middle between two floats, take fast_float's exact reading. Declines what the scan
+// functions might read otherwise.
+inline bool quick_long_float(Cursor& c, const char* start, bool negative, float& value)
+{
+    uint32_t whole_value, first = 0, second = 0;
+    const int whole = quick_digits(c, start, whole_value);
+    const char* p = start + whole;
+    int fraction = 0;
+    uint64_t digits = whole_value;
+    if (whole < 8 && p < c.end && *p == '.') {
+        const int r1 = quick_digits(c, p + 1, first);
+        const int r2 = r1 == 8 ? quick_digits(c, p + 9, second) : 0;
+        fraction = r1 + r2;
+        digits = (digits * kTens64[r1] + first) * kTens64[r2] + second;
+        p += 1 + fraction;
+    }
+    if (whole == 8 || fraction == 16 || whole + fraction > 19)
+        return quick_exact_float(c, start, negative, value);
+    if (whole + fraction == 0)
+        return false;
+    int exponent = 0;
+    if (p < c.end && (*p | 0x20) == 'e') {
+        const bool negative_exponent = p + 1 < c.end && p[1] == '-';
+        if (p + 1 < c.end && (p[1] == '-' || p[1] == '+'))
+            ++p;
+        uint32_t e = 0;
+        const int e_digits = quick_digits(c, ++p, e);
+        if (e_digits == 0 || e_digits > 4)
+            return false;
+        p += e_digits;
+        exponent = negative_exponent ? -static_cast<int>(e) : static_cast<int>(e);
+    }
+    if (!ends_token(c, p))
+        return false;
+    if (whole <= kShortWhole && fraction <= kShortFraction && exponent == 0)
+        value = decimal_value(digits, fraction, negative);
+    else if (!near_float(digits, exponent - fraction, negative, value))
+        return quick_exact_float(c, start, negative, value);
+    c.p = p;
     return true;
 }
 
@@ -685,27 +828,12 @@ SPOTSCENE_INLINE bool quick_float(Cursor& c, float& value, int& width)
     if (*p == '-' || *p == '+')
         ++p;
     const char* start = p;
-    if (quick_fixed_float(c, p, negative, value)) {
-        width = static_cast<int>(p - start) - 2;
+    if (quick_fixed_float(c, p, negative, value, width)) {
         c.p = p;
         return true;
     }
-    uint32_t whole = 0, fraction = 0;
-    const int whole_digits = quick_digits(c, p, whole);
-    p += whole_digits;
-    int fraction_digits = 0;
-    if (whole_digits <= kShortWhole && p < c.end && *p == '.') {
-        fraction_digits = quick_digits(c, ++p, fraction);
-        p += fraction_digits;
-    }
-    if (whole_digits + fraction_digits == 0 || whole_digits > kShortWhole || fraction_digits > kShortFraction ||
-        !ends_token(c, p))
-        return false;
-    value = decimal_value(uint64_t(whole) * kTens[fraction_digits] + fraction, fraction_digits, negative);
-    c.p = p;
-    return true;
+    return quick_long_float(c, start, negative, value);
 }
-
 // One to seven digits, ended by a character that is not one: the whole "%d" input item.
 SPOTSCENE_INLINE bool quick_int(Cursor& c, int& value, int& digits)
 {
@@ -718,16 +846,18 @@ SPOTSCENE_INLINE bool quick_int(Cursor& c, int& value, int& digits)
     return true;
 }
 
-// `count` numbers of the exporters' shape "[-]d.ddd" with `width` (1 to 6) fraction
+// `count` numbers of the exporters' shape "[-]d.ddd" with `width` (1 to 8) fraction
 // digits, each after a single space, the last ended by white space. Every field but
 // the sign stands at a fixed offset, so no load waits for a number's length. False,
 // with nothing taken, for anything else.
 SPOTSCENE_INLINE bool quick_fixed_floats(Cursor& c, float* values, int count, int width)
 {
     const ptrdiff_t longest = 4 + width;  // blank, sign, digit, point and fraction
-    if (c.end - c.p <= count * longest)
+    if (c.end - c.p <= count * longest + 8)
         return false;
-    const uint64_t shape_mask = (width == 6 ? ~uint64_t(0) : (uint64_t(1) << (8 * (width + 2))) - 1) & ~uint64_t(0xFF00);
+    const int first = std::min(width, 6), second = width - first;  // fraction digits in each load
+    const uint64_t shape_mask = (first == 6 ? ~uint64_t(0) : (uint64_t(1) << (8 * (first + 2))) - 1) & ~uint64_t(0xFF00);
+    const uint64_t second_mask = (uint64_t(1) << (8 * second)) - 1;
     const char* p = c.p;
     uint64_t wrong = 0;
     for (int i = 0; i < count; ++i) {
@@ -736,8 +866,14 @@ SPOTSCENE_INLINE bool quick_fixed_floats(Cursor& c, float* values, int count, in
         p += 1 + negative;
         const uint64_t bytes = load8(p);
         wrong |= (non_digits(bytes) & shape_mask) | static_cast<uint64_t>(((bytes >> 8) & 0xFF) != '.');
-        const uint32_t digits = static_cast<uint32_t>(bytes & 0xF) * kTens[width] + digits_value(bytes >> 16, width);
-        values[i] = decimal_value(digits, width, negative);
+        uint64_t digits = static_cast<uint64_t>(bytes & 0xF) * kTens64[width] +
+                          uint64_t(digits_value(bytes >> 16, first)) * kTens[second];
+        if (second > 0) {
+            const uint64_t more = load8(p + 8);
+            wrong |= non_digits(more) & second_mask;
+            digits += digits_value(more, second);
+        }
+        values[i] = fixed_value(digits, width, negative);
         p += 2 + width;
     }
     if (wrong != 0 || !is_space(static_cast<unsigned char>(*p)))
@@ -880,6 +1016,11 @@ struct ObjModel {
     std::vector<DeferredFace> deferred;
     uint64_t faces = 0;
     size_t corner_estimate = 0;  // corners the file seems to hold, reserved at the first one
+    uint64_t input_size = 0;     // bytes of the file, 0 when unknown
+    const char* window = nullptr;  // the text in memory, and the bytes of the file before it
+    uint64_t window_offset = 0;
+    uint64_t read_upto = 0;        // bytes of the file before the face being added, when room is made
+    uint64_t first_corner_at = 0;  // bytes of the file before the first face written
     size_t prepared = 0;                // corners whose pages are known to be in memory,
     const vec4* prepared_in = nullptr;  // in the positions array as it was then
     FaceShape face_shape;        // digits of the last quick face's indices
@@ -930,21 +1071,84 @@ void prepare_corners(ObjModel& m)
         m.prepared = m.corner_positions.size();
     }
     const size_t from = m.prepared, to = std::min(m.corner_positions.capacity(), from + kAheadCorners);
-    bring_in(m.corner_positions.data() + from, m.corner_positions.data() + to, Use::Write);
-    bring_in(m.corner_uvs.data() + from, m.corner_uvs.data() + std::min(to, m.corner_uvs.capacity()), Use::Write);
-    bring_in(m.corner_normals.data() + from, m.corner_normals.data() + std::min(to, m.corner_normals.capacity()),
-             Use::Write);
+    bring_in(m.corner_positions.data() + from, m.corner_positions.data() + to);
+    bring_in(m.corner_uvs.data() + from, m.corner_uvs.data() + std::min(to, m.corner_uvs.capacity()));
+    bring_in(m.corner_normals.data() + from, m.corner_normals.data() + std::min(to, m.corner_normals.capacity()));
     m.prepared = to;
 }
 
-// The first corners' room, and the pages of the next ones, before they are written.
+size_t corner_bytes(const ObjModel& m)
+{
+    return m.corner_positions.capacity() * sizeof(vec4) + m.corner_uvs.capacity() * sizeof(vec2) +
+           m.corner_normals.capacity() * sizeof(vec3);
+}
+
+void note_corner_bytes(uint64_t bytes)
+{
+    stream_counters.corner_bytes_peak = std::max(stream_counters.corner_bytes_peak, bytes);
+}
+
+// Moves the array into room for `count` elements a stretch at a time, each stretch's
+// pages given back once copied, so that the old and the new room are never both held.
+template <typename T>
+void grow_array(ObjModel& m, std::vector<T>& v, size_t count)
+{
+    if (count <= v.capacity())
+        return;
+    std::vector<T> larger;
+    larger.reserve(count);
+    const size_t held = corner_bytes(m) + (count - v.capacity()) * sizeof(T);
+    constexpr size_t kStretch = (size_t(1) << 18) / sizeof(T);
+    for (size_t at = 0; at < v.size(); at += kStretch) {
+        const size_t n = std::min(kStretch, v.size() - at);
+        larger.insert(larger.end(), v.begin() + static_cast<ptrdiff_t>(at), v.begin() + static_cast<ptrdiff_t>(at + n));
+        note_corner_bytes(held + (kGivesBack ? n : v.capacity()) * sizeof(T));
+        give_back(v.data() + at, v.data() + at + n);
+    }
+    v.swap(larger);
+}
+// Room for `count` corners in each corner array.
+void grow_corners(ObjModel& m, size_t count)
+{
+    ++stream_counters.corner_growths;
+    grow_array(m, m.corner_positions, count);
+    grow_array(m, m.corner_uvs, count);
+    grow_array(m, m.corner_normals, count);
+    note_corner_bytes(corner_bytes(m));
+}
+
+// The corners the whole file seems to hold, from those written so far over the bytes
+// read since the first of them, with a small margin; 0 when the file's size is unknown.
+// Few corners say little of the rest (later faces have longer indices), so the room
+// grows at most threefold at a time: an early growth is small, and the last one,
+// from a fair share of the file, close to what it needs.
+size_t corners_needed(const ObjModel& m)
+{
+    const size_t have = m.corner_positions.size();
+    if (m.input_size == 0 || have == 0 || m.read_upto <= m.first_corner_at)
+        return 0;
+    const double per_byte = static_cast<double>(have) / static_cast<double>(m.read_upto - m.first_corner_at);
+    const double rest = m.input_size > m.read_upto ? static_cast<double>(m.input_size - m.read_upto) : 0.0;
+    const size_t needed = have + static_cast<size_t>(rest * per_byte * (33.0 / 32.0)) + 3 * 256;
+    return std::min(needed, 3 * have + 3 * 256);
+}
+
+// The first corners' room, or more when it is full, and the pages of the next ones,
+// before they are written. Without the file's size, the arrays grow as they fill.
 void prepare_for_corners(ObjModel& m)
 {
-    if (m.corner_positions.capacity() == 0 && m.corner_estimate > 0) {
-        try_reserve(m.corner_positions, m.corner_estimate);
-        try_reserve(m.corner_uvs, m.corner_estimate);
-        try_reserve(m.corner_normals, m.corner_estimate);
-        m.corner_estimate = 0;
+    if (m.corner_positions.capacity() == 0) {
+        m.first_corner_at = m.read_upto;
+        if (m.corner_estimate > 0) {
+            try_reserve(m.corner_positions, m.corner_estimate);
+            try_reserve(m.corner_uvs, m.corner_estimate);
+            try_reserve(m.corner_normals, m.corner_estimate);
+            note_corner_bytes(corner_bytes(m));
+        }
+    } else if (m.corner_positions.size() + 3 > m.corner_positions.capacity()) {
+        const size_t needed = corners_needed(m);
+        if (needed > 0)
+            grow_corners(m, std::max(needed, m.corner_positions.size() + 3));
     }
     prepare_corners(m);
 }
@@ -966,11 +1170,14 @@ SPOTSCENE_FLATTEN void write_corners(ObjModel& m, const int (&index)[9])
     }
 }
 
-SPOTSCENE_INLINE void add_face(ObjModel& m, const int (&index)[9])
+// The face read up to `at` in the text in memory.
+SPOTSCENE_INLINE void add_face(ObjModel& m, const int (&index)[9], const char* at)
 {
     if (resolvable(m, index)) {
-        if (m.corner_positions.size() + 3 > m.prepared || m.prepared_in != m.corner_positions.data())
+        if (m.corner_positions.size() + 3 > m.prepared || m.prepared_in != m.corner_positions.data()) {
+            m.read_upto = m.window_offset + static_cast<uint64_t>(at - m.window);
             prepare_for_corners(m);
+        }
         write_corners(m, index);
     } else {
         defer_face(m, index);
@@ -1008,30 +1215,41 @@ bool resolve_deferred(ObjModel& m, const char* name)
         }
     if (m.deferred.empty())
         return true;
+    const size_t all = m.corner_positions.size() + 3 * m.deferred.size();
+    if (all > m.corner_positions.capacity())
+        grow_corners(m, all);
     place_deferred(m.corner_positions, m.deferred, [&](const int* i, int c) { return corner_position(m, i, c); });
     place_deferred(m.corner_uvs, m.deferred, [&](const int* i, int c) { return corner_uv(m, i, c); });
     place_deferred(m.corner_normals, m.deferred, [&](const int* i, int c) { return corner_normal(m, i, c); });
     return true;
 }
 
-// Room for the records and corners that a mapped file holds, counted on lines that
+// Room for the records and corners that a regular file holds, counted on lines that
 // begin with "v ", "vt ", "vn " or "f " in evenly spread samples of the file (all of
 // a small file), with a small margin. An estimate only: the arrays grow past it when
 // the file holds more, and a reservation that does not fit is left out. The corners
 // are reserved at the first face written, so that a file of deferred faces does not
-// hold room it may never use.
-void reserve_for(ObjModel& m, const char* data, size_t size)
+// hold room it may never use. The stream is left at the file's start.
+void reserve_for(ObjModel& m, std::FILE* file, uint64_t size)
 {
     constexpr size_t kSamples = 256, kSampleBytes = 1024;
     const bool whole = size <= kSamples * kSampleBytes;
-    const size_t samples = whole ? 1 : kSamples, sample = whole ? size : kSampleBytes;
+    const size_t samples = whole ? 1 : kSamples, sample = whole ? static_cast<size_t>(size) : kSampleBytes;
+    std::unique_ptr<char[]> data(new char[sample]);
     size_t counts[4] = {};  // v, vt, vn, f
+    size_t sampled = 0;
     for (size_t s = 0; s < samples; ++s) {
-        const size_t from = whole ? 0 : s * ((size - sample) / (samples - 1));
-        for (size_t i = from; i < from + sample && i + 3 < size; ++i) {
+        const uint64_t from = whole ? 0 : s * ((size - sample) / (samples - 1));
+        if (from > static_cast<uint64_t>(LONG_MAX) || std::fseek(file, static_cast<long>(from), SEEK_SET) != 0)
+            break;
+        const size_t got = std::fread(data.get(), 1, sample, file);
+        sampled += got;
+        // A sample's first line counts only at the file's start: elsewhere it may be the
+        // tail of a line.
+        for (size_t i = from == 0 ? 0 : 1; i + 3 < got; ++i) {
             if (i > 0 && data[i - 1] != '\n')
                 continue;
-            const char* line = data + i;
+            const char* line = data.get() + i;
             if (line[0] == 'f' && line[1] == ' ')
                 ++counts[3];
             else if (line[0] == 'v' && line[1] == ' ')
@@ -1042,14 +1260,19 @@ void reserve_for(ObjModel& m, const char* data, size_t size)
                 ++counts[2];
         }
     }
-    const double scale = static_cast<double>(size) / static_cast<double>(samples * sample) * (17.0 / 16.0);
+    std::clearerr(file);
+    std::fseek(file, 0, SEEK_SET);
+    if (sampled == 0)
+        return;
+    const double scale =
+        static_cast<double>(size) / static_cast<double>(sampled) * (17.0 / 16.0) * sizes.estimate_share;
     auto estimate = [&](size_t count) { return static_cast<size_t>(static_cast<double>(count) * scale) + 16; };
     try_reserve(m.positions, estimate(counts[0]));
     try_reserve(m.uvs, estimate(counts[1]));
     try_reserve(m.normals, estimate(counts[2]));
-    bring_in(m.positions.data(), m.positions.data() + m.positions.capacity(), Use::Write);
-    bring_in(m.uvs.data(), m.uvs.data() + m.uvs.capacity(), Use::Write);
-    bring_in(m.normals.data(), m.normals.data() + m.normals.capacity(), Use::Write);
+    bring_in(m.positions.data(), m.positions.data() + m.positions.capacity());
+    bring_in(m.uvs.data(), m.uvs.data() + m.uvs.capacity());
+    bring_in(m.normals.data(), m.normals.data() + m.normals.capacity());
     m.corner_estimate = 3 * estimate(counts[3]);
 }
 
@@ -1107,7 +1330,7 @@ Step exact_step(ObjText& t, ObjModel& m)
         int index[9] = {};
         if (!exact_face(t, index))
             return Step::Refused;
-        add_face(m, index);
+        add_face(m, index, t.data + t.pos);
         break;
     }
     case Keyword::Other:
@@ -1150,7 +1373,7 @@ SPOTSCENE_INLINE Step quick_step(Cursor& c, ObjModel& m)
         int index[9];
         if (!quick_face(c, index, m.face_shape))
             return Step::Unsure;
-        add_face(m, index);
+        add_face(m, index, c.p);
         break;
     }
     case Keyword::Other:
@@ -1166,12 +1389,6 @@ SPOTSCENE_FLATTEN void quick_steps(ObjText& t, ObjModel& m)
 {
     Cursor c = {t.data + t.pos, t.data + t.end, t.at_end};
     const char* stop = c.at_end ? c.end : c.end - std::min(ahead(), t.end - t.pos);
-    if (!t.padded) {  // a mapping: nothing readable past its end
-        c.end -= kPadding;
-        c.at_end = false;
-        stop = std::min(t.data + t.end - ahead(), c.p + kMappedWindow);
-        bring_in(c.p, std::min(c.end, stop + ahead()), Use::Read);
-    }
     while (c.p < stop) {
         const char* before = c.p;
         if (quick_step(c, m) != Step::Read) {
@@ -1182,27 +1399,33 @@ SPOTSCENE_FLATTEN void quick_steps(ObjText& t, ObjModel& m)
     t.pos = t.token = static_cast<size_t>(c.p - t.data);
 }
 
-// Every record of the file: false (reported) when a face cannot be read.
-bool read_records(ObjText& t, ObjModel& m)
+// Every record of the file: Finished at its end, Refused when a face cannot be read.
+Step read_records(ObjText& t, ObjModel& m)
 {
     for (;;) {
-        if (!t.padded && t.end - t.pos <= ahead())
-            copy_tail(t);
-        while (t.padded && !t.at_end && t.end - t.pos < ahead()) {
+        while (!t.at_end && t.end - t.pos < ahead()) {
             t.token = t.pos;
             if (!read_more(t))
                 break;
         }
+        m.window = t.data;
+        m.window_offset = t.offset;
         quick_steps(t, m);
-        release_read(t);
         const Step step = exact_step(t, m);
-        if (step == Step::Finished)
-            return true;
-        if (step == Step::Refused) {
-            print_obj_cannot_parse();
-            return false;
-        }
+        if (step != Step::Read)
+            return step;
     }
+}
+
+// A file whose size or time of change differs from what they were at the start, or
+// that ended before its size at the start: rewritten or cut short while it was read.
+bool changed_while_read(std::FILE* file, const ObjText& t, const FileState& before, long start, Step step)
+{
+    if (!before.regular)
+        return false;
+    if (!(state_of(file) == before))
+        return true;
+    return step == Step::Finished && t.offset + t.end + static_cast<uint64_t>(start) != before.size;
 }
 
 bool read_model(std::FILE* file, const char* name, std::vector<vec4>& out_vertices, std::vector<vec2>& out_uvs,
@@ -1210,20 +1433,29 @@ bool read_model(std::FILE* file, const char* name, std::vector<vec4>& out_vertic
 {
     ObjModel m;
     ObjText t;
-    if (map_file(t, file))
-        reserve_for(m, t.data, t.end);
-    else
-        t.file = file;
-    if (!read_records(t, m))
-        return false;
-    // The scan functions take a read error for the end of the file; a model cut short
-    // that way is refused rather than reported as loaded.
-    if (std::ferror(file)) {
+    t.file = file;
+    const FileState before = state_of(file);
+    const long start = before.regular ? std::ftell(file) : 0;
+    if (start == 0 && before.regular) {
+        m.input_size = before.size;
+        if (before.size > 0 && before.size >= sizes.smallest_sampled)
+            reserve_for(m, file, before.size);
+    }
+    // A change while the file was read is reported as such, also where it cut a face
+    // short; the scan functions take a read error for the end of the file, and a model
+    // cut short that way is refused rather than reported as loaded.
+    const Step step = read_records(t, m);
+    if (changed_while_read(file, t, before, start, step) || (step == Step::Finished && std::ferror(file))) {
         print_obj_read_error(name);
+        return false;
+    }
+    if (step == Step::Refused) {
+        print_obj_cannot_parse();
         return false;
     }
     if (!resolve_deferred(m, name))
         return false;
+    note_corner_bytes(corner_bytes(m));
     make_room(m.corner_positions, out_vertices);
     make_room(m.corner_uvs, out_uvs);
     make_room(m.corner_normals, out_normals);

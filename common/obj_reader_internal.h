@@ -1,5 +1,6 @@
 // What the OBJ reader lets its tests and fuzz targets see and set: the amounts it
-// reads at a time and counters of the work its stream buffer does. Not for the viewer.
+// reads at a time, counters of the work it does, and a call at each refill. Not for
+// the viewer.
 #pragma once
 
 #include <cstddef>
@@ -7,24 +8,34 @@
 
 namespace obj_reader_internal {
 
-// Bytes of the stream buffer's first read and of its largest regular read, the
-// stretch of the file the quick reading wants in memory ahead of it (on a mapped
-// file: the tail it leaves to a padded copy), and the size from which a regular file
-// is mapped (a smaller one is read in a few blocks: mapping it saves nothing). The
-// tests and fuzz targets make them small so that short inputs cross every boundary.
+// Bytes of the buffer's first read and of its largest regular read, the stretch of the
+// file the quick reading wants in memory ahead of it, and the size from which a regular
+// file's arrays are sized from samples of it (a smaller one is read in a few blocks and
+// its arrays grow as they fill). `estimate_share` scales that sampled estimate, so
+// that a test can make it fall short. The tests and fuzz targets make the sizes small
+// so that short inputs cross every boundary.
 struct Sizes {
     size_t first_read = size_t(1) << 16;
-    size_t largest_read = size_t(1) << 22;
+    size_t largest_read = size_t(1) << 20;
     size_t ahead = 4096;
-    size_t smallest_mapped = size_t(1) << 20;
+    size_t smallest_sampled = size_t(1) << 20;
+    double estimate_share = 1.0;
 };
 extern Sizes sizes;
 
-// Work of the stream buffer since the counters were last zeroed.
+// Work of the reading since the counters were last zeroed.
 struct StreamCounters {
-    uint64_t growths = 0;      // times the buffer was made larger
-    uint64_t bytes_moved = 0;  // bytes copied to keep a word in one piece
+    uint64_t growths = 0;         // times the buffer was made larger
+    uint64_t bytes_moved = 0;     // bytes copied to keep a word in one piece
+    uint64_t reads = 0;           // reads of the file (refills of the buffer)
+    uint64_t advice = 0;          // calls to the system about the arrays' pages
+    uint64_t corner_growths = 0;  // times the corner arrays were moved to larger room
+    uint64_t corner_bytes_peak = 0;  // most bytes the corner arrays held at once, growths included
 };
 extern StreamCounters stream_counters;
+
+// Called after each read of the file with the count of reads so far; a test uses it
+// to change the file while it is read.
+extern void (*after_read)(uint64_t reads);
 
 }  // namespace obj_reader_internal

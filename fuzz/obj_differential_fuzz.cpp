@@ -1,9 +1,9 @@
 // libFuzzer target: the OBJ reader against the word-by-word reading with the C
-// library's scan functions, on the same bytes, both from a memory stream (read in
-// blocks) and from a file (mapped, however small). They must agree on the result, on
-// the three arrays bit for bit and on every message. Inputs of odd length are read
-// with small sizes of reading, so that short inputs cross every refill, window and
-// tail boundary.
+// library's scan functions, on the same bytes, both from a memory stream and from a
+// file (its arrays sized from samples, however small). They must agree on the result,
+// on the three arrays bit for bit and on every message. Inputs of odd length are read
+// with small sizes of reading, so that short inputs cross every refill boundary, and
+// every third input with an estimate that falls short, so that the corner arrays grow.
 #include <unistd.h>
 
 #include <cstddef>
@@ -20,7 +20,7 @@
 
 namespace {
 
-// This process's own file for the mapped reading.
+// This process's own file for the reading by path.
 const std::string& scratch_path()
 {
     static const ScratchFile file{scratch_file_path("obj-fuzz", ".obj")};
@@ -46,9 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     const std::string& path = scratch_path();
     obj_reader_internal::sizes = obj_reader_internal::Sizes{};
-    obj_reader_internal::sizes.smallest_mapped = 0;  // every file mapped
+    obj_reader_internal::sizes.smallest_sampled = 0;  // every file's arrays sized from samples
     if (size % 2 == 1)
         obj_reader_internal::sizes = {16, 64, 32, 0};
+    if (size % 3 == 0)
+        obj_reader_internal::sizes.estimate_share = 0.0;  // an estimate that falls short: the corners grow
 
     ObjReading plain = read_stream_with(scanOBJStream, bytes, path.c_str());
     expect_same(read_stream_with(readOBJ, bytes, path.c_str()), plain, "memory stream");
@@ -57,6 +59,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!out || std::fwrite(bytes.data(), 1, size, out) != size || std::fclose(out) != 0)
         std::abort();
     plain.messages = "Loading OBJ file " + path + "...\n" + plain.messages;
-    expect_same(read_with(loadOBJ, path), plain, "mapped file");
+    expect_same(read_with(loadOBJ, path), plain, "file");
     return 0;
 }

@@ -2,6 +2,7 @@
 // a usage error with status 1, a checked triangle count) and a small mesh written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,7 +14,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kUsage = "usage: make_models DIR | make_models --mesh TRIANGLES [--exporter] FILE (--help explains)";
+const std::string kUsageLine =
+    "usage: make_models DIR | make_models --mesh TRIANGLES [--exporter | --format NAME] FILE";
+const std::string kUsage = kUsageLine + " (--help explains)";
 
 struct BadLine {
     const char* name;
@@ -28,6 +31,10 @@ const BadLine kBadLines[] = {
     {"TwoDirectories", {"a", "b"}, "make_models: needs DIR, or --mesh"},
     {"MeshWithoutFile", {"--mesh", "100"}, "make_models: --mesh needs TRIANGLES and FILE"},
     {"UnknownMeshOption", {"--mesh", "100", "--flat", "{FILE}"}, "make_models: unknown option"},
+    {"UnknownMeshOptionWithValue", {"--mesh", "100", "--flat", "yes", "{FILE}"}, "make_models: unknown option"},
+    {"UnknownFormat",
+     {"--mesh", "100", "--format", "nine_decimals", "{FILE}"},
+     "make_models: --format needs one of the formats --help lists"},
     {"CountNotANumber", {"--mesh", "many", "{FILE}"}, kCount},
     {"CountWithTrailingText", {"--mesh", "100k", "{FILE}"}, kCount},
     {"CountZero", {"--mesh", "0", "{FILE}"}, kCount},
@@ -75,11 +82,31 @@ TEST(MakeModels, UnwritableFileIsOneLine)
               (std::vector<std::string>{"make_models: cannot write " + file + ": No such file or directory"}));
 }
 
+// Each format the help names writes its mesh.
+TEST(MakeModels, EveryFormatTheHelpNamesWritesAMesh)
+{
+    const std::vector<std::string> help = lines_of(run_tool(MAKE_MODELS, {"--help"}, false).out);
+    const auto named = std::find_if(help.begin(), help.end(), [](const std::string& line) {
+        return line.find("NAME one of:") != std::string::npos;
+    });
+    ASSERT_NE(named, help.end());
+    int formats = 0;
+    for (auto line = named + 1; line != help.end() && line->rfind("   ", 0) == 0; ++line, ++formats) {
+        const std::string name = line->substr(line->find_first_not_of(' '));
+        const TempDir dir;
+        const ToolRun run = run_tool(MAKE_MODELS, {"--mesh", "8", "--format", name, dir.file("mesh.obj")}, false);
+        EXPECT_EQ(run.status, 0) << name << ": " << run.err;
+        EXPECT_EQ(lines_of(read_file(dir.file("mesh.obj"))).at(0).rfind("# benchmark grid, 8 triangles", 0), 0u)
+            << name;
+    }
+    EXPECT_GE(formats, 2);
+}
+
 TEST(MakeModelsHelp, SaysHowToUseIt)
 {
     const ToolRun run = run_tool(MAKE_MODELS, {"--help"}, false);
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(lines_of(run.out).at(0), "usage: make_models DIR | make_models --mesh TRIANGLES [--exporter] FILE");
+    EXPECT_EQ(lines_of(run.out).at(0), kUsageLine);
     EXPECT_TRUE(run.err.empty());
 }
 

@@ -28,9 +28,11 @@ RecordedReadings recorded()
     return readings;
 }
 
-// The reader's sizes of reading: the usual ones (a small file read as a stream), the
-// usual ones with every file mapped, and small ones that make a short input cross
-// every boundary (refills, the mapping's padded tail, the quick reading's stretch ahead).
+// The reader's sizes of reading: the usual ones (a small file's arrays grow as they
+// fill), the usual ones with every file's arrays sized from samples, the same with an
+// estimate that falls short (the corner arrays grow by what the rest of the file
+// needs), and small ones that make a short input cross every boundary (refills, the
+// quick reading's stretch ahead).
 struct SizesCase {
     const char* name;
     obj_reader_internal::Sizes sizes;
@@ -38,7 +40,8 @@ struct SizesCase {
 
 const SizesCase kSizes[] = {
     {"usual", {}},
-    {"every_file_mapped", {size_t(1) << 16, size_t(1) << 22, 4096, 0}},
+    {"every_file_sampled", {size_t(1) << 16, size_t(1) << 20, 4096, 0}},
+    {"estimate_short", {size_t(1) << 16, size_t(1) << 20, 4096, 0, 0.1}},
     {"small", {16, 64, 32, 0}},
 };
 

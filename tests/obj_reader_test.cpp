@@ -8,11 +8,13 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "null_device.h"
+#include "obj_formats.h"
 #include "obj_reader.h"
 #include "obj_reader_internal.h"
 #include "obj_reading.h"
@@ -258,6 +260,158 @@ TEST_P(LongWord, CostsLinearWork)
 INSTANTIATE_TEST_SUITE_P(Cases, LongWord, ::testing::ValuesIn(kLongWords),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
+// The reader's sizes, counters and call at each read, set for one test and put back
+// after it.
+struct ReaderSeam {
+    const obj_reader_internal::Sizes saved = obj_reader_internal::sizes;
+    explicit ReaderSeam(const obj_reader_internal::Sizes& sizes)
+    {
+        obj_reader_internal::sizes = sizes;
+        obj_reader_internal::stream_counters = {};
+    }
+    ~ReaderSeam()
+    {
+        obj_reader_internal::sizes = saved;
+        obj_reader_internal::after_read = nullptr;
+    }
+};
+
+const size_t kMiB = size_t(1) << 20;
+
+// A mesh of at least `bytes` in the format.
+std::string mesh_of_size(const MeshFormat& format, size_t bytes)
+{
+    std::string text;
+    for (int side = 100; text.size() < bytes; side += 40)
+        text = formatted_mesh(format, side);
+    return text;
+}
+
+// Whatever the numbers look like, the file is read a window at a time and the calls
+// about the arrays' pages come once per stretch of corners: a record left to the exact
+// scans costs no call to the system (one call per such record once made a 2000-fold
+// cliff on files of "%.9g" numbers).
+class WorkPerMiB : public ::testing::TestWithParam<MeshFormat> {};
+
+TEST_P(WorkPerMiB, StaysBoundedWhateverTheNumberFormat)
+{
+    const std::string text = mesh_of_size(GetParam(), 2 * kMiB);
+    const TempDir dir;
+    const std::string path = write_file(dir.path(), "mesh.obj", text);
+    const ReaderSeam seam({size_t(1) << 16, size_t(1) << 18, 4096, 0});
+    const Loaded l = load_path(path);
+    const obj_reader_internal::StreamCounters work = obj_reader_internal::stream_counters;
+
+    EXPECT_TRUE(l.r.ok) << l.output;
+    const double mib = static_cast<double>(text.size()) / static_cast<double>(kMiB);
+    EXPECT_GE(static_cast<double>(work.reads), mib * 2);  // reads of 512 KiB at most
+    EXPECT_LE(static_cast<double>(work.reads), mib * 4 + 4);
+    EXPECT_LE(static_cast<double>(work.advice), mib * 32 + 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, WorkPerMiB, ::testing::ValuesIn(mesh_formats()),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// A file changed while it is read, after the reader's second read: the model is
+// refused with the read-error line, and the arrays stay as they were.
+struct ChangeCase {
+    const char* name;
+    std::function<void(const std::string& path, const std::string& text)> change;
+};
+
+void rewrite(const std::string& path, const std::string& text)
+{
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(std::fwrite(text.data(), 1, text.size(), f), text.size());
+    std::fclose(f);
+}
+
+const ChangeCase kChanges[] = {
+    {"cut_to_half", [](const std::string& path, const std::string& text) {
+         std::filesystem::resize_file(path, text.size() / 2);
+     }},
+    {"cut_to_nothing", [](const std::string& path, const std::string&) { std::filesystem::resize_file(path, 0); }},
+    {"rewritten_shorter", [](const std::string& path, const std::string&) { rewrite(path, kRecords + kFace); }},
+    {"rewritten_longer", [](const std::string& path, const std::string& text) { rewrite(path, text + text); }},
+    {"appended_to", [](const std::string& path, const std::string&) {
+         std::FILE* f = std::fopen(path.c_str(), "ab");
+         ASSERT_NE(f, nullptr);
+         std::fputs(kFace.c_str(), f);
+         std::fclose(f);
+     }},
+};
+
+class ChangedWhileRead : public ::testing::TestWithParam<ChangeCase> {};
+
+TEST_P(ChangedWhileRead, IsRefusedWithTheReadErrorLine)
+{
+    static std::string path, text;
+    static const ChangeCase* change;
+    text = kRecords + repeat(kFace, 20000);
+    const TempDir dir;
+    path = write_file(dir.path(), "model.obj", text);
+    change = &GetParam();
+    const ReaderSeam seam({4096, 4096, 4096, 0});
+    obj_reader_internal::after_read = [](uint64_t reads) {
+        if (reads == 2)
+            change->change(path, text);
+    };
+    const Loaded l = load_path(path, 1);
+    EXPECT_FALSE(l.r.ok);
+    EXPECT_EQ(l.output, "Read error in " + path + ": the file could not be read to its end\n");
+    EXPECT_EQ(l.r.positions, std::vector<vec4>(1, vec4(7.0f)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ChangedWhileRead, ::testing::ValuesIn(kChanges),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// When the sampled estimate of the corners falls short, the corner arrays grow by what
+// the rest of the file needs, once or twice, never doubling: the most their room held
+// at once (the old room of an array being moved counted until its pages are given
+// back, which only Linux is asked to do) stays within 1.3 times the corners read.
+struct EstimateCase {
+    const char* name;
+    double share;  // of the sampled estimate that the reader is given
+    uint64_t most_growths;
+};
+
+const EstimateCase kEstimates[] = {
+    {"sampled", 1.0, 0},
+    {"five_percent_short", 0.95 * 16 / 17, 1},
+    {"half", 0.5, 1},
+    {"none", 0.0, 8},  // from 48 corners, at most threefold each time
+};
+
+class ShortEstimate : public ::testing::TestWithParam<EstimateCase> {};
+
+TEST_P(ShortEstimate, GrowsTheCornersByWhatTheRestNeeds)
+{
+    const std::string text = mesh_of_size(mesh_formats().front(), 3 * kMiB);
+    const TempDir dir;
+    const std::string path = write_file(dir.path(), "mesh.obj", text);
+    const ReaderSeam seam({size_t(1) << 16, size_t(1) << 20, 4096, 0, GetParam().share});
+    const ObjReading fast = read_with(loadOBJ, path);
+    const obj_reader_internal::StreamCounters work = obj_reader_internal::stream_counters;
+
+#ifdef __GLIBC__  // the reading the reader is held to is glibc's
+    EXPECT_TRUE(same_reading(fast, read_with(scanOBJ, path))) << fast.messages;
+#endif
+    EXPECT_TRUE(fast.ok) << fast.messages;
+    const double output = static_cast<double>(fast.positions.size() * (sizeof(vec4) + sizeof(vec2) + sizeof(vec3)));
+    EXPECT_GT(output, 3.0 * kMiB);
+    EXPECT_LE(work.corner_growths, GetParam().most_growths);
+#ifdef __linux__
+    EXPECT_LE(static_cast<double>(work.corner_bytes_peak), 1.3 * output);
+#else
+    EXPECT_LE(static_cast<double>(work.corner_bytes_peak), 2.3 * output);
+#endif
+    EXPECT_GE(static_cast<double>(work.corner_bytes_peak), output);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShortEstimate, ::testing::ValuesIn(kEstimates),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
 // Reading under a memory limit, in a child process whose address space may grow by a
 // given room: a model that fits is read, one whose corners cannot fit is refused with
 // one line, and the process goes on (no abort). AddressSanitizer reserves far more
@@ -313,7 +467,6 @@ Limited load_in_limited_child(const std::string& path, size_t room, const std::s
 
 std::string faces(size_t count, const std::string& face) { return repeat(face, static_cast<int>(count)); }
 
-const size_t kMiB = size_t(1) << 20;
 const size_t kManyFaces = 1000000;  // 20 MB of faces, 108 MB of corners
 
 struct MemoryCase {
@@ -326,10 +479,10 @@ struct MemoryCase {
 
 const MemoryCase kMemoryCases[] = {
     // Sizing the arrays from the file's size alone once reserved more than this room.
-    {"comments_mapped", [] { return repeat("# " + std::string(97, 'c') + "\n", 1000000); }, 250 * kMiB, 0,
+    {"comments_sampled", [] { return repeat("# " + std::string(97, 'c') + "\n", 1000000); }, 250 * kMiB, 0,
      [](const std::string&) { return loaded(0); }},
-    // Too little room to map the file: it is read as a stream.
-    {"comments_streamed", [] { return repeat("# " + std::string(97, 'c') + "\n", 1000000); }, 60 * kMiB, 0,
+    // Room for no more than a window of the file at a time (once too little to map it).
+    {"comments_in_little_room", [] { return repeat("# " + std::string(97, 'c') + "\n", 1000000); }, 60 * kMiB, 0,
      [](const std::string&) { return loaded(0); }},
     {"corners_that_fit", [] { return kRecords + faces(kManyFaces, kFace); }, 400 * kMiB, 0,
      [](const std::string&) { return loaded(3 * kManyFaces); }},

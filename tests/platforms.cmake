@@ -13,6 +13,10 @@ if(SPOTSCENE_WINDOWS_VIEWER)
   add_spotscene_test(wine_viewer XVFB
     SOURCES wine_viewer_test.cpp ${VIEWER_PROCESS}
     DEFINES WINDOWS_VIEWER="${SPOTSCENE_WINDOWS_VIEWER}" WINE="${WINE64}" WINESERVER="${WINESERVER}")
+  # The lab, where the cross-build has it (Dear ImGui built for Windows), is started once too.
+  if(EXISTS "${windows_dir}/spotscene_lab.exe")
+    target_compile_definitions(wine_viewer PRIVATE WINDOWS_LAB="${windows_dir}/spotscene_lab.exe")
+  endif()
   set_tests_properties(wine_viewer PROPERTIES
     ENVIRONMENT "WINEPREFIX=${windows_dir}/wineprefix;WINEDEBUG=-all"
     TIMEOUT 900)

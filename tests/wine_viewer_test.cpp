@@ -49,4 +49,29 @@ TEST(WindowsViewer, DrawsTheSceneUnderWineAndEndsOnEscape)
     shell(std::string("'") + WINESERVER + "' -w");
 }
 
+#ifdef WINDOWS_LAB
+// The Windows lab, built beside the viewer, started once the same way: its window
+// opens with the panel over it, the scene is drawn, Escape ends it with status 0.
+TEST(WindowsLab, DrawsTheSceneUnderWineAndEndsOnEscape)
+{
+    Started s = start({WINE, WINDOWS_LAB}, windows_viewer_dir());
+    const std::string window = find_window(s.pid, kFirstStartSeconds, "Sparkveil lab");
+    if (window.empty()) {
+        wait_for_exit(s.pid, 0);
+        FAIL() << "no Sparkveil lab window; wine said:\n" << read_file(s.err_path);
+    }
+    press_keys(window, "v b n");
+    sleep_seconds(0.5);
+    // The panel is at the top right; the scene's left half and the corners below it show.
+    const Image image = drawn_scene(window);
+    EXPECT_TRUE(background(pixel(image, 634, 474))) << describe(pixel(image, 634, 474));
+    EXPECT_TRUE(shows(image, vec3(-3.0f, 0.0f, 2.0f), wood, "wine_lab_wood_slab"));
+    EXPECT_TRUE(cube_on_its_track(image));
+
+    press_keys(window, "Escape");
+    EXPECT_EQ(wait_for_exit(s.pid, 60), 0) << read_file(s.err_path);
+    shell(std::string("'") + WINESERVER + "' -w");
+}
+#endif
+
 }  // namespace

@@ -1,10 +1,12 @@
 #!/bin/sh
-# Installs the Debian packages that `make run`, `make test` or `make bench` needs.
+# Installs the Debian packages that `make run`, `make lab`, `make test` or `make bench` needs.
 # As root it runs apt-get; otherwise it prints the command to run and stops.
 set -e
 
 build="cmake make g++ libglfw3-dev libglew-dev libglm-dev libfast-float-dev libgl-dev libgl1-mesa-dri libtinyobjloader-dev"
 headless="xvfb xauth x11-utils xdotool imagemagick"
+# The lab's Dear ImGui (its GLFW and OpenGL 3 backends inside; its fonts need libstb).
+lab="libimgui-dev libstb-dev pkg-config"
 testing="libgtest-dev apitrace glslang-tools valgrind clang assimp-testmodels"
 # The other platforms' builds: libc++ (Apple's C++ library) and the Windows
 # cross-build, whose libraries are built from Debian's sources (dpkg-dev unpacks
@@ -16,9 +18,10 @@ platforms="libc++-dev libc++abi-dev mingw-w64 wine64 dpkg-dev xz-utils debian-ar
 
 case "$1" in
   run) need="$build $headless" ;;
-  test) need="$build $headless $testing $platforms" ;;
-  bench) need="$build $headless $testing $platforms" ;;  # fast_obj and rapidobj: SPOTSCENE_THIRD_PARTY
-  *) echo "usage: $0 run|test|bench" >&2; exit 2 ;;
+  lab) need="$build $lab $headless" ;;
+  test) need="$build $lab $headless $testing $platforms" ;;
+  bench) need="$build $lab $headless $testing $platforms" ;;  # fast_obj and rapidobj: SPOTSCENE_THIRD_PARTY
+  *) echo "usage: $0 run|lab|test|bench" >&2; exit 2 ;;
 esac
 
 if ! command -v dpkg-query >/dev/null 2>&1; then

@@ -5,6 +5,9 @@
 //   make_models --mesh TRIANGLES --exporter FILE
 //                                    the same grid as modelling tools export it, and
 //                                    its material library beside it (FILE's name, .mtl)
+//   make_models --mesh TRIANGLES --format NAME FILE
+//                                    the grid with its numbers or lines as another
+//                                    writer has them (NAME one of mesh_formats.h's)
 //
 // A mesh's first line is a comment whose word before "triangles" is its triangle count.
 //
@@ -19,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "mesh_formats.h"
 #include "tool_cli.h"
 
 namespace {
@@ -263,18 +267,32 @@ void append(std::string& text, const char* format, double a, double b, double c 
 
 // The generator's own layout: a comment, an object name, a smoothing group, then v, vt
 // and vn lines in grid order and faces whose three indices of a corner are equal.
-std::string grid_mesh(const Grid& g)
+std::string grid_mesh(const Grid& g, const MeshFormat& format)
 {
-    std::string text = "# benchmark grid, " + std::to_string(g.triangles()) + " triangles\no grid\n";
-    for (long k = 0; k < g.points(); ++k)
-        append(text, "v %.6f %.6f %.6f\n", g.position(k).x, g.position(k).y, g.position(k).z);
-    for (long k = 0; k < g.points(); ++k)
-        append(text, "vt %.6f %.6f\n", g.uv(k).u, g.uv(k).v);
-    for (long k = 0; k < g.points(); ++k)
-        append(text, "vn %.6f %.6f %.6f\n", g.normal(k).x, g.normal(k).y, g.normal(k).z);
-    text += "s 1\n";
+    const std::string end = format.line_end;
+    std::string text = "# benchmark grid, " + std::to_string(g.triangles()) + " triangles" + end + "o grid" + end;
+    size_t turn = 0;
+    auto comments = [&](long k, const char* kind) {
+        if (format.comments && k % 16 == 0)
+            text += "# " + std::string(kind) + " " + std::to_string(k) + " " + std::string(200, '-') + end + "g " +
+                    kind + "_" + std::to_string(k) + "_" + std::string(60, 'x') + end;
+    };
+    for (long k = 0; k < g.points(); ++k) {
+        comments(k, "positions");
+        append_record(text, format, turn, "v", {g.position(k).x, g.position(k).y, g.position(k).z});
+    }
+    for (long k = 0; k < g.points(); ++k) {
+        comments(k, "uvs");
+        append_record(text, format, turn, "vt", {g.uv(k).u, g.uv(k).v});
+    }
+    for (long k = 0; k < g.points(); ++k) {
+        comments(k, "normals");
+        append_record(text, format, turn, "vn", {g.normal(k).x, g.normal(k).y, g.normal(k).z});
+    }
+    text += "s 1" + end;
     char line[256];
     for (long t = 0; t < g.triangles(); ++t) {
+        comments(t, "faces");
         long c[3];
         g.corners(t, c);
         text += "f";
@@ -282,7 +300,7 @@ std::string grid_mesh(const Grid& g)
             std::snprintf(line, sizeof line, " %ld/%ld/%ld", k + 1, k + 1, k + 1);
             text += line;
         }
-        text += "\n";
+        text += end;
     }
     return text;
 }
@@ -366,11 +384,11 @@ std::string mtl_path_for(const std::string& obj_path)
 
 std::string base_name(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
 
-int write_mesh(long triangles, bool exporter, const std::string& path)
+int write_mesh(long triangles, bool exporter, const MeshFormat& format, const std::string& path)
 {
     const Grid g = grid_of(triangles);
     if (!exporter)
-        return write_file(path, grid_mesh(g)) ? 0 : 1;
+        return write_file(path, grid_mesh(g, format)) ? 0 : 1;
     const std::string mtl = mtl_path_for(path);
     return write_file(mtl, exporter_materials()) && write_file(path, exporter_mesh(g, base_name(mtl))) ? 0 : 1;
 }
@@ -387,16 +405,20 @@ bool parse_triangles(const char* text, long& triangles)
     return end != text && !*end && errno == 0 && triangles >= 1 && triangles <= kMostTriangles;
 }
 
-// make_models --mesh TRIANGLES [--exporter] FILE
+// make_models --mesh TRIANGLES [--exporter | --format NAME] FILE
 int run_mesh(int argc, char** argv)
 {
     const bool exporter = argc == 5 && std::strcmp(argv[3], "--exporter") == 0;
-    if (argc != 4 && !exporter)
-        return usage_error(argc == 5 ? "unknown option" : "--mesh needs TRIANGLES and FILE");
+    const bool formatted = argc == 6 && std::strcmp(argv[3], "--format") == 0;
+    if (argc != 4 && !exporter && !formatted)
+        return usage_error(argc == 5 || argc == 6 ? "unknown option" : "--mesh needs TRIANGLES and FILE");
     long triangles = 0;
     if (!parse_triangles(argv[2], triangles))
         return usage_error("--mesh needs a whole number of triangles from 1 to 100000000");
-    return write_mesh(triangles, exporter, argv[argc - 1]);
+    const MeshFormat* format = formatted ? mesh_format_named(argv[4]) : &mesh_formats().front();
+    if (!format)
+        return usage_error("--format needs one of the formats --help lists");
+    return write_mesh(triangles, exporter, *format, argv[argc - 1]);
 }
 
 int run(int argc, char** argv)
@@ -414,7 +436,7 @@ int run(int argc, char** argv)
     return ok ? 0 : 1;
 }
 
-const char* const kUsage = "make_models DIR | make_models --mesh TRIANGLES [--exporter] FILE";
+const char* const kUsage = "make_models DIR | make_models --mesh TRIANGLES [--exporter | --format NAME] FILE";
 const char* const kHelp =
     "Writes the viewer's five models (unitcube, sphere, octahedron, half_circle and\n"
     "cylinder .obj) into DIR; models/ is written this way.\n"
@@ -422,9 +444,22 @@ const char* const kHelp =
     "                         in the generator's own layout, for the reader's benchmarks\n"
     "  --exporter             the same grid as modelling tools export it, and its\n"
     "                         material library beside it (FILE's name, .mtl)\n"
-    "Exit status 0 on success, 1 on any problem.\n";
-const ToolText kTool = {"make_models", kUsage, kHelp};
+    "  --format NAME          the grid with its numbers or lines as another writer has\n"
+    "                         them, NAME one of:\n";
+
+// The help, with the formats' names one a line.
+std::string help()
+{
+    std::string text = kHelp;
+    for (const MeshFormat& f : mesh_formats())
+        text += std::string("                           ") + f.name + "\n";
+    return text + "Exit status 0 on success, 1 on any problem.\n";
+}
 
 }  // namespace
 
-int main(int argc, char** argv) { return tool_main(kTool, argc, argv, run); }
+int main(int argc, char** argv)
+{
+    const std::string text = help();
+    return tool_main({"make_models", kUsage, text.c_str()}, argc, argv, run);
+}

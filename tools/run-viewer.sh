@@ -1,10 +1,22 @@
 #!/bin/sh
-# Starts the viewer from build/, so that ../lighting.vert and ../models/ are found.
-# With no display it runs under a virtual one for about three seconds, saves a
-# screenshot to build/spotscene.png and closes the viewer with an Escape key press.
+# Starts the viewer (or with "lab" the lab) from build/, so that ../lighting.vert and
+# ../models/ are found. With no display it runs under a virtual one for about three
+# seconds, saves a screenshot to build/spotscene.png (the lab's, with its panel, to
+# build/spotscene_lab.png) and closes the program with an Escape key press.
+# usage: run-viewer.sh [lab]
 set -e
 here=$(cd "$(dirname "$0")" && pwd)
 cd "$here/../build"
+
+program=spotscene
+title=Sparkveil
+which=""
+if [ "$1" = lab ]; then
+  which=lab
+  program=spotscene_lab
+  title="Sparkveil lab"
+  shift
+fi
 
 display_reachable() {
   [ "$(uname)" = Darwin ] && return 0
@@ -14,19 +26,19 @@ display_reachable() {
 
 if [ "$1" != --inside-xvfb ]; then
   if display_reachable; then
-    exec ./spotscene
+    exec "./$program"
   fi
   echo "No display: running under Xvfb for three seconds."
-  exec sh "$here/with-xvfb.sh" sh "$here/run-viewer.sh" --inside-xvfb
+  exec sh "$here/with-xvfb.sh" sh "$here/run-viewer.sh" $which --inside-xvfb
 fi
 
-./spotscene &
+"./$program" &
 pid=$!
-window=$(xdotool search --sync --pid "$pid" --name '^Sparkveil$' | head -n 1)
+window=$(xdotool search --sync --pid "$pid" --name "^$title\$" | head -n 1)
 sleep 3
-import -window "$window" -depth 8 spotscene.png
+import -window "$window" -depth 8 "$program.png"
 xdotool windowfocus --sync "$window" key Escape
 status=0
 wait "$pid" || status=$?
-echo "spotscene exited with status $status; the screenshot is $(pwd)/spotscene.png"
+echo "$program exited with status $status; the screenshot is $(pwd)/$program.png"
 exit "$status"

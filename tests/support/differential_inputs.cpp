@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "obj_formats.h"
 #include "temp_files.h"
 
 namespace {
@@ -38,8 +39,8 @@ std::string records(int count)
     return text;
 }
 
-// Records, comment lines and then `last`, `size` bytes in all: a mapped file of a whole
-// number of pages has nothing readable past its last byte.
+// Records, comment lines and then `last`, `size` bytes in all: a file of a whole number
+// of pages ends at a page's end.
 std::string of_size(size_t size, const std::string& last)
 {
     std::string text = records(3) + "f 1/1/1 2/2/2 3/3/3\n";
@@ -137,10 +138,41 @@ const std::vector<std::string> kTricky = {
     of_size(8192, "v 1.000000 2.000000 3.000000"),
     of_size(8192, "f 1/1/1 2/2/2 3/3/3"),
     of_size(4096 * 3, "vt 0.500000 0.2500000"),
+    // Fixed shapes of seven and eight decimals, and the round-trip forms and exponents
+    // the quick reading takes, and their boundaries.
+    numbers("1.12345678", "-1.1234567", "1.123456789"),
+    numbers("9.99999999", "-0.00000001", "1.00000000x"),
+    numbers("0.50000003", "0.99999997", "16777216.5"),
+    "v 1.00000000 2.00000000 3.0000000\nv 4.00000000 -5.00000000 6.000000000\nv 7.12345678 8.1234567 9.12345678\n"
+    "v 1.00000001 -1.00000001 1.0000000e1\n" + kTriangle,
+    numbers("1.500000e+00", "-2.250000E-03", "7.006492e-46"),
+    numbers("9.999999e+37", "3.402823e+38", "3.402824e+38"),
+    numbers("1.175494e-38", "1.0e+100", "1.000000e+0"),
+    numbers("1.000000e+022", "1.234567e-023", "5.000000e+000x"),
+    numbers("-4.98585606", "0.00707100006", "1.23456789e-05"),
+    numbers("0.10000000000000001", "-3.4028234663852886e+38", "1.1754943508222875e-38"),
+    numbers("16777217e0", "1.6777217e7", "0.16777217e8"),
+    numbers("33554435e0", "3.3554433e7", "8388608.5"),
+    numbers("1.00000006e0", "1.0000000596046448", "0.99999997"),
+    numbers("1.000000059604645", "1.000000059604644", "-1000000059604645e-15"),
+    numbers("0.5000000298023224", "0.500000029802322", "2.000000119209290"),
+    numbers("1234567890123456789", "12345678901234567890", "1234567890.123456789"),
+    numbers("0.0000000000000000001234", "1234567890123456789.5", "9007199254740993"),
+    numbers("1e22", "1e-22", "1e23"),
+    numbers("1e-23", "4.5e22", "123456789e-30"),
+    numbers("1.5E+3", "2.5e-0", "1e0000"),
+    numbers("1e1234", "1e-1234", "1e12345"),
+    numbers("1.e5", "-.5e1", "5e"),
+    numbers("-0e5", "0.000e-3", "-0.0000000000"),
+    numbers("3.40282357e38", "3.4028236e38", "-3.40282347e+38"),
+    numbers("1.4e-45", "1.17549421e-38", "7.00649232e-46"),
+    numbers("1.17549435e-38", "1.1754942e-38", "2.3509886e-38"),
+    numbers("1e+", "1e-x", "1ee5"),
+    numbers("1.5e3.5", "1e5e", "0.5e+-1"),
 };
 
 // A mesh of some megabytes, as exporters write them but with a few irregular records
-// among the faces: the mapping is read in several windows and its arrays are sized
+// among the faces: the file is read in several windows and its arrays are sized
 // from samples.
 std::string generated_mesh()
 {
@@ -173,6 +205,8 @@ std::vector<DifferentialInput> differential_inputs(const std::string& corpus_dir
     for (size_t i = 0; i < kTricky.size(); ++i)
         inputs.push_back({"input" + std::to_string(i), kTricky[i]});
     inputs.push_back({"generated_mesh", generated_mesh()});
+    for (const MeshFormat& format : mesh_formats())
+        inputs.push_back({std::string("format/") + format.name, formatted_mesh(format, 40)});
     std::vector<std::string> corpus;
     for (const auto& entry : std::filesystem::directory_iterator(corpus_dir))
         corpus.push_back(entry.path().filename().generic_string());

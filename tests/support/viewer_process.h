@@ -29,9 +29,10 @@ int wait_for_exit(pid_t pid, double seconds);
 // Standard output of a shell command.
 std::string shell(const std::string& command);
 
-// The X window id of the viewer's window, or "" when none shows within `seconds`:
-// the one of process `pid`, or with pid -1 the first one of any process.
-std::string find_window(pid_t pid, double seconds = 20);
+// The X window id of the viewer's window (or the one titled `title`), or "" when
+// none shows within `seconds`: the one of process `pid`, or with pid -1 the first
+// one of any process.
+std::string find_window(pid_t pid, double seconds = 20, const std::string& title = "Sparkveil");
 
 // The window's picture as the X server shows it.
 Image screenshot(const std::string& window);

@@ -1,0 +1,84 @@
+#include "banner.h"
+
+#include <cstdio>
+
+#include "imgui.h"
+#include "lab_state.h"
+
+LabReport shader_report;
+LabReport model_reports[NumVAOs];
+
+void publish(LabReport& report, bool stale, const std::string& headline, const std::vector<std::string>& lines)
+{
+    report.stale = stale;
+    report.headline = headline;
+    report.lines = lines;
+    std::fprintf(stderr, "%s\n", headline.c_str());
+    for (const std::string& line : lines)
+        std::fprintf(stderr, "  %s\n", line.c_str());
+    std::fflush(stderr);
+    lab_request_frames();
+}
+
+void clear_report(LabReport& report, const std::string& headline)
+{
+    report = LabReport();
+    if (!headline.empty()) {
+        std::printf("%s\n", headline.c_str());
+        std::fflush(stdout);
+    }
+    lab_request_frames();
+}
+
+namespace {
+
+template <typename Visit>
+void for_each_report(Visit visit)
+{
+    visit(shader_report);
+    for (LabReport& report : model_reports)
+        visit(report);
+}
+
+}  // namespace
+
+bool picture_stale()
+{
+    bool stale = false;
+    for_each_report([&](const LabReport& report) { stale = stale || report.stale; });
+    return stale;
+}
+
+void draw_banner()
+{
+    bool any = false;
+    for_each_report([&](const LabReport& report) { any = any || !report.headline.empty(); });
+    if (!any)
+        return;
+
+    // Across the bottom of the window, over the scene: dark red while the picture is
+    // stale, dark blue for notes and warnings of a program that did swap in; opaque,
+    // so that the problems read well over any picture.
+    const ImGuiIO& io = ImGui::GetIO();
+    ImGui::SetNextWindowPos(ImVec2(0.0f, io.DisplaySize.y), ImGuiCond_Always, ImVec2(0.0f, 1.0f));
+    ImGui::SetNextWindowSize(ImVec2(io.DisplaySize.x, 0.0f), ImGuiCond_Always);
+    const bool stale = picture_stale();
+    ImGui::PushStyleColor(ImGuiCol_WindowBg,
+                          stale ? ImVec4(0.50f, 0.05f, 0.05f, 1.0f) : ImVec4(0.05f, 0.15f, 0.40f, 1.0f));
+    ImGui::Begin("##banner", nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings |
+                     ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav);
+    if (stale)
+        ImGui::TextUnformatted("The picture is stale: the last good state still draws.");
+    for_each_report([](const LabReport& report) {
+        if (report.headline.empty())
+            return;
+        ImGui::TextWrapped("%s", report.headline.c_str());
+        for (const std::string& line : report.lines) {
+            ImGui::Bullet();
+            ImGui::TextWrapped("%s", line.c_str());
+        }
+    });
+    ImGui::End();
+    ImGui::PopStyleColor();
+}

@@ -1,0 +1,197 @@
+// Sections: the shipped pair (generated); the debug views' fragment shader; the
+// gizmos' pair; building a built-in program.
+#include "builtin_shaders.h"
+
+#include <cstdio>
+
+// ---- the shipped pair, generated from the repository's files by embed_shaders.cmake ----
+
+#include "shipped_shaders.inc"
+
+// ---- the debug views ----
+
+// Choices of the views:
+// - The lighting is lighting.frag's, term for term: per light that is on,
+//     colour += ambient + s * diffuse + s * specular
+//   and the diffuse and specular views show the sums of their own terms alone, with
+//   the same clamp to 1. The ambient is in neither: where nothing is clamped the
+//   shaded picture is the sum of the lights' ambient (La * Ma, one colour per
+//   material), the diffuse view and the specular view.
+// - N.L is the geometry alone: the largest max(N.L, 0) over the lights that are on,
+//   as grey (with one light on, that light's), no material and no cone.
+// - The spot factor is s of each spot light that is on, in the light's diffuse
+//   colour; a point light's s is 1 everywhere and is left out.
+// - Every view writes the material's diffuse alpha, as the shipped shader does, so
+//   the see-through octahedron stays see-through.
+namespace {
+
+const char* const view_fragment_body = R"glsl(
+#define VIEW_NORMALS 1
+#define VIEW_N_DOT_L 2
+#define VIEW_DIFFUSE 3
+#define VIEW_SPECULAR 4
+#define VIEW_SPOT 5
+
+struct Light {
+    int type;
+    vec4 ambient;
+    vec4 diffuse;
+    vec4 specular;
+    vec4 position;
+    vec4 direction;
+    float spotCutoff;
+    float spotExponent;
+};
+
+struct MaterialProperties {
+    vec4 ambient;
+    vec4 diffuse;
+    vec4 specular;
+    float shininess;
+};
+
+const int MaxLights = 4;
+const int MaxMaterials = 4;
+
+layout(std140) uniform LightBuffer {
+    Light lights[MaxLights];
+};
+
+layout(std140) uniform MaterialBuffer {
+    MaterialProperties materials[MaxMaterials];
+};
+
+uniform vec3 EyePosition;
+uniform int NumLights;
+uniform int LightOn[MaxLights];
+uniform int Material;
+
+in vec3 world_position;
+in vec3 world_normal;
+
+out vec4 frag_colour;
+
+const int PointLight = 2;
+const int SpotLight = 3;
+
+float spot_factor(Light light, vec3 L)
+{
+    if (light.type == PointLight)
+        return 1.0;
+    if (light.type != SpotLight)
+        return 0.0;
+    float along_axis = dot(-L, normalize(light.direction.xyz));
+    if (along_axis < cos(radians(light.spotCutoff)))
+        return 0.0;
+    return pow(along_axis, light.spotExponent);
+}
+
+void main()
+{
+    MaterialProperties m = materials[clamp(Material, 0, MaxMaterials - 1)];
+    vec3 N = normalize(world_normal);
+#if VIEW == VIEW_NORMALS
+    frag_colour = vec4(N * 0.5 + 0.5, m.diffuse.a);
+#else
+    vec3 V = normalize(EyePosition);
+    vec3 colour = vec3(0.0);
+    for (int i = 0; i < min(NumLights, MaxLights); ++i) {
+        if (LightOn[i] != 1)
+            continue;
+        Light light = lights[i];
+        vec3 L = normalize(light.position.xyz - world_position);
+        float s = spot_factor(light, L);
+        float diffuse = max(dot(N, L), 0.0);
+#if VIEW == VIEW_N_DOT_L
+        colour = max(colour, vec3(diffuse));
+#elif VIEW == VIEW_DIFFUSE
+        colour += s * diffuse * light.diffuse.rgb * m.diffuse.rgb;
+#elif VIEW == VIEW_SPECULAR
+        float specular = 0.0;
+        if (diffuse > 0.0)
+            specular = pow(max(dot(reflect(-L, N), V), 0.0), m.shininess);
+        colour += s * specular * light.specular.rgb * m.specular.rgb;
+#elif VIEW == VIEW_SPOT
+        if (light.type == SpotLight)
+            colour += s * light.diffuse.rgb;
+#endif
+    }
+    frag_colour = vec4(min(colour, vec3(1.0)), m.diffuse.a);
+#endif
+}
+)glsl";
+
+}  // namespace
+
+std::string view_fragment_source(int view)
+{
+    return "#version 410 core\n#define VIEW " + std::to_string(view) + "\n" + view_fragment_body;
+}
+
+// ---- the gizmos ----
+
+const char* const gizmo_vertex_source = R"glsl(#version 410 core
+in vec3 vWorld;   // world space
+in vec2 vOffset;  // pixels on screen, from vWorld's image
+
+uniform mat4 view_proj;   // the viewer's proj_matrix * camera_matrix
+uniform vec2 pixel_size;  // one pixel in normalised device units: 2 / width, 2 / height
+
+void main()
+{
+    vec4 clip = view_proj * vec4(vWorld, 1.0);
+    clip.xy += vOffset * pixel_size * clip.w;
+    gl_Position = clip;
+}
+)glsl";
+
+const char* const gizmo_fragment_source = R"glsl(#version 410 core
+uniform vec4 colour;
+out vec4 frag_colour;
+
+void main() { frag_colour = colour; }
+)glsl";
+
+// ---- building ----
+
+namespace {
+
+bool compile_into(GLuint program, GLenum type, const char* source, const char* name)
+{
+    const GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint compiled = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    if (compiled) {
+        glAttachShader(program, shader);
+    } else {
+        char log[2048] = "";
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        std::fprintf(stderr, "The lab's %s shader does not compile:\n%s\n", name, log);
+    }
+    glDeleteShader(shader);
+    return compiled != 0;
+}
+
+}  // namespace
+
+GLuint build_builtin_program(const char* name, const char* vertex, const char* fragment)
+{
+    const GLuint program = glCreateProgram();
+    const bool compiled = compile_into(program, GL_VERTEX_SHADER, vertex, name);
+    if (!compile_into(program, GL_FRAGMENT_SHADER, fragment, name) || !compiled) {
+        glDeleteProgram(program);
+        return 0;
+    }
+    glLinkProgram(program);
+    GLint linked = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (linked)
+        return program;
+    char log[2048] = "";
+    glGetProgramInfoLog(program, sizeof log, nullptr, log);
+    std::fprintf(stderr, "The lab's %s program does not link:\n%s\n", name, log);
+    glDeleteProgram(program);
+    return 0;
+}

@@ -1,0 +1,131 @@
+#include "file_watch.h"
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+// Choices of this watcher:
+// - Files are watched by path and stat'ed, never opened: a save that writes a new
+//   file and renames it over the old one shows as a new identity, a truncate and
+//   write as a new size and time, and a FIFO or device is never read.
+// - On Windows the identity is not known without opening the file; the write time
+//   (100 ns steps) and the size stand for it.
+// - A change must stay the same over two polls before it is read, so a file still
+//   being written is read once its writer is done; an empty file is never read (an
+//   editor that truncates first writes right after).
+
+bool operator==(const FileStamp& a, const FileStamp& b)
+{
+    return a.kind == b.kind && a.device == b.device && a.inode == b.inode && a.size == b.size &&
+           a.mtime_ns == b.mtime_ns;
+}
+
+bool operator!=(const FileStamp& a, const FileStamp& b) { return !(a == b); }
+
+namespace {
+
+FileKind kind_of(unsigned mode)
+{
+    if ((mode & S_IFMT) == S_IFREG)
+        return FileKind::Regular;
+    if ((mode & S_IFMT) == S_IFDIR)
+        return FileKind::Directory;
+#ifdef S_IFIFO
+    if ((mode & S_IFMT) == S_IFIFO)
+        return FileKind::Fifo;
+#endif
+    if ((mode & S_IFMT) == S_IFCHR)
+        return FileKind::Device;
+#ifdef S_IFBLK
+    if ((mode & S_IFMT) == S_IFBLK)
+        return FileKind::Device;
+#endif
+    return FileKind::Other;
+}
+
+// What both systems' stat records give alike.
+template <typename Stat>
+FileStamp stamp_of(const Stat& st)
+{
+    FileStamp stamp;
+    stamp.kind = kind_of(st.st_mode);
+    stamp.device = static_cast<uint64_t>(st.st_dev);
+    stamp.size = static_cast<int64_t>(st.st_size);
+    return stamp;
+}
+
+}  // namespace
+
+#ifdef _WIN32
+FileStamp stamp_file(const char* path)
+{
+    struct _stat64 st;
+    if (_stat64(path, &st) != 0)
+        return FileStamp();
+    FileStamp stamp = stamp_of(st);
+    stamp.mtime_ns = static_cast<int64_t>(st.st_mtime) * 1000000000;
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (GetFileAttributesExA(path, GetFileExInfoStandard, &data)) {
+        const uint64_t ticks =
+            (static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
+        stamp.mtime_ns = static_cast<int64_t>(ticks * 100);
+    }
+    return stamp;
+}
+#else
+FileStamp stamp_file(const char* path)
+{
+    struct stat st;
+    if (stat(path, &st) != 0)
+        return FileStamp();
+    FileStamp stamp = stamp_of(st);
+    stamp.inode = static_cast<uint64_t>(st.st_ino);
+#ifdef __APPLE__
+    const struct timespec& mtime = st.st_mtimespec;
+#else
+    const struct timespec& mtime = st.st_mtim;
+#endif
+    stamp.mtime_ns = static_cast<int64_t>(mtime.tv_sec) * 1000000000 + mtime.tv_nsec;
+    return stamp;
+}
+#endif
+
+WatchNews poll_file(WatchedFile& file)
+{
+    const FileStamp now = stamp_file(file.path);
+    const bool settled = now == file.seen;
+    file.seen = now;
+    if (!settled || now == file.handled)
+        return WatchNews::Nothing;
+    if (now.kind == FileKind::Regular && now.size == 0)
+        return WatchNews::Nothing;
+    file.handled = now;
+    if (now.kind == FileKind::Missing)
+        return WatchNews::Gone;
+    if (now.kind != FileKind::Regular)
+        return WatchNews::NotAFile;
+    return WatchNews::Ready;
+}
+
+void mark_handled(WatchedFile& file)
+{
+    file.seen = stamp_file(file.path);
+    file.handled = file.seen;
+}
+
+std::string describe_kind(FileKind kind)
+{
+    switch (kind) {
+        case FileKind::Directory:
+            return "a directory";
+        case FileKind::Fifo:
+            return "a FIFO";
+        case FileKind::Device:
+            return "a device";
+        default:
+            return "not a regular file";
+    }
+}

@@ -1,0 +1,59 @@
+#include "lab_loop.h"
+
+#include <algorithm>
+
+#include "debug_views.h"
+#include "file_watch.h"
+#include "frame_timing.h"
+#include "gui.h"
+#include "lab_input.h"
+#include "lab_state.h"
+#include "model_reload.h"
+#include "scene.h"
+#include "screenshot.h"
+#include "shader_reload.h"
+
+namespace {
+
+double next_poll = 0.0;  // glfwGetTime() of the next poll of the files
+
+bool animating() { return cube_slide || sphere_bounce || pyr_spin; }
+
+void poll_files()
+{
+    const bool forced = take_reload_request();
+    const double now = glfwGetTime();
+    if (!forced && now < next_poll)
+        return;
+    next_poll = now + kWatchSeconds;
+    poll_shaders(forced);
+    poll_models(forced);
+}
+
+}  // namespace
+
+void run_lab_frame(GLFWwindow* window)
+{
+    poll_files();
+    const bool moving = animating();
+    if (moving || lab_take_frame()) {
+        begin_frame_timing();
+        // The scene as the chosen debug view draws it, and F12's picture of it alone.
+        draw_lab_scene();
+        save_requested_screenshot();
+        draw_gui();
+        end_frame_timing();
+        glfwSwapBuffers(window);
+        shader_frame_drawn();
+    }
+    if (moving)
+        glfwPollEvents();
+    else
+        glfwWaitEventsTimeout(std::max(next_poll - glfwGetTime(), 0.0));
+    // The clock runs only while something moves: an animation started after an idle
+    // wait starts from where it stood.
+    const double now = glfwGetTime();
+    if (moving)
+        advance_animations(now - elTime);
+    elTime = now;
+}

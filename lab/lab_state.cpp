@@ -1,0 +1,22 @@
+#include "lab_state.h"
+
+bool lab_panel_shown = true;
+
+namespace {
+
+// Dear ImGui settles a hover or a click over the frame after it, so one change is
+// drawn three times.
+constexpr int kFramesPerChange = 3;
+int frames_owed = kFramesPerChange;
+
+}  // namespace
+
+void lab_request_frames() { frames_owed = kFramesPerChange; }
+
+bool lab_take_frame()
+{
+    if (frames_owed == 0)
+        return false;
+    --frames_owed;
+    return true;
+}

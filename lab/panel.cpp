@@ -1,0 +1,265 @@
+// Sections: uploads of changed records; the Lights, Materials and Scene tabs; the
+// Presets tab (presets, Reset, Copy as C++); the panel window with the frame times.
+//
+// Choices:
+// - An edit writes only the record it changed into its uniform buffer, at once;
+//   the records are the process-wide Lights and Materials, which a shader reload
+//   does not touch, so edits outlive reloads.
+// - The light switches are lightOn itself, the state the keys 0 to 3 flip.
+// - A material's alpha is its diffuse alpha (what the fragment shader writes); the
+//   slider sets the ambient and specular alphas with it, as the scene's own acrylic
+//   has them equal.
+// - Dear ImGui 1.86 and 1.90 both: only calls the two share.
+#include "panel.h"
+
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+
+#include <cfloat>
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+#include "camera.h"
+#include "copy_cpp.h"
+#include "debug_views.h"
+#include "frame_timing.h"
+#include "imgui.h"
+#include "lab_state.h"
+#include "lights.h"
+#include "presets.h"
+#include "scene.h"
+
+namespace {
+
+// ---- uploads ----
+
+void upload_light(std::size_t i)
+{
+    glBindBuffer(GL_UNIFORM_BUFFER, LightBuffers);
+    glBufferSubData(GL_UNIFORM_BUFFER, static_cast<GLintptr>(i * sizeof(LightProperties)), sizeof(LightProperties),
+                    &Lights[i]);
+}
+
+void upload_material(std::size_t i)
+{
+    glBindBuffer(GL_UNIFORM_BUFFER, MaterialBuffers);
+    glBufferSubData(GL_UNIFORM_BUFFER, static_cast<GLintptr>(i * sizeof(MaterialProperties)),
+                    sizeof(MaterialProperties), &Materials[i]);
+}
+
+void upload_all()
+{
+    for (std::size_t i = 0; i < Lights.size(); ++i)
+        upload_light(i);
+    for (std::size_t i = 0; i < Materials.size(); ++i)
+        upload_material(i);
+    lab_request_frames();
+}
+
+// ---- lights ----
+
+const char* const light_labels[] = {"0 white point", "1 red spot", "2 green spot", "3 blue spot"};
+const char* const material_labels[] = {"Wood", "Red plastic", "White plastic", "White acrylic"};
+int shown_light = 0;
+int shown_material = 0;
+
+// The light's type; a point light made a spot light with no direction points
+// straight down with the scene's own cone, so that it lights something at once.
+bool light_type(LightProperties& light)
+{
+    int type = light.type;
+    bool changed = ImGui::RadioButton("point", &type, PointLight);
+    ImGui::SameLine();
+    changed = ImGui::RadioButton("spot", &type, SpotLight) || changed;
+    if (!changed || type == light.type)
+        return false;
+    light.type = type;
+    if (type == SpotLight && light.direction == vec4(0.0f)) {
+        const LightProperties spot = scene_lights()[1];
+        light.direction = spot.direction;
+        light.spotCutoff = spot.spotCutoff;
+        light.spotExponent = spot.spotExponent;
+    }
+    return true;
+}
+
+void lights_tab()
+{
+    ImGui::TextUnformatted("On (keys 0 to 3):");
+    for (GLuint i = 0; i < numLights; ++i) {
+        bool on = lightOn[i] == 1;
+        ImGui::SameLine();
+        ImGui::PushID(static_cast<int>(i));
+        if (ImGui::Checkbox(std::to_string(i).c_str(), &on)) {
+            lightOn[i] = on ? 1 : 0;
+            lab_request_frames();
+        }
+        ImGui::PopID();
+    }
+    ImGui::Combo("light", &shown_light, light_labels, static_cast<int>(Lights.size()));
+    LightProperties& light = Lights[static_cast<std::size_t>(shown_light)];
+    bool changed = light_type(light);
+    changed = ImGui::ColorEdit3("ambient", &light.ambient.x) || changed;
+    changed = ImGui::ColorEdit3("diffuse", &light.diffuse.x) || changed;
+    changed = ImGui::ColorEdit3("specular", &light.specular.x) || changed;
+    changed = ImGui::DragFloat3("position", &light.position.x, 0.05f, -20.0f, 20.0f, "%.2f") || changed;
+    ImGui::BeginDisabled(light.type != SpotLight);
+    changed = ImGui::DragFloat3("direction", &light.direction.x, 0.01f, -1.0f, 1.0f, "%.2f") || changed;
+    changed = ImGui::SliderFloat("cut-off", &light.spotCutoff, 0.0f, max_spot_cutoff, "%.1f deg",
+                                 ImGuiSliderFlags_AlwaysClamp) ||
+              changed;
+    changed =
+        ImGui::DragFloat("exponent", &light.spotExponent, 0.1f, 0.0f, FLT_MAX, "%.1f", ImGuiSliderFlags_AlwaysClamp) ||
+        changed;
+    ImGui::EndDisabled();
+    if (changed) {
+        upload_light(static_cast<std::size_t>(shown_light));
+        lab_request_frames();
+    }
+}
+
+// ---- materials ----
+
+void materials_tab()
+{
+    ImGui::Combo("material", &shown_material, material_labels, static_cast<int>(Materials.size()));
+    MaterialProperties& m = Materials[static_cast<std::size_t>(shown_material)];
+    bool changed = ImGui::ColorEdit3("ambient", &m.ambient.x);
+    changed = ImGui::ColorEdit3("diffuse", &m.diffuse.x) || changed;
+    changed = ImGui::ColorEdit3("specular", &m.specular.x) || changed;
+    changed = ImGui::DragFloat("shininess", &m.shininess, 0.5f, 0.0f, FLT_MAX, "%.1f", ImGuiSliderFlags_AlwaysClamp) ||
+              changed;
+    if (ImGui::SliderFloat("alpha", &m.diffuse.w, 0.0f, 1.0f, "%.2f", ImGuiSliderFlags_AlwaysClamp)) {
+        m.ambient.w = m.diffuse.w;
+        m.specular.w = m.diffuse.w;
+        changed = true;
+    }
+    if (changed) {
+        upload_material(static_cast<std::size_t>(shown_material));
+        lab_request_frames();
+    }
+}
+
+// ---- scene: animations and camera ----
+
+void scene_tab()
+{
+    bool changed = ImGui::Checkbox("cube slides (V)", &cube_slide);
+    changed = ImGui::Checkbox("sphere bounces (B)", &sphere_bounce) || changed;
+    changed = ImGui::Checkbox("octahedron spins (N)", &pyr_spin) || changed;
+    bool moved = ImGui::SliderFloat("azimuth", &azimuth, 0.0f, 360.0f, "%.1f deg", ImGuiSliderFlags_AlwaysClamp);
+    moved =
+        ImGui::SliderFloat("elevation", &elevation, 1.0f, 179.0f, "%.1f deg", ImGuiSliderFlags_AlwaysClamp) || moved;
+    if (moved)
+        eye = compute_eye();
+    if (changed || moved)
+        lab_request_frames();
+    views_panel_part();  // the debug view and the light gizmos (debug_views.cpp)
+}
+
+// ---- presets, Reset, Copy as C++ ----
+
+char preset_path[512] = "lab-preset.txt";  // in the working directory, build/
+std::string presets_message;               // the last thing a button did
+bool presets_message_is_error = false;
+
+void say(const std::string& message, bool error)
+{
+    presets_message = message;
+    presets_message_is_error = error;
+    std::fprintf(error ? stderr : stdout, "%s\n", message.c_str());
+    std::fflush(error ? stderr : stdout);
+}
+
+void reset_records()
+{
+    Lights = scene_lights();
+    Materials = scene_materials();
+    for (GLuint i = 0; i < numLights; ++i)
+        lightOn[i] = 1;
+    upload_all();
+    say("Lights and materials reset to the scene's own", false);
+}
+
+void copy_as_cpp()
+{
+    const std::string text = records_as_cpp();
+    glfwSetClipboardString(glfwGetCurrentContext(), text.c_str());
+    std::printf("%s", text.c_str());
+    say("Copied as C++ (also printed above): paste over the records in app/lights.cpp", false);
+}
+
+void presets_tab()
+{
+    ImGui::InputText("file", preset_path, sizeof preset_path);
+    std::string error;
+    if (ImGui::Button("Save")) {
+        if (save_preset(preset_path, error))
+            say(std::string("Saved ") + preset_path, false);
+        else
+            say(error, true);
+    }
+    ImGui::SameLine();
+    if (ImGui::Button("Load")) {
+        if (load_preset(preset_path, error)) {
+            upload_all();
+            say(std::string("Loaded ") + preset_path, false);
+        } else {
+            say(error, true);
+        }
+    }
+    ImGui::SameLine();
+    if (ImGui::Button("Reset"))
+        reset_records();
+    ImGui::SameLine();
+    if (ImGui::Button("Copy as C++"))
+        copy_as_cpp();
+    if (presets_message.empty())
+        return;
+    const ImVec4 colour = presets_message_is_error ? ImVec4(1.0f, 0.45f, 0.4f, 1.0f) : ImVec4(0.7f, 0.9f, 0.7f, 1.0f);
+    ImGui::PushStyleColor(ImGuiCol_Text, colour);
+    ImGui::TextWrapped("%s", presets_message.c_str());
+    ImGui::PopStyleColor();
+}
+
+// ---- the window ----
+
+void frame_times()
+{
+    if (!frame_gpu_timed)
+        ImGui::Text("CPU %.2f ms   GPU: no timer queries", frame_cpu_ms);
+    else if (frame_gpu_ms < 0.0)
+        ImGui::Text("CPU %.2f ms   GPU ...", frame_cpu_ms);
+    else
+        ImGui::Text("CPU %.2f ms   GPU %.2f ms", frame_cpu_ms, frame_gpu_ms);
+}
+
+}  // namespace
+
+void draw_lab_panel()
+{
+    // At the top right, where the scene leaves the most room; as large as its tab needs.
+    ImGui::SetNextWindowPos(ImVec2(ImGui::GetIO().DisplaySize.x - 4.0f, 4.0f), ImGuiCond_FirstUseEver,
+                            ImVec2(1.0f, 0.0f));
+    ImGui::SetNextWindowBgAlpha(0.8f);
+    ImGui::Begin("Lab (Tab hides)", nullptr, ImGuiWindowFlags_AlwaysAutoResize);
+    ImGui::PushItemWidth(150.0f);
+    frame_times();
+    if (ImGui::BeginTabBar("parts")) {
+        const struct {
+            const char* name;
+            void (*draw)();
+        } tabs[] = {
+            {"Lights", lights_tab}, {"Materials", materials_tab}, {"Scene", scene_tab}, {"Presets", presets_tab}};
+        for (const auto& tab : tabs) {
+            if (ImGui::BeginTabItem(tab.name)) {
+                tab.draw();
+                ImGui::EndTabItem();
+            }
+        }
+        ImGui::EndTabBar();
+    }
+    ImGui::PopItemWidth();
+    ImGui::End();
+}

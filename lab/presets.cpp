@@ -1,0 +1,322 @@
+// Sections: the field table (one table drives both writing and reading); numbers as
+// text; writing; reading into a draft, committed only when the whole file is good.
+#include "presets.h"
+
+#include <fast_float/fast_float.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <sstream>
+#include <vector>
+
+#include "lights.h"
+
+namespace {
+
+// ---- the field table ----
+
+constexpr float unbounded = std::numeric_limits<float>::infinity();
+
+// One line's field: `count` numbers from `low` to `high` at `offset` in the record,
+// or, for a whole number, one GLint there (or in lightOn, for the switch).
+struct Field {
+    const char* name;
+    std::size_t offset;
+    int count;
+    float low, high;
+    bool whole;
+    bool is_switch;
+};
+
+const Field light_fields[] = {
+    {"on", 0, 1, 0.0f, 1.0f, true, true},
+    {"type", offsetof(LightProperties, type), 1, float(PointLight), float(SpotLight), true, false},
+    {"ambient", offsetof(LightProperties, ambient), 4, 0.0f, max_colour, false, false},
+    {"diffuse", offsetof(LightProperties, diffuse), 4, 0.0f, max_colour, false, false},
+    {"specular", offsetof(LightProperties, specular), 4, 0.0f, max_colour, false, false},
+    {"position", offsetof(LightProperties, position), 4, -unbounded, unbounded, false, false},
+    {"direction", offsetof(LightProperties, direction), 4, -unbounded, unbounded, false, false},
+    {"spotCutoff", offsetof(LightProperties, spotCutoff), 1, 0.0f, max_spot_cutoff, false, false},
+    {"spotExponent", offsetof(LightProperties, spotExponent), 1, 0.0f, unbounded, false, false},
+};
+
+const Field material_fields[] = {
+    {"ambient", offsetof(MaterialProperties, ambient), 4, 0.0f, max_colour, false, false},
+    {"diffuse", offsetof(MaterialProperties, diffuse), 4, 0.0f, max_colour, false, false},
+    {"specular", offsetof(MaterialProperties, specular), 4, 0.0f, max_colour, false, false},
+    {"shininess", offsetof(MaterialProperties, shininess), 1, 0.0f, unbounded, false, false},
+};
+
+// The records being written or read: the process-wide ones, or a reader's copy.
+struct Records {
+    std::vector<LightProperties> lights;
+    std::vector<MaterialProperties> materials;
+    GLint on[8];
+};
+
+// "light" or "material", and its fields.
+struct Group {
+    const char* word;
+    const Field* fields;
+    std::size_t field_count;
+};
+
+const Group groups[] = {
+    {"light", light_fields, sizeof light_fields / sizeof light_fields[0]},
+    {"material", material_fields, sizeof material_fields / sizeof material_fields[0]},
+};
+
+std::size_t record_count(const Records& records, std::size_t group)
+{
+    return group == 0 ? records.lights.size() : records.materials.size();
+}
+
+// The bytes of one field of record `index`.
+unsigned char* field_bytes(Records& records, std::size_t group, std::size_t index, const Field& field)
+{
+    if (field.is_switch)
+        return reinterpret_cast<unsigned char*>(&records.on[index]);
+    unsigned char* record = group == 0 ? reinterpret_cast<unsigned char*>(&records.lights[index])
+                                       : reinterpret_cast<unsigned char*>(&records.materials[index]);
+    return record + field.offset;
+}
+
+Records current_records()
+{
+    Records records{Lights, Materials, {}};
+    std::memcpy(records.on, lightOn, sizeof lightOn);
+    return records;
+}
+
+// ---- numbers as text ----
+
+// True when `word` is one number and nothing more; one beyond a float's range reads
+// as infinite.
+bool read_float(const std::string& word, float& value)
+{
+    const char* end = word.data() + word.size();
+    const auto result = fast_float::from_chars(word.data(), end, value);
+    if (result.ec == std::errc::result_out_of_range)
+        value = unbounded;
+    return result.ptr == end && (result.ec == std::errc() || result.ec == std::errc::result_out_of_range);
+}
+
+}  // namespace
+
+std::string float_text(float value)
+{
+    // An exponent only where plain digits would be long: 90 is "90", not "9e+01".
+    const float size = std::fabs(value);
+    const bool exponent_allowed = size >= 1e9f || (size != 0.0f && size < 1e-4f);
+    char text[32];
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+        float back = 0.0f;
+        const bool exact = read_float(text, back) && std::memcmp(&back, &value, sizeof value) == 0;
+        if (exact && (exponent_allowed || !std::strchr(text, 'e')))
+            break;
+    }
+    return text;
+}
+
+// ---- writing ----
+
+std::string preset_text()
+{
+    Records records = current_records();
+    std::string text = "# spotscene lab preset: every light and material, one field a line\n";
+    for (std::size_t g = 0; g < 2; ++g) {
+        for (std::size_t i = 0; i < record_count(records, g); ++i) {
+            for (std::size_t f = 0; f < groups[g].field_count; ++f) {
+                const Field& field = groups[g].fields[f];
+                const unsigned char* bytes = field_bytes(records, g, i, field);
+                text += std::string(groups[g].word) + " " + std::to_string(i) + " " + field.name;
+                for (int k = 0; k < field.count; ++k) {
+                    if (field.whole) {
+                        GLint whole = 0;
+                        std::memcpy(&whole, bytes, sizeof whole);
+                        text += " " + std::to_string(whole);
+                    } else {
+                        float number = 0.0f;
+                        std::memcpy(&number, bytes + k * sizeof(float), sizeof number);
+                        text += " " + float_text(number);
+                    }
+                }
+                text += "\n";
+            }
+        }
+    }
+    return text;
+}
+
+bool save_preset(const std::string& path, std::string& error)
+{
+    const std::string text = preset_text();
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    bool written = file && std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    written = file && std::fclose(file) == 0 && written;
+    if (!written)
+        error = path + ": cannot be written: " + std::strerror(errno);
+    return written;
+}
+
+// ---- reading ----
+
+namespace {
+
+std::vector<std::string> words_of(const std::string& line)
+{
+    std::vector<std::string> words;
+    std::istringstream stream(line);
+    std::string word;
+    while (stream >> word)
+        words.push_back(word);
+    return words;
+}
+
+// Reads one field's numbers into `bytes`; "" when they are good, else what is wrong.
+std::string read_field(const std::vector<std::string>& words, const Field& field, unsigned char* bytes)
+{
+    const int given = static_cast<int>(words.size()) - 3;
+    if (given != field.count)
+        return "takes " + std::to_string(field.count) + (field.count == 1 ? " number" : " numbers") + ", not " +
+               std::to_string(given);
+    for (int k = 0; k < field.count; ++k) {
+        const std::string& word = words[3 + static_cast<std::size_t>(k)];
+        float number = 0.0f;
+        if (!read_float(word, number))
+            return "\"" + word + "\" is not a number";
+        if (!std::isfinite(number))
+            return "\"" + word + "\" is not a finite number";
+        if (field.whole && (number != std::floor(number) || number < field.low || number > field.high))
+            return "\"" + word + "\" is not a whole number from " + float_text(field.low) + " to " +
+                   float_text(field.high);
+        if (number < field.low || number > field.high)
+            return word + " is outside " + float_text(field.low) + " to " +
+                   (field.high == unbounded ? std::string("any higher") : float_text(field.high));
+        if (field.whole) {
+            const GLint whole = static_cast<GLint>(number);
+            std::memcpy(bytes, &whole, sizeof whole);
+        } else {
+            std::memcpy(bytes + static_cast<std::size_t>(k) * sizeof(float), &number, sizeof number);
+        }
+    }
+    return "";
+}
+
+std::string names_of(const Group& group)
+{
+    std::string names;
+    for (std::size_t f = 0; f < group.field_count; ++f)
+        names += std::string(f ? ", " : "") + group.fields[f].name;
+    return names;
+}
+
+// Where field `f` of record `index` of group `g` sits in the order preset_text writes.
+std::size_t slot_of(const Records& records, std::size_t g, std::size_t index, std::size_t f)
+{
+    const std::size_t before = g == 0 ? 0 : records.lights.size() * groups[0].field_count;
+    return before + index * groups[g].field_count + f;
+}
+
+// The problem with one line, "" when it is good; `seen` holds the line on which each
+// field was given (0: not yet).
+std::string read_line(const std::string& line, int number, Records& draft, std::vector<int>& seen)
+{
+    const std::vector<std::string> words = words_of(line);
+    if (words.empty() || words[0][0] == '#')
+        return "";
+    std::size_t g = 0;
+    while (g < 2 && words[0] != groups[g].word)
+        ++g;
+    if (g == 2)
+        return "\"" + words[0] + "\" is neither \"light\" nor \"material\"";
+    const Group& group = groups[g];
+    if (words.size() < 3)
+        return "a " + std::string(group.word) + " line needs an index, a field and its numbers";
+    const std::size_t count = record_count(draft, g);
+    std::size_t index = 0;
+    while (index < count && words[1] != std::to_string(index))
+        ++index;
+    if (index == count)
+        return "\"" + words[1] + "\" is not a " + group.word + " (0 to " + std::to_string(count - 1) + ")";
+    std::size_t f = 0;
+    while (f < group.field_count && words[2] != group.fields[f].name)
+        ++f;
+    if (f == group.field_count)
+        return "\"" + words[2] + "\" is not a " + group.word + " field (" + names_of(group) + ")";
+    const std::string what = std::string(group.word) + " " + words[1] + " " + words[2];
+    int& first = seen[slot_of(draft, g, index, f)];
+    if (first != 0)
+        return what + " is given twice (first on line " + std::to_string(first) + ")";
+    first = number;
+    const std::string problem = read_field(words, group.fields[f], field_bytes(draft, g, index, group.fields[f]));
+    return problem.empty() ? "" : what + " " + problem;
+}
+
+// The first field the file never gave, "" when it gave them all.
+std::string first_missing(const Records& draft, const std::vector<int>& seen)
+{
+    for (std::size_t g = 0; g < 2; ++g)
+        for (std::size_t i = 0; i < record_count(draft, g); ++i)
+            for (std::size_t f = 0; f < groups[g].field_count; ++f)
+                if (seen[slot_of(draft, g, i, f)] == 0)
+                    return std::string(groups[g].word) + " " + std::to_string(i) + " " + groups[g].fields[f].name;
+    return "";
+}
+
+}  // namespace
+
+bool apply_preset_text(const std::string& text, const std::string& file, std::string& error)
+{
+    Records draft = current_records();
+    std::vector<int> seen(slot_of(draft, 1, draft.materials.size(), 0), 0);
+    std::istringstream lines(text);
+    std::string text_line;
+    int number = 0;
+    while (std::getline(lines, text_line)) {
+        ++number;
+        const std::string problem = read_line(text_line, number, draft, seen);
+        if (!problem.empty()) {
+            error = file + ":" + std::to_string(number) + ": " + problem;
+            return false;
+        }
+    }
+    const std::string missing = first_missing(draft, seen);
+    if (std::all_of(seen.begin(), seen.end(), [](int line) { return line == 0; })) {
+        error = file + ":" + std::to_string(std::max(number, 1)) + ": no light or material line: not a preset";
+        return false;
+    }
+    if (!missing.empty()) {
+        error = file + ":" + std::to_string(number) + ": the file ends without " + missing;
+        return false;
+    }
+    Lights = draft.lights;
+    Materials = draft.materials;
+    std::memcpy(lightOn, draft.on, sizeof lightOn);
+    return true;
+}
+
+bool load_preset(const std::string& path, std::string& error)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::string text;
+    char block[4096];
+    std::size_t got = 0;
+    while (file && (got = std::fread(block, 1, sizeof block, file)) > 0)
+        text.append(block, got);
+    const bool read = file && !std::ferror(file);
+    const int read_errno = errno;
+    if (file)
+        std::fclose(file);
+    if (!read) {
+        error = path + ": cannot be read: " + std::strerror(read_errno);
+        return false;
+    }
+    return apply_preset_text(text, path, error);
+}

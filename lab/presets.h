@@ -1,0 +1,34 @@
+// Presets: every light and material, and the light switches, as a small text file a
+// person can read and diff, one field a line:
+//
+//     light 1 on 1
+//     light 1 diffuse 1 0 0 1
+//     material 3 shininess 32
+//
+// Every field of every light and material is given exactly once, in any order; '#'
+// starts a comment line. Numbers are written in their shortest form that reads back
+// as the same float, so a save and a load give back the records byte for byte. No GL:
+// the functions read and write the process-wide Lights, Materials and lightOn.
+#pragma once
+
+#include <string>
+
+// The ranges the panel offers and a preset must keep to. Colours (ambient, diffuse,
+// specular, alpha included) are 0 to 1; positions and directions any finite number.
+constexpr float max_spot_cutoff = 90.0f;  // degrees: a cone wider than a half-space is no spot
+constexpr float max_colour = 1.0f;
+
+// The shortest decimal text that reads back as exactly `value` ("0.66", "-6", "1e-05").
+std::string float_text(float value);
+
+// The preset text of the current Lights, Materials and lightOn.
+std::string preset_text();
+
+// Reads a preset from `text` (called `file` in messages) into Lights, Materials and
+// lightOn. On the first problem it changes nothing, puts one line in `error`
+// ("file:line: what was wrong") and returns false.
+bool apply_preset_text(const std::string& text, const std::string& file, std::string& error);
+
+// The same two through a file; a file that cannot be written or read gives one line too.
+bool save_preset(const std::string& path, std::string& error);
+bool load_preset(const std::string& path, std::string& error);

@@ -1,0 +1,216 @@
+#include "shader_reload.h"
+
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "banner.h"
+#include "compile_log.h"
+#include "file_watch.h"
+#include "lab_state.h"
+#include "program.h"
+#include "shader_contract.h"
+#include "shader_loader.h"
+
+// Choices of the reload:
+// - A change is compiled once per distinct content: a failed pair is not compiled
+//   again until one of its files changes (or F5).
+// - The program swaps in only after its compile, its link and the contract check
+//   pass (the check's errors keep it out; its warnings and notes go to the banner
+//   with the new program drawing); the old one is deleted then, and the names are
+//   looked up again (the blocks are bound at every draw).
+
+namespace {
+
+struct ShaderFile {
+    GLenum type;
+    const char* stage;
+    WatchedFile watch;
+    std::string compiled;  // the text last compiled (or tried)
+};
+ShaderFile shader_files[] = {
+    {GL_VERTEX_SHADER, "vertex shader", {lighting_vertex_shader, {}, {}}, ""},
+    {GL_FRAGMENT_SHADER, "fragment shader", {lighting_frag_shader, {}, {}}, ""},
+};
+
+double change_seen_at = -1.0;     // glfwGetTime() of the poll that started the swap
+const char* swap_verb = "built";  // "reloaded" after the first
+LabReport last_build;             // what the last build of the two texts found
+
+// The file's text, or false when it cannot be read as a regular file.
+bool read_text(const ShaderFile& file, std::string& text)
+{
+    if (stamp_file(file.watch.path).kind != FileKind::Regular)
+        return false;
+    std::unique_ptr<const GLchar[]> source(ReadShader(file.watch.path));
+    if (!source)
+        return false;
+    text = source.get();
+    return true;
+}
+
+std::string info_log(GLuint object, bool is_program)
+{
+    GLint length = 0;
+    if (is_program)
+        glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+    else
+        glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    std::string log(static_cast<size_t>(length > 0 ? length : 1), '\0');
+    GLsizei written = 0;
+    if (is_program)
+        glGetProgramInfoLog(object, length, &written, &log[0]);
+    else
+        glGetShaderInfoLog(object, length, &written, &log[0]);
+    log.resize(static_cast<size_t>(written));
+    return log;
+}
+
+// Compiles one stage into `program`; false with its problems on failure.
+bool compile_stage(GLuint program, const ShaderFile& file, const std::string& text,
+                   std::vector<ShaderProblem>& problems)
+{
+    const GLuint shader = glCreateShader(file.type);
+    const GLchar* source = text.c_str();
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint compiled = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    if (compiled)
+        glAttachShader(program, shader);
+    else
+        for (const ShaderProblem& p : read_compile_log(info_log(shader, false), file.stage, file.watch.path, text))
+            problems.push_back(p);
+    // An attached shader lives as long as the program.
+    glDeleteShader(shader);
+    return compiled != 0;
+}
+
+// A linked program from the two texts, or 0 with the problems.
+GLuint build_program(const std::string (&texts)[2], std::vector<ShaderProblem>& problems)
+{
+    const GLuint program = glCreateProgram();
+    bool compiled = true;
+    for (int i = 0; i < 2; ++i)
+        compiled = compile_stage(program, shader_files[i], texts[i], problems) && compiled;
+    if (!compiled) {
+        glDeleteProgram(program);
+        return 0;
+    }
+    glLinkProgram(program);
+    GLint linked = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (linked)
+        return program;
+    for (const ShaderProblem& p : read_compile_log(info_log(program, true), "link", "", ""))
+        problems.push_back(p);
+    glDeleteProgram(program);
+    return 0;
+}
+
+std::vector<std::string> describe_all(const std::vector<ShaderProblem>& problems)
+{
+    std::vector<std::string> lines;
+    for (const ShaderProblem& p : problems)
+        lines.push_back(describe(p));
+    return lines;
+}
+
+std::string stale_headline(const std::string& why)
+{
+    return why + (lighting_program ? ": the last good program still draws" : ": nothing is drawn until it is fixed");
+}
+
+// Reads both files and, when their texts are new (or `forced`), builds and swaps.
+void reload(bool forced)
+{
+    std::string texts[2];
+    for (int i = 0; i < 2; ++i) {
+        if (!read_text(shader_files[i], texts[i])) {
+            const FileKind kind = stamp_file(shader_files[i].watch.path).kind;
+            const std::string what = kind == FileKind::Missing   ? "is gone"
+                                     : kind == FileKind::Regular ? "cannot be read"
+                                                                 : "is " + describe_kind(kind) + ", not a shader file";
+            publish(shader_report, true, stale_headline(std::string(shader_files[i].watch.path) + " " + what));
+            return;
+        }
+    }
+    if (!forced && texts[0] == shader_files[0].compiled && texts[1] == shader_files[1].compiled) {
+        // Back as they were built (a file moved away and back): that build's report stands.
+        if (shader_report.headline != last_build.headline) {
+            shader_report = last_build;
+            std::printf("The shader files are back as last built\n");
+            std::fflush(stdout);
+            lab_request_frames();
+        }
+        return;
+    }
+    for (int i = 0; i < 2; ++i)
+        shader_files[i].compiled = texts[i];
+
+    std::vector<ShaderProblem> problems;
+    const GLuint program = build_program(texts, problems);
+    if (!program) {
+        publish(shader_report, true, stale_headline("The shaders do not build"), describe_all(problems));
+        last_build = shader_report;
+        return;
+    }
+    const std::vector<ContractFinding> findings = check_shader_contract(program, texts[0], texts[1]);
+    std::vector<std::string> lines;
+    bool errors = false;
+    for (const ContractFinding& finding : findings) {
+        errors = errors || finding.grade == ContractGrade::Error;
+        lines.push_back(std::string("contract: ") + contract_grade_word(finding.grade) + ": " + finding.text);
+    }
+    if (errors) {
+        glDeleteProgram(program);
+        publish(shader_report, true, stale_headline("The shaders break the viewer's contract"), lines);
+        last_build = shader_report;
+        return;
+    }
+    glDeleteProgram(lighting_program);
+    lighting_program = program;
+    look_up_lighting_names();
+    change_seen_at = glfwGetTime();
+    if (lines.empty())
+        clear_report(shader_report);
+    else
+        publish(shader_report, false, "The new program draws, with what the contract check found", lines);
+    last_build = shader_report;
+}
+
+}  // namespace
+
+void start_shaders()
+{
+    for (ShaderFile& file : shader_files)
+        mark_handled(file.watch);
+    reload(true);
+}
+
+void poll_shaders(bool forced)
+{
+    bool changed = forced;
+    for (ShaderFile& file : shader_files) {
+        const WatchNews news = poll_file(file.watch);
+        changed = changed || news != WatchNews::Nothing;
+    }
+    if (changed)
+        reload(forced);
+}
+
+void shader_frame_drawn()
+{
+    if (change_seen_at < 0.0)
+        return;
+    std::printf("Shaders %s: %s and %s; the new program drew its first frame %.0f ms after the change was seen\n",
+                swap_verb, shader_files[0].watch.path, shader_files[1].watch.path,
+                (glfwGetTime() - change_seen_at) * 1000.0);
+    std::fflush(stdout);
+    change_seen_at = -1.0;
+    swap_verb = "reloaded";
+}

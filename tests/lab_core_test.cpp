@@ -1,0 +1,217 @@
+// The lab's parts that need no GL: the file watcher's polls as a file is saved in
+// each way, the reading of compiler logs in each form drivers write them, and the
+// numbering of new files.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "compile_log.h"
+#include "file_watch.h"
+#include "numbered_file.h"
+#include "temp_files.h"
+
+namespace {
+
+// A table row's name, for its test's name.
+template <typename Row>
+std::string case_name(const ::testing::TestParamInfo<Row>& row)
+{
+    return row.param.name;
+}
+
+// Polls `file` `times` times and returns the news of each poll, as letters: . nothing,
+// R ready, G gone, N not a file.
+std::string polls(WatchedFile& file, int times)
+{
+    std::string news;
+    for (int i = 0; i < times; ++i) {
+        switch (poll_file(file)) {
+            case WatchNews::Nothing:
+                news += '.';
+                break;
+            case WatchNews::Ready:
+                news += 'R';
+                break;
+            case WatchNews::Gone:
+                news += 'G';
+                break;
+            case WatchNews::NotAFile:
+                news += 'N';
+                break;
+        }
+    }
+    return news;
+}
+
+// A watch on `path` (which must outlive it), its present state handled.
+WatchedFile watching(const std::string& path)
+{
+    WatchedFile file{path.c_str(), {}, {}};
+    mark_handled(file);
+    return file;
+}
+
+struct WatchCase {
+    const char* name;
+    void (*change)(const TempDir& dir, const std::string& path);
+    const char* news;  // of three polls after the change
+};
+
+class Watch : public ::testing::TestWithParam<WatchCase> {};
+
+// A watched file changed once: the first poll sees it settling, the second reads it
+// (or reports it), and later polls have nothing to say.
+TEST_P(Watch, ChangeIsNewsOnceItHasSettled)
+{
+    TempDir dir;
+    const std::string path = write_file(dir.path(), "watched", "first text\n");
+    WatchedFile file = watching(path);
+    ASSERT_EQ(polls(file, 2), "..");
+    // The system stamps files from a clock that moves in steps of a few milliseconds.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    GetParam().change(dir, path);
+    EXPECT_EQ(polls(file, 3), GetParam().news);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FileWatch, Watch,
+    ::testing::Values(
+        // Same size: only the time (to the nanosecond) tells it apart.
+        WatchCase{"rewritten_in_place",
+                  [](const TempDir& d, const std::string&) { write_file(d.path(), "watched", "other text\n"); }, ".R."},
+        WatchCase{"renamed_over",
+                  [](const TempDir& d, const std::string& p) {
+                      std::filesystem::rename(write_file(d.path(), "new", "first text\n"), p);
+                  },
+                  ".R."},
+        WatchCase{"emptied", [](const TempDir& d, const std::string&) { write_file(d.path(), "watched", ""); }, "..."},
+        WatchCase{"removed", [](const TempDir&, const std::string& p) { std::remove(p.c_str()); }, ".G."},
+        WatchCase{"made_a_directory",
+                  [](const TempDir&, const std::string& p) {
+                      std::remove(p.c_str());
+                      std::filesystem::create_directory(p);
+                  },
+                  ".N."}),
+    case_name<WatchCase>);
+
+// A file still being written is read only after a poll that sees it as the one before.
+TEST(FileWatch, FileStillGrowingWaitsForItsWriter)
+{
+    TempDir dir;
+    const std::string path = write_file(dir.path(), "watched", "a");
+    WatchedFile file = watching(path);
+    std::string news;
+    for (const char* text : {"ab", "abc", "abcd"}) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        write_file(dir.path(), "watched", text);
+        news += polls(file, 1);
+    }
+    EXPECT_EQ(news + polls(file, 2), "...R.");
+}
+
+// Emptied, then written: the text is read once it is there (truncate, then write).
+TEST(FileWatch, TruncateThenWriteIsReadOnceWritten)
+{
+    TempDir dir;
+    const std::string path = write_file(dir.path(), "watched", "old");
+    WatchedFile file = watching(path);
+    write_file(dir.path(), "watched", "");
+    std::string news = polls(file, 3);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    write_file(dir.path(), "watched", "new text");
+    EXPECT_EQ(news + polls(file, 3), "....R.");
+}
+
+TEST(FileWatch, StampNamesTheKind)
+{
+    TempDir dir;
+    EXPECT_EQ(stamp_file(write_file(dir.path(), "f", "x").c_str()).kind, FileKind::Regular);
+    EXPECT_EQ(stamp_file(dir.path().c_str()).kind, FileKind::Directory);
+    EXPECT_EQ(stamp_file(dir.file("none").c_str()).kind, FileKind::Missing);
+    const FileStamp stamp = stamp_file(write_file(dir.path(), "g", "four").c_str());
+    EXPECT_EQ(stamp.size, 4);
+    EXPECT_NE(stamp.mtime_ns, 0);
+}
+
+const std::string kSource = "#version 410 core\nvoid main()\n{\n    gl_Position = vec4(1.0)\n}\n";
+
+struct LogCase {
+    const char* name;
+    const char* log;
+    int line;             // of the first problem
+    const char* message;  // of the first problem
+    size_t problems;
+};
+
+class CompileLog : public ::testing::TestWithParam<LogCase> {};
+
+TEST_P(CompileLog, PlaceAndSourceLineAreRead)
+{
+    const std::vector<ShaderProblem> problems =
+        read_compile_log(GetParam().log, "vertex shader", "../lighting.vert", kSource);
+    ASSERT_EQ(problems.size(), GetParam().problems);
+    EXPECT_EQ(problems[0].line, GetParam().line);
+    EXPECT_EQ(problems[0].message, GetParam().message);
+    EXPECT_EQ(problems[0].source_line, GetParam().line == 4 ? "    gl_Position = vec4(1.0)" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lab, CompileLog,
+    ::testing::Values(
+        LogCase{"mesa", "0:4(28): error: syntax error, unexpected '}'\n", 4, "error: syntax error, unexpected '}'", 1},
+        LogCase{"colon", "0:4: error: expected ';'\n", 4, "error: expected ';'", 1},
+        LogCase{"grade_first", "ERROR: 0:4: ';' : syntax error\nERROR: 1 compilation errors.\n", 4,
+                "error: ';' : syntax error", 2},
+        LogCase{"nvidia", "0(4) : error C0000: syntax error, unexpected '}'\n", 4,
+                "error C0000: syntax error, unexpected '}'", 1},
+        LogCase{"no_place", "error: linking with uncompiled shader\n", 0, "error: linking with uncompiled shader", 1},
+        LogCase{"beyond_the_source", "0:40(1): error: unexpected end\n", 40, "error: unexpected end", 1},
+        LogCase{"candidates_joined",
+                "0:4(14): error: no matching function for call to `vec4(float, float)'; candidates are:\n"
+                "0:4(14): error:    vec4 vec4(float)\n0:4(14): error:    vec4 vec4(vec4)\n0:5(1): error: more\n",
+                4,
+                "error: no matching function for call to `vec4(float, float)'; candidates are:\nvec4 vec4(float)\nvec4 "
+                "vec4(vec4)",
+                2}),
+    case_name<LogCase>);
+
+TEST(CompileLog, DescribedWithFileLineAndSource)
+{
+    const std::vector<ShaderProblem> problems =
+        read_compile_log("0:4(28): error: syntax error\n", "vertex shader", "../lighting.vert", kSource);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(describe(problems[0]),
+              "../lighting.vert:4: vertex shader: error: syntax error\n    4 |     gl_Position = vec4(1.0)");
+}
+
+// ---- numbered files ----
+
+// The first free number, never a file written over: with 1 and 3 taken, 2 then 4.
+TEST(NumberedFile, TakesTheFirstFreeNumberAndWritesOverNothing)
+{
+    TempDir dir;
+    write_file(dir.path(), "lab-1.png", "one");
+    write_file(dir.path(), "lab-3.png", "three");
+    std::string path;
+    for (const char* expected : {"lab-2.png", "lab-4.png"}) {
+        std::FILE* file = create_numbered_file(dir.file("lab-"), ".png", path);
+        ASSERT_NE(file, nullptr) << path;
+        EXPECT_EQ(path, dir.file(expected));
+        std::fputs("new", file);
+        std::fclose(file);
+    }
+    EXPECT_EQ(read_file(dir.file("lab-1.png")), "one");
+    EXPECT_EQ(read_file(dir.file("lab-3.png")), "three");
+    EXPECT_EQ(read_file(dir.file("lab-4.png")), "new");
+
+    // A folder that is not there: no file, and the name tried.
+    EXPECT_EQ(create_numbered_file(dir.file("gone/lab-"), ".png", path), nullptr);
+    EXPECT_EQ(path, dir.file("gone/lab-1.png"));
+}
+
+}  // namespace

@@ -1,0 +1,349 @@
+// The lab, started in a copy of the data files and driven by real file writes and
+// key presses: shaders and models reloaded on save in each way editors save, a
+// broken shader kept out with its compiler line shown, and files that must never be
+// read (a directory, a FIFO, a device) reported once.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "lab_process.h"
+#include "scene_probes.h"
+
+namespace {
+
+// A table row's name, for its test's name.
+template <typename Row>
+std::string case_name(const ::testing::TestParamInfo<Row>& row)
+{
+    return row.param.name;
+}
+
+// The shipped fragment shader's last statement, which the variants below replace.
+const std::string kLastLine = "frag_colour = vec4(min(colour, vec3(1.0)), m.diffuse.a);";
+
+// The shipped fragment shader with the red plastic (material 1, the cube alone)
+// drawn flat in `rgb`, a GLSL vec3.
+std::string cube_in(const std::string& shipped, const std::string& rgb)
+{
+    std::string text = shipped;
+    const size_t at = text.find(kLastLine);
+    if (at == std::string::npos)
+        return "";
+    text.replace(at, kLastLine.size(),
+                 "frag_colour = Material == 1 ? vec4(" + rgb + ", 1.0) : vec4(min(colour, vec3(1.0)), m.diffuse.a);");
+    return text;
+}
+
+// Pixels of the region within 3/255 of `colour`.
+int count_like(const Image& image, Region r, Rgb colour)
+{
+    int count = 0;
+    for (int y = r.y0; y <= r.y1; ++y)
+        for (int x = r.x0; x <= r.x1; ++x)
+            count += near(pixel(image, x, y), colour) ? 1 : 0;
+    return count;
+}
+
+int count_where(const Image& image, Region r, bool (*looks)(Rgb))
+{
+    int count = 0;
+    for (int y = r.y0; y <= r.y1; ++y)
+        for (int x = r.x0; x <= r.x1; ++x)
+            count += looks(pixel(image, x, y)) ? 1 : 0;
+    return count;
+}
+
+// The cube's sliding track and the sphere's bouncing one, as screen boxes (worked out
+// when asked: the camera's globals are not set before main).
+Region cube_track() { return region_of(vec3(-6.5f, 0.0f, -2.0f), vec3(-5.5f, 1.0f, 1.0f)); }
+Region sphere_track() { return region_of(vec3(-1.0f, 0.0f, -1.5f), vec3(1.0f, 3.5f, 0.5f)); }
+
+// The cube drawn flat covers about a thousand pixels from the start camera.
+constexpr int kCubePixels = 300;
+
+const Rgb kBlue = {0, 0, 255}, kGreen = {0, 255, 0}, kMagenta = {255, 0, 255};
+const Rgb kGrey = {102, 102, 102};  // the clear colour, where the banner is not
+
+// The banner's dark red at the window's bottom-left corner, which is the grey
+// background without it.
+bool banner_shows(const Image& image)
+{
+    const Rgb c = pixel(image, 2, kWindowHeight - 3);
+    return c.r > 100 && c.g < 40 && c.b < 40;
+}
+
+// The scene drawn: the grey background in the top-left corner.
+bool drawn(const Image& image) { return background(pixel(image, 5, 5)); }
+
+// The lab with its animations stopped and its panel hidden, so that pictures taken
+// a moment apart are alike wherever nothing was reloaded.
+LabRun start_still_lab()
+{
+    LabRun lab = start_lab();
+    if (!lab.window.empty()) {
+        press_keys(lab.window, "v b n Tab");
+        sleep_seconds(0.3);
+    }
+    return lab;
+}
+
+struct SaveCase {
+    const char* name;
+    SaveWay way;
+};
+
+class ShaderSave : public ::testing::TestWithParam<SaveCase> {};
+
+// Each way an editor saves: the cube takes the new shader's colour within a few
+// seconds, in the same process.
+TEST_P(ShaderSave, NewFragmentShaderChangesTheCube)
+{
+    LabRun lab = start_still_lab();
+    ASSERT_FALSE(lab.window.empty()) << lab.err();
+    const std::string shipped = read_file(lab.file("lighting.frag"));
+    ASSERT_EQ(count_like(picture_when(lab, drawn), cube_track(), kMagenta), 0);
+
+    save_file(lab.file("lighting.frag"), cube_in(shipped, "1.0, 0.0, 1.0"), GetParam().way);
+    ASSERT_TRUE(wait_for_text(lab, 1, "Shaders reloaded")) << lab.out() << lab.err();
+    const Image after =
+        picture_when(lab, [](const Image& i) { return count_like(i, cube_track(), kMagenta) > kCubePixels; });
+    EXPECT_GT(count_like(after, cube_track(), kMagenta), kCubePixels)
+        << "the cube is not magenta: " << save_failure(after, std::string("lab_save_") + GetParam().name);
+    EXPECT_EQ(occurrences(lab.out(), "OpenGL window successfully created"), 1);
+    EXPECT_EQ(lab.err(), "");
+    EXPECT_EQ(quit(lab), 0) << lab.err();
+}
+
+INSTANTIATE_TEST_SUITE_P(Lab, ShaderSave,
+                         ::testing::Values(SaveCase{"in_place", SaveWay::InPlace},
+                                           SaveCase{"truncate_then_write", SaveWay::TruncateThenWrite},
+                                           SaveCase{"rename_over", SaveWay::RenameOver}),
+                         case_name<SaveCase>);
+
+// A shader that does not compile keeps the last good program drawing, names its file,
+// line and source line on the console and in the banner, and clears once fixed.
+TEST(Lab, BrokenShaderKeepsTheLastGoodPictureUntilFixed)
+{
+    LabRun lab = start_still_lab();
+    ASSERT_FALSE(lab.window.empty()) << lab.err();
+    const std::string shipped = read_file(lab.file("lighting.frag"));
+    const std::string frag = lab.file("lighting.frag");
+
+    save_file(frag, cube_in(shipped, "0.0, 0.0, 1.0"), SaveWay::RenameOver);
+    ASSERT_TRUE(wait_for_text(lab, 1, "Shaders reloaded")) << lab.err();
+
+    // An undeclared name on a line of its own: every compiler puts the error there.
+    std::string broken = cube_in(shipped, "0.0, 0.0, 1.0");
+    const std::string bad_line = "    colour += undeclared_glow;";
+    const size_t at = broken.find("    frag_colour =");
+    broken.insert(at, bad_line + "\n");
+    const int line = 1 + static_cast<int>(std::count(broken.begin(), broken.begin() + at, '\n'));
+    save_file(frag, broken, SaveWay::InPlace);
+    const std::string where = "../lighting.frag:" + std::to_string(line) + ": fragment shader: error";
+    ASSERT_TRUE(wait_for_text(lab, 2, where)) << lab.err();
+    EXPECT_NE(lab.err().find(std::to_string(line) + " | " + bad_line), std::string::npos) << lab.err();
+    EXPECT_NE(lab.err().find("The shaders do not build: the last good program still draws"), std::string::npos);
+    const Image stale = picture_when(lab, banner_shows);
+    EXPECT_TRUE(banner_shows(stale)) << "no banner: " << save_failure(stale, "lab_broken_banner");
+    EXPECT_GT(count_like(stale, cube_track(), kBlue), kCubePixels)
+        << "the last good program does not draw: " << save_failure(stale, "lab_broken_stale");
+
+    save_file(frag, cube_in(shipped, "0.0, 1.0, 0.0"), SaveWay::RenameOver);
+    ASSERT_TRUE(wait_for_text(lab, 1, "Shaders reloaded", 10, 2)) << lab.err();
+    const Image fixed = picture_when(
+        lab, [](const Image& i) { return !banner_shows(i) && count_like(i, cube_track(), kGreen) > kCubePixels; });
+    EXPECT_TRUE(pixel_is(fixed, 2, kWindowHeight - 3, kGrey, "lab_fixed_banner"));
+    EXPECT_GT(count_like(fixed, cube_track(), kGreen), kCubePixels)
+        << "the fixed shader does not draw: " << save_failure(fixed, "lab_fixed");
+    EXPECT_EQ(quit(lab), 0) << lab.err();
+}
+
+// A shader file deleted keeps the last good program and says so; put back as it was
+// built, the banner goes.
+TEST(Lab, DeletedShaderKeepsTheLastGoodProgram)
+{
+    LabRun lab = start_still_lab();
+    ASSERT_FALSE(lab.window.empty()) << lab.err();
+    const std::string frag = lab.file("lighting.frag");
+    const std::string shipped = read_file(frag);
+    ASSERT_EQ(std::remove(frag.c_str()), 0);
+    ASSERT_TRUE(wait_for_text(lab, 2, "../lighting.frag is gone: the last good program still draws")) << lab.err();
+    const Image gone = picture_when(lab, banner_shows);
+    EXPECT_TRUE(banner_shows(gone)) << "no banner: " << save_failure(gone, "lab_shader_gone");
+    EXPECT_TRUE(cube_on_its_track(gone));
+
+    write_file(lab.data.path(), "lighting.frag", shipped);
+    ASSERT_TRUE(wait_for_text(lab, 1, "The shader files are back as last built")) << lab.out();
+    const Image back = picture_when(lab, [](const Image& i) { return !banner_shows(i); });
+    EXPECT_TRUE(pixel_is(back, 2, kWindowHeight - 3, kGrey, "lab_shader_back"));
+    EXPECT_EQ(occurrences(lab.out(), "Shaders reloaded"), 0);
+    EXPECT_EQ(quit(lab), 0) << lab.err();
+}
+
+// The contract check on a reload: a shader that leaves EyePosition out swaps in with
+// the check's note; one that misspells NumLights is kept out with its did-you-mean
+// error, the last good program drawing.
+TEST(Lab, ContractCheckGradesEveryReload)
+{
+    LabRun lab = start_still_lab();
+    ASSERT_FALSE(lab.window.empty()) << lab.err();
+    const std::string shipped = read_file(lab.file("lighting.frag"));
+    const std::string frag = lab.file("lighting.frag");
+
+    std::string no_eye = cube_in(shipped, "0.0, 0.0, 1.0");
+    const std::string declaration = "uniform vec3 EyePosition;";
+    const std::string use = "vec3 V = normalize(EyePosition);";
+    ASSERT_NE(no_eye.find(declaration), std::string::npos);
+    ASSERT_NE(no_eye.find(use), std::string::npos);
+    no_eye.replace(no_eye.find(declaration), declaration.size(), "");
+    no_eye.replace(no_eye.find(use), use.size(), "vec3 V = vec3(0.0, 0.0, 1.0);");
+    save_file(frag, no_eye, SaveWay::RenameOver);
+    ASSERT_TRUE(wait_for_text(lab, 1, "Shaders reloaded")) << lab.err();
+    EXPECT_NE(lab.err().find("contract: note: uniform EyePosition is not used"), std::string::npos) << lab.err();
+    const Image noted =
+        picture_when(lab, [](const Image& i) { return count_like(i, cube_track(), kBlue) > kCubePixels; });
+    EXPECT_GT(count_like(noted, cube_track(), kBlue), kCubePixels)
+        << "the program without EyePosition does not draw: " << save_failure(noted, "lab_contract_note");
+
+    std::string misspelt = cube_in(shipped, "0.0, 1.0, 0.0");
+    for (size_t at = misspelt.find("NumLights"); at != std::string::npos; at = misspelt.find("NumLights", at))
+        misspelt.replace(at, 9, "NumLight");
+    save_file(frag, misspelt, SaveWay::RenameOver);
+    ASSERT_TRUE(wait_for_text(lab, 2, "The shaders break the viewer's contract")) << lab.err();
+    EXPECT_NE(lab.err().find("contract: error: uniform NumLight is never set; did you mean NumLights?"),
+              std::string::npos)
+        << lab.err();
+    const Image kept = picture_when(lab, banner_shows);
+    EXPECT_TRUE(banner_shows(kept)) << "no banner: " << save_failure(kept, "lab_contract_error_banner");
+    EXPECT_GT(count_like(kept, cube_track(), kBlue), kCubePixels)
+        << "the last good program does not draw: " << save_failure(kept, "lab_contract_error");
+    EXPECT_EQ(occurrences(lab.out(), "Shaders reloaded"), 1);
+    EXPECT_EQ(quit(lab), 0) << lab.err();
+}
+
+// F5 builds the shaders and reads the models again though no file changed.
+TEST(Lab, F5ReloadsByHand)
+{
+    LabRun lab = start_still_lab();
+    ASSERT_FALSE(lab.window.empty()) << lab.err();
+    sleep_seconds(0.6);
+    EXPECT_EQ(occurrences(lab.out(), "Shaders reloaded"), 0);
+    press_keys(lab.window, "F5");
+    EXPECT_TRUE(wait_for_text(lab, 1, "Shaders reloaded")) << lab.out();
+    EXPECT_TRUE(wait_for_text(lab, 1, "Model reloaded: ../models/cylinder.obj")) << lab.out();
+    EXPECT_EQ(quit(lab), 0) << lab.err();
+}
+
+// A model replaced by a rename (a new file at the path): the ball's outline becomes
+// the octahedron's, with no restart.
+TEST(Lab, ModelReplacedByRenameChangesTheBall)
+{
+    LabRun lab = start_still_lab();
+    ASSERT_FALSE(lab.window.empty()) << lab.err();
+    const int ball = count_where(picture_when(lab, drawn), sphere_track(), white);
+    ASSERT_GT(ball, 200);
+
+    save_file(lab.file("models/sphere.obj"), read_file(lab.file("models/octahedron.obj")), SaveWay::RenameOver);
+    ASSERT_TRUE(wait_for_text(lab, 1, "Model reloaded: ../models/sphere.obj")) << lab.out() << lab.err();
+    const Image after =
+        picture_when(lab, [ball](const Image& i) { return count_where(i, sphere_track(), white) < ball * 8 / 10; });
+    const int octahedron = count_where(after, sphere_track(), white);
+    // An octahedron of radius 1 covers at most 2/pi of its bounding sphere's disc.
+    EXPECT_LT(octahedron, ball * 8 / 10) << save_failure(after, "lab_model_rename");
+    EXPECT_GT(octahedron, ball / 4) << save_failure(after, "lab_model_rename");
+    EXPECT_EQ(quit(lab), 0) << lab.err();
+}
+
+// A model rewritten and cut short again and again while the lab reads it: the lab
+// goes on, and the state the file settles in (cut in the middle of a face) gives one
+// refusal, with the reader's line.
+TEST(Lab, ModelTruncatedWhileReadLeavesTheLabRunning)
+{
+    LabRun lab = start_still_lab();
+    ASSERT_FALSE(lab.window.empty()) << lab.err();
+    const std::string sphere = read_file(lab.file("models/sphere.obj"));
+    // About 6 MB: the same records again and again, every face valid.
+    std::string big;
+    while (big.size() < (size_t(6) << 20))
+        big += sphere;
+    const std::string path = lab.file("models/sphere.obj");
+    for (int round = 0; round < 12; ++round) {
+        save_file(path, big, SaveWay::InPlace);
+        sleep_seconds(0.05 * (round % 6) + 0.45);
+        ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(big.size() / (2 + round % 3))), 0);
+        sleep_seconds(0.05 * (round % 4));
+    }
+    // The last state: cut within a face's corner.
+    const size_t face = sphere.rfind("\nf ");
+    save_file(path, sphere.substr(0, face + 9), SaveWay::InPlace);
+    const std::string refusal = "../models/sphere.obj was refused: the model drawn is the last one read";
+    sleep_seconds(1.5);
+    ASSERT_TRUE(wait_for_text(lab, 2, refusal)) << lab.err();
+    const std::string settled = lab.err();
+    EXPECT_NE(settled.rfind(refusal + "\n  File can't be read by our simple parser"), std::string::npos) << settled;
+    sleep_seconds(1.0);
+    EXPECT_EQ(lab.err(), settled) << "the settled file was read again";
+    EXPECT_EQ(quit(lab), 0) << lab.err();
+}
+
+struct NotAFileCase {
+    const char* name;
+    void (*make)(const std::string& path);
+    const char* kind;
+};
+
+class ModelNotAFile : public ::testing::TestWithParam<NotAFileCase> {};
+
+// A directory, a FIFO (opening it would wait for a writer) or a device (reading it
+// would never end) in a model's place: one line, never read, the lab goes on.
+TEST_P(ModelNotAFile, IsReportedOnceAndNeverRead)
+{
+    LabRun lab = start_still_lab();
+    ASSERT_FALSE(lab.window.empty()) << lab.err();
+    const std::string path = lab.file("models/cylinder.obj");
+    ASSERT_EQ(std::remove(path.c_str()), 0);
+    GetParam().make(path);
+    const std::string line = std::string("../models/cylinder.obj is ") + GetParam().kind + ", not a model file";
+    ASSERT_TRUE(wait_for_text(lab, 2, line)) << lab.err();
+    sleep_seconds(1.5);  // six polls more
+    EXPECT_EQ(occurrences(lab.err(), line), 1) << lab.err();
+    EXPECT_EQ(occurrences(lab.out(), "Loading OBJ file ../models/cylinder.obj"), 1) << lab.out();
+    const Image stale = picture_when(lab, banner_shows);
+    EXPECT_TRUE(banner_shows(stale)) << "no banner: "
+                                     << save_failure(stale, std::string("lab_model_") + GetParam().name);
+    EXPECT_EQ(quit(lab), 0) << lab.err();
+}
+
+// Started with a FIFO in a model's place (the viewer would wait for a writer): the
+// lab opens its window, says so, and reads the model once a file is saved there.
+TEST(Lab, ModelThatIsAFifoAtTheStartIsReadOnceSaved)
+{
+    LabRun lab = start_lab([](const LabRun& l) {
+        std::remove(l.file("models/sphere.obj").c_str());
+        mkfifo(l.file("models/sphere.obj").c_str(), 0644);
+    });
+    ASSERT_FALSE(lab.window.empty()) << lab.err();
+    EXPECT_TRUE(wait_for_text(lab, 2, "../models/sphere.obj is a FIFO, not a model file")) << lab.err();
+    const std::string sphere = read_file(std::string(SOURCE_DIR) + "/models/sphere.obj");
+    ASSERT_EQ(std::remove(lab.file("models/sphere.obj").c_str()), 0);
+    save_file(lab.file("models/sphere.obj"), sphere, SaveWay::RenameOver);
+    EXPECT_TRUE(wait_for_text(lab, 1, "Model reloaded: ../models/sphere.obj")) << lab.out();
+    EXPECT_EQ(quit(lab), 0) << lab.err();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lab, ModelNotAFile,
+    ::testing::Values(
+        NotAFileCase{"directory", [](const std::string& p) { std::filesystem::create_directory(p); }, "a directory"},
+        NotAFileCase{"fifo", [](const std::string& p) { mkfifo(p.c_str(), 0644); }, "a FIFO"},
+        NotAFileCase{"device", [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); },
+                     "a device"}),
+    case_name<NotAFileCase>);
+
+}  // namespace

@@ -1,0 +1,290 @@
+// The lab's presets and "Copy as C++", over the process-wide Lights, Materials and
+// lightOn (no GL: the records are plain arrays until something uploads them).
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "copy_cpp.h"
+#include "lights.h"
+#include "presets.h"
+#include "temp_files.h"
+
+namespace {
+
+// A snapshot of the three, to compare byte for byte.
+struct Snapshot {
+    std::vector<LightProperties> lights = Lights;
+    std::vector<MaterialProperties> materials = Materials;
+    std::vector<GLint> on = std::vector<GLint>(lightOn, lightOn + 8);
+};
+
+bool same_bytes(const Snapshot& a, const Snapshot& b)
+{
+    return a.lights.size() == b.lights.size() && a.materials.size() == b.materials.size() &&
+           std::memcmp(a.lights.data(), b.lights.data(), a.lights.size() * sizeof(LightProperties)) == 0 &&
+           std::memcmp(a.materials.data(), b.materials.data(), a.materials.size() * sizeof(MaterialProperties)) == 0 &&
+           a.on == b.on;
+}
+
+void use_scene_records()
+{
+    Lights = scene_lights();
+    Materials = scene_materials();
+    const GLint on[8] = {1, 1, 1, 1, 0, 0, 0, 0};
+    std::memcpy(lightOn, on, sizeof on);
+}
+
+// Values that only an exact writer and reader give back: a third, a subnormal, the
+// largest float, a negative zero, neighbours of round numbers.
+void use_awkward_records()
+{
+    use_scene_records();
+    Lights[0].position = vec4(1.0f / 3.0f, -0.0f, FLT_MAX, 1.0f);
+    Lights[1].diffuse = vec4(0.1f, std::nextafter(1.0f, 0.0f), FLT_MIN, 1e-40f);
+    Lights[2].direction = vec4(-1e-7f, -0.99999994f, 123456.79f, 0.0f);
+    Lights[3].type = PointLight;
+    Lights[3].spotCutoff = std::nextafter(90.0f, 0.0f);
+    Lights[3].spotExponent = 1e30f;
+    Materials[3].diffuse.w = 0.3f;
+    Materials[1].shininess = 0.0f;
+    Materials[2].shininess = 7.0e-45f;
+    lightOn[1] = 0;
+    lightOn[3] = 0;
+}
+
+class Presets : public ::testing::Test {
+protected:
+    void SetUp() override { use_scene_records(); }
+    void TearDown() override { use_scene_records(); }
+};
+
+TEST_F(Presets, SavedThenLoadedGiveBackTheRecordsByteForByte)
+{
+    use_awkward_records();
+    const Snapshot saved;
+    TempDir dir;
+    const std::string path = dir.file("preset.txt");
+    std::string error;
+    ASSERT_TRUE(save_preset(path, error)) << error;
+
+    use_scene_records();
+    ASSERT_FALSE(same_bytes(Snapshot(), saved));  // so that the load has something to do
+    ASSERT_TRUE(load_preset(path, error)) << error;
+    EXPECT_TRUE(same_bytes(Snapshot(), saved)) << read_file(path);
+}
+
+TEST_F(Presets, OneFieldALineAsAPersonWritesIt)
+{
+    const std::string text = preset_text();
+    EXPECT_NE(text.find("\nlight 0 on 1\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nlight 1 diffuse 1 0 0 1\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nlight 3 position 6 4 0 1\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nmaterial 0 ambient 0.66 0.46 0.16 1\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nmaterial 3 shininess 32\n"), std::string::npos) << text;
+}
+
+TEST_F(Presets, FieldsInAnyOrderWithCommentsAndBlankLines)
+{
+    use_awkward_records();
+    const Snapshot wanted;
+    std::vector<std::string> lines;
+    std::istringstream stream(preset_text());
+    for (std::string line; std::getline(stream, line);)
+        lines.push_back(line);
+    std::string text = "\n# reversed, with Windows line ends\n";
+    for (auto line = lines.rbegin(); line != lines.rend(); ++line)
+        text += "  " + *line + "\r\n";
+
+    use_scene_records();
+    std::string error;
+    ASSERT_TRUE(apply_preset_text(text, "reversed.txt", error)) << error;
+    EXPECT_TRUE(same_bytes(Snapshot(), wanted));
+}
+
+// A malformed preset: the scene's own text with one line replaced (or removed, with
+// replacement nullptr), or cut after `cut` bytes from its end.
+struct Malformed {
+    const char* name;
+    const char* target;       // the start of the line to replace; nullptr: none
+    const char* replacement;  // nullptr: the line is removed
+    std::size_t cut;          // bytes taken off the end
+    int line;                 // the line the message names; 0: the target's, -1: the last
+    const char* says;
+};
+
+const Malformed malformed[] = {
+    {"unknown_field", "light 1 diffuse", "light 1 colour 1 0 0 1", 0, 0, "\"colour\" is not a light field (on, type"},
+    {"unknown_record", "light 1 diffuse", "lamp 1 diffuse 1 0 0 1", 0, 0,
+     "\"lamp\" is neither \"light\" nor \"material\""},
+    {"no_field", "light 1 diffuse", "light 1", 0, 0, "a light line needs an index, a field and its numbers"},
+    {"too_few_numbers", "light 1 diffuse", "light 1 diffuse 1 0 0", 0, 0, "light 1 diffuse takes 4 numbers, not 3"},
+    {"too_many_numbers", "material 2 shininess", "material 2 shininess 32 1", 0, 0,
+     "material 2 shininess takes 1 number, not 2"},
+    {"not_a_number", "light 2 position", "light 2 position 0 four 0 1", 0, 0, "\"four\" is not a number"},
+    {"number_with_junk", "light 2 position", "light 2 position 0 4x 0 1", 0, 0, "\"4x\" is not a number"},
+    {"light_out_of_range", "light 3 on", "light 4 on 1", 0, 0, "\"4\" is not a light (0 to 3)"},
+    {"negative_index", "material 0 shininess", "material -1 shininess 32", 0, 0, "\"-1\" is not a material (0 to 3)"},
+    {"infinite", "light 0 position", "light 0 position 0 inf 0 1", 0, 0, "\"inf\" is not a finite number"},
+    {"not_a_number_nan", "light 0 position", "light 0 position nan 5 0 1", 0, 0, "\"nan\" is not a finite number"},
+    {"overflowing", "light 0 position", "light 0 position 0 1e39 0 1", 0, 0, "\"1e39\" is not a finite number"},
+    {"cutoff_over_90", "light 1 spotCutoff", "light 1 spotCutoff 91", 0, 0, "light 1 spotCutoff 91 is outside 0 to 90"},
+    {"alpha_over_1", "material 3 diffuse", "material 3 diffuse 0.6 0.6 0.6 1.5", 0, 0, "1.5 is outside 0 to 1"},
+    {"negative_shininess", "material 1 shininess", "material 1 shininess -2", 0, 0, "-2 is outside 0 to any higher"},
+    {"unknown_type", "light 2 type", "light 2 type 4", 0, 0, "\"4\" is not a whole number from 2 to 3"},
+    {"fractional_switch", "light 2 on", "light 2 on 0.5", 0, 0, "\"0.5\" is not a whole number from 0 to 1"},
+    {"given_twice", "material 1 ambient", "material 0 ambient 0 0 0 1", 0, 0,
+     "material 0 ambient is given twice (first on line"},
+    {"field_left_out", "light 2 type", nullptr, 0, -1, "the file ends without light 2 type"},
+    {"truncated_after_a_line", nullptr, nullptr, std::strlen("material 3 shininess 32\n"), -1,
+     "the file ends without material 3 shininess"},
+    {"truncated_in_a_line", nullptr, nullptr, std::strlen("0.6 0.6\nmaterial 3 shininess 32\n"), -1,
+     "material 3 specular takes 4 numbers, not 2"},
+    {"empty", nullptr, nullptr, std::string::npos, 1, "no light or material line: not a preset"},
+};
+
+class MalformedPreset : public Presets, public ::testing::WithParamInterface<Malformed> {};
+
+TEST_P(MalformedPreset, ChangesNothingAndSaysWhatInOneLine)
+{
+    const Malformed& c = GetParam();
+    // The text is written from other values than the current ones, so that a
+    // partial commit of the lines before the bad one would show.
+    use_awkward_records();
+    std::istringstream stream(preset_text());
+    use_scene_records();
+    const Snapshot before;
+
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(stream, line);)
+        lines.push_back(line);
+    int line = c.line;
+    for (std::size_t i = 0; c.target && i < lines.size(); ++i) {
+        if (lines[i].rfind(c.target, 0) != 0)
+            continue;
+        if (line == 0)
+            line = static_cast<int>(i) + 1;
+        if (c.replacement)
+            lines[i] = c.replacement;
+        else
+            lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
+        break;
+    }
+    std::string text;
+    for (const std::string& l : lines)
+        text += l + "\n";
+    text.resize(c.cut == std::string::npos ? 0 : text.size() - c.cut);
+    if (line == -1)
+        line = static_cast<int>(std::count(text.begin(), text.end(), '\n') + (!text.empty() && text.back() != '\n'));
+
+    TempDir dir;
+    const std::string path = write_file(dir.path(), "bad.txt", text);
+    std::string error;
+    EXPECT_FALSE(load_preset(path, error)) << text;
+    EXPECT_TRUE(same_bytes(Snapshot(), before));
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    EXPECT_EQ(error.rfind(path + ":" + std::to_string(line) + ": ", 0), 0u) << error;
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(Presets, MalformedPreset, ::testing::ValuesIn(malformed),
+                         [](const ::testing::TestParamInfo<Malformed>& param) { return param.param.name; });
+
+TEST_F(Presets, FilesThatCannotBeReadOrWrittenSayWhyAndChangeNothing)
+{
+    const Snapshot before;
+    TempDir dir;
+    std::string error;
+    EXPECT_FALSE(load_preset(dir.file("absent.txt"), error));
+    EXPECT_EQ(error, dir.file("absent.txt") + ": cannot be read: No such file or directory");
+#ifndef _WIN32
+    EXPECT_FALSE(load_preset(dir.path(), error));  // a directory opens, but does not read
+    EXPECT_EQ(error, dir.path() + ": cannot be read: Is a directory");
+#endif
+    EXPECT_FALSE(save_preset(dir.file("no/such/dir.txt"), error));
+    EXPECT_EQ(error, dir.file("no/such/dir.txt") + ": cannot be written: No such file or directory");
+    EXPECT_TRUE(same_bytes(Snapshot(), before));
+}
+
+TEST(FloatText, ShortestTextThatReadsBackTheSameFloat)
+{
+    EXPECT_EQ(float_text(0.66f), "0.66");
+    EXPECT_EQ(float_text(-6.0f), "-6");
+    EXPECT_EQ(float_text(-0.0f), "-0");
+    EXPECT_EQ(float_text(1e-5f), "1e-05");
+    EXPECT_EQ(float_text(0.99999994f), "0.99999994");
+
+    // Random finite bit patterns, subnormals included.
+    std::mt19937 random(21);
+    for (int i = 0; i < 100000; ++i) {
+        const std::uint32_t bits = static_cast<std::uint32_t>(random());
+        float value = 0.0f;
+        std::memcpy(&value, &bits, sizeof value);
+        if (!std::isfinite(value))
+            continue;
+        const std::string text = float_text(value);
+        const float back = std::strtof(text.c_str(), nullptr);
+        ASSERT_EQ(std::memcmp(&back, &value, sizeof value), 0) << text << " for bits " << bits;
+    }
+}
+
+// The scene's own records, formatted, are the very lines of app/lights.cpp.
+TEST_F(Presets, CopyAsCppOfTheSceneIsTheSourceOfTheScene)
+{
+    const std::string source = read_file(std::string(SOURCE_DIR) + "/app/lights.cpp");
+    ASSERT_FALSE(source.empty());
+    for (std::size_t i = 0; i < Materials.size(); ++i)
+        EXPECT_NE(source.find(material_as_cpp(i)), std::string::npos) << material_as_cpp(i);
+    for (std::size_t i = 0; i < Lights.size(); ++i)
+        EXPECT_NE(source.find(light_as_cpp(i)), std::string::npos) << light_as_cpp(i);
+    const std::string all = records_as_cpp();
+    EXPECT_NE(all.find(material_as_cpp(3)), std::string::npos);
+    EXPECT_NE(all.find(light_as_cpp(3)), std::string::npos);
+}
+
+// Every number of a record's initialiser reads back as its float, bit for bit.
+TEST_F(Presets, CopyAsCppKeepsEveryBit)
+{
+    use_awkward_records();
+    const std::string text = light_as_cpp(0) + light_as_cpp(1) + light_as_cpp(2) + material_as_cpp(2);
+    std::vector<float> numbers;
+    for (std::size_t at = 0; (at = text.find_first_of("-0123456789", at)) != std::string::npos;) {
+        if (at > 0 && std::isalpha(static_cast<unsigned char>(text[at - 1]))) {  // the 4 of vec4
+            ++at;
+            continue;
+        }
+        char* end = nullptr;
+        numbers.push_back(std::strtof(text.c_str() + at, &end));
+        at = static_cast<std::size_t>(end - text.c_str());
+    }
+    std::vector<float> expected;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const LightProperties& l = Lights[i];
+        for (float f : l.pad1)
+            expected.push_back(f);
+        for (const vec4& v : {l.ambient, l.diffuse, l.specular, l.position, l.direction})
+            for (int k = 0; k < 4; ++k)
+                expected.push_back(v[k]);
+        expected.insert(expected.end(), {l.spotCutoff, l.spotExponent, l.pad2[0], l.pad2[1]});
+    }
+    const MaterialProperties& m = Materials[2];
+    for (const vec4& v : {m.ambient, m.diffuse, m.specular})
+        for (int k = 0; k < 4; ++k)
+            expected.push_back(v[k]);
+    expected.insert(expected.end(), {m.shininess, m.pad[0], m.pad[1], m.pad[2]});
+    ASSERT_EQ(numbers.size(), expected.size()) << text;
+    // The type, the one member that is no number, by its name.
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_NE(light_as_cpp(i).find(Lights[i].type == PointLight ? "{PointLight," : "{SpotLight,"),
+                  std::string::npos)
+            << light_as_cpp(i);
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        EXPECT_EQ(std::memcmp(&numbers[i], &expected[i], sizeof(float)), 0) << i << ": " << numbers[i] << "\n" << text;
+}
+
+}  // namespace

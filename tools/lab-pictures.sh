@@ -1,0 +1,57 @@
+#!/bin/sh
+# The README's pictures of the lab's debug views and gizmos (docs/lab-*.png), made by
+# the lab itself: started under Xvfb in a copy of the data files, its animations
+# stopped, one F12 picture per view (F6 steps to the next) and one with the light
+# gizmos (F7), each halved in size. For the A/B split the copy's fragment shader is
+# changed as a learner might (highlights eight times as broad), so that its left half
+# shows the change, and then put back.
+# usage: lab-pictures.sh [BUILD_DIR]    (after the lab is built; default build/)
+set -e
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$here/build}" && pwd)
+if [ "$2" != --inside-xvfb ]; then
+  exec sh "$here/tools/with-xvfb.sh" sh "$here/tools/lab-pictures.sh" "$build" --inside-xvfb
+fi
+
+copy=$(mktemp -d)
+trap 'rm -rf "$copy"' EXIT
+cp "$here/lighting.vert" "$here/lighting.frag" "$copy/"
+cp -r "$here/models" "$copy/models"
+mkdir "$copy/run"
+cd "$copy/run"
+"$build/spotscene_lab" > lab.log 2>&1 &
+pid=$!
+window=$(xdotool search --sync --pid "$pid" --name '^Sparkveil lab$' | head -n 1)
+keys() { xdotool windowfocus --sync "$window" key --delay 100 "$@"; sleep 1; }
+n=0
+# Saves the next F12 picture as docs/lab-$1.png.
+picture() {
+  keys F12
+  n=$((n + 1))
+  convert "lab-$n.png" -resize 50% -strip "$here/docs/lab-$1.png"
+  echo "docs/lab-$1.png"
+}
+keys v b n
+picture shaded
+for view in normals n-dot-l diffuse specular spot-factor; do
+  keys F6
+  picture "$view"
+done
+# Waits until the lab has reloaded the shaders $1 times.
+reloaded() {
+  tries=0
+  until [ "$(grep -c "Shaders reloaded" lab.log)" -ge "$1" ] || [ "$tries" -ge 100 ]; do
+    tries=$((tries + 1))
+    sleep 0.1
+  done
+}
+sed -i 's|, m.shininess)|, m.shininess / 8.0)|' ../lighting.frag
+reloaded 1
+keys F6
+picture split
+cp "$here/lighting.frag" ../lighting.frag
+reloaded 2
+keys F6 F7
+picture gizmos
+xdotool windowfocus --sync "$window" key Escape
+wait "$pid"
