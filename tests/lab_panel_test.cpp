@@ -13,6 +13,7 @@
 #include <string>
 
 #include "lab_process.h"
+#include "pixel_checks.h"
 #include "scene_probes.h"
 
 namespace {

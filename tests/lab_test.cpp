@@ -13,6 +13,8 @@
 #include <string>
 
 #include "lab_process.h"
+#include "pixel_checks.h"
+#include "scene_checks.h"
 #include "scene_probes.h"
 
 namespace {

@@ -14,6 +14,7 @@
 
 #include "lab_process.h"
 #include "lights.h"
+#include "pixel_checks.h"
 #include "png_file.h"
 #include "scene_probes.h"
 

@@ -13,6 +13,8 @@
 #include "drawing.h"
 #include "gl_context.h"
 #include "lights.h"
+#include "pixel_checks.h"
+#include "scene_checks.h"
 #include "scene_probes.h"
 #include "viewer_process.h"
 

@@ -1,4 +1,5 @@
-// Temporary files for the tests, none of which outlives the test process.
+// Temporary files for the tests and the lab's latency benchmark, none of which
+// outlives the process that made it.
 #pragma once
 
 #include <string>
