@@ -187,18 +187,21 @@ frame_row() {
     -v y="$(values "$1" x_$3_min variant="$2")" -v z="$(values "$1" x_$3_max variant="$2")" \
     'BEGIN { printf "| %s | %.0f (%.0f to %.0f) | %.3f (%.3f to %.3f) |\n", v, a, b, c, x, y, z }'
 }
+# frame_rows FILE BASELINE VARIANT NAME...: frame_row for each VARIANT and its NAME.
+frame_rows() {
+  rows_file=$1 rows_baseline=$2
+  shift 2
+  while [ $# -ge 2 ]; do
+    frame_row "$rows_file" "$1" "$rows_baseline" "$2"
+    shift 2
+  done
+}
 if ./bench/frame_bench 31 100 > "$out/frame.txt"; then
   frame() { values "$out/frame.txt" "$1" variant="$2"; }
   echo "| frame at 640 x 480 | frames/s | x lean frame, paired |"
   echo "|---|---|---|"
-  for v in viewer lean bare; do
-    case $v in
-      viewer) name="viewer (run_frame)" ;;
-      lean) name="lean: same six draws, no redundant state" ;;
-      bare) name="bare loop: clear and swap" ;;
-    esac
-    frame_row "$out/frame.txt" $v lean "$name"
-  done
+  frame_rows "$out/frame.txt" lean viewer "viewer (run_frame)" lean "lean: same six draws, no redundant state" \
+    bare "bare loop: clear and swap"
   echo
   echo "Pictures of the viewer's and the lean frame: largest channel difference $(frame picture_difference viewer)/255."
 else

@@ -62,8 +62,6 @@ GLuint fail(GLuint program, ShaderFileEntry* entries)
     return 0;
 }
 
-namespace {
-
 // The info log of a shader or a program, read with that kind's two queries (their
 // signatures are the same).
 std::string info_log(GLuint object, PFNGLGETSHADERIVPROC get_value, PFNGLGETSHADERINFOLOGPROC get_log)
@@ -81,18 +79,19 @@ std::string info_log(GLuint object, PFNGLGETSHADERIVPROC get_value, PFNGLGETSHAD
 
 void print_shader_log(GLuint shader, const char* filename)
 {
-    std::cerr << "Shader compilation failed:" << "(" << filename << ") "
-              << info_log(shader, glGetShaderiv, glGetShaderInfoLog) << std::endl;
+    std::cerr << "Shader compilation failed:(" << filename << ") " << shader_info_log(shader) << std::endl;
 }
 
 void print_program_log(GLuint program)
 {
-    std::cerr << "Shader linking failed: " << info_log(program, glGetProgramiv, glGetProgramInfoLog) << std::endl;
+    std::cerr << "Shader linking failed: " << program_info_log(program) << std::endl;
 }
 
 }  // namespace
 
-}  // namespace
+std::string shader_info_log(GLuint shader) { return info_log(shader, glGetShaderiv, glGetShaderInfoLog); }
+
+std::string program_info_log(GLuint program) { return info_log(program, glGetProgramiv, glGetProgramInfoLog); }
 
 GLuint LoadShaders(ShaderFileEntry* entries)
 {

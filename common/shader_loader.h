@@ -3,6 +3,8 @@
 
 #include <GL/glew.h>
 
+#include <string>
+
 // One entry of the list handed to LoadShaders; a type of GL_NONE ends the list.
 struct ShaderFileEntry {
     GLenum type;           // GL_VERTEX_SHADER, GL_FRAGMENT_SHADER, ... or GL_NONE
@@ -13,6 +15,10 @@ struct ShaderFileEntry {
 // Compiles every entry in list order, links them and returns the program name,
 // or 0 on any failure (compile and link logs go to standard error).
 GLuint LoadShaders(ShaderFileEntry* entries);
+
+// The info log of a shader, or of a program, in full (the lab reads them too).
+std::string shader_info_log(GLuint shader);
+std::string program_info_log(GLuint program);
 
 // The whole file as a NUL-terminated text that the caller frees with delete[],
 // or null when it cannot be opened or read in full.

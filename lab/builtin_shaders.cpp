@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "shader_loader.h"
+
 // ---- the shipped pair, generated from the repository's files by embed_shaders.cmake ----
 
 #include "shipped_shaders.inc"
@@ -166,9 +168,7 @@ bool compile_into(GLuint program, GLenum type, const char* source, const char* n
     if (compiled) {
         glAttachShader(program, shader);
     } else {
-        char log[2048] = "";
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        std::fprintf(stderr, "The lab's %s shader does not compile:\n%s\n", name, log);
+        std::fprintf(stderr, "The lab's %s shader does not compile:\n%s\n", name, shader_info_log(shader).c_str());
     }
     glDeleteShader(shader);
     return compiled != 0;
@@ -189,9 +189,7 @@ GLuint build_builtin_program(const char* name, const char* vertex, const char* f
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
     if (linked)
         return program;
-    char log[2048] = "";
-    glGetProgramInfoLog(program, sizeof log, nullptr, log);
-    std::fprintf(stderr, "The lab's %s program does not link:\n%s\n", name, log);
+    std::fprintf(stderr, "The lab's %s program does not link:\n%s\n", name, program_info_log(program).c_str());
     glDeleteProgram(program);
     return 0;
 }

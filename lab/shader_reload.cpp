@@ -53,23 +53,6 @@ bool read_text(const ShaderFile& file, std::string& text)
     return true;
 }
 
-std::string info_log(GLuint object, bool is_program)
-{
-    GLint length = 0;
-    if (is_program)
-        glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
-    else
-        glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
-    std::string log(static_cast<size_t>(length > 0 ? length : 1), '\0');
-    GLsizei written = 0;
-    if (is_program)
-        glGetProgramInfoLog(object, length, &written, &log[0]);
-    else
-        glGetShaderInfoLog(object, length, &written, &log[0]);
-    log.resize(static_cast<size_t>(written));
-    return log;
-}
-
 // Compiles one stage into `program`; false with its problems on failure.
 bool compile_stage(GLuint program, const ShaderFile& file, const std::string& text,
                    std::vector<ShaderProblem>& problems)
@@ -83,7 +66,7 @@ bool compile_stage(GLuint program, const ShaderFile& file, const std::string& te
     if (compiled)
         glAttachShader(program, shader);
     else
-        for (const ShaderProblem& p : read_compile_log(info_log(shader, false), file.stage, file.watch.path, text))
+        for (const ShaderProblem& p : read_compile_log(shader_info_log(shader), file.stage, file.watch.path, text))
             problems.push_back(p);
     // An attached shader lives as long as the program.
     glDeleteShader(shader);
@@ -106,7 +89,7 @@ GLuint build_program(const std::string (&texts)[2], std::vector<ShaderProblem>& 
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
     if (linked)
         return program;
-    for (const ShaderProblem& p : read_compile_log(info_log(program, true), "link", "", ""))
+    for (const ShaderProblem& p : read_compile_log(program_info_log(program), "link", "", ""))
         problems.push_back(p);
     glDeleteProgram(program);
     return 0;
