@@ -27,7 +27,8 @@ lab:
 	@sh tools/run-viewer.sh lab
 
 # The sanitizer build's configuration (make test, make check, make fuzz).
-SANITIZE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DSPOTSCENE_SANITIZE=ON
+SANITIZE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DSPOTSCENE_SANITIZE=ON
 
 test:
 	@sh tools/install-deps.sh test
@@ -64,7 +65,8 @@ toolchain = $$(test -f $(1)/CMakeCache.txt || echo -DCMAKE_TOOLCHAIN_FILE=$(2))
 libcxx: build-libcxx/deps/prefix/done
 	cmake -S . -B build-libcxx $(call toolchain,build-libcxx,cmake/clang-libcxx.cmake) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_PREFIX_PATH=$(CURDIR)/build-libcxx/deps/prefix -DSPOTSCENE_WERROR=ON
-	cmake --build build-libcxx -j $(JOBS) --target spotscene spotscene_lab check_shaders prepare_model make_models unit_tests
+	cmake --build build-libcxx -j $(JOBS) \
+	  --target spotscene spotscene_lab check_shaders prepare_model make_models unit_tests
 	cd build-libcxx && ctest --output-on-failure -R '^unit_tests$$'
 
 build-libcxx/deps/prefix/done:
@@ -79,7 +81,8 @@ WINE64 = $(shell command -v wine64 || echo /usr/lib/wine/wine64)
 WINE_ENV = WINEPREFIX=$(CURDIR)/build-windows/wineprefix WINEDEBUG=-all WINEPATH=$(CURDIR)/build-windows/deps/prefix/bin
 windows: build-windows/deps/prefix/done
 	cmake -S . -B build-windows $(call toolchain,build-windows,cmake/mingw-w64-x86_64.cmake) -DCMAKE_BUILD_TYPE=Release \
-	  -DCMAKE_PREFIX_PATH=$(CURDIR)/build-windows/deps/prefix -DCMAKE_CROSSCOMPILING_EMULATOR=$(WINE64) -DSPOTSCENE_WERROR=ON
+	  -DCMAKE_PREFIX_PATH=$(CURDIR)/build-windows/deps/prefix -DCMAKE_CROSSCOMPILING_EMULATOR=$(WINE64) \
+	  -DSPOTSCENE_WERROR=ON
 	cmake --build build-windows -j $(JOBS)
 	cd build-windows && $(WINE_ENV) ctest --output-on-failure
 

@@ -14,7 +14,8 @@
 lab_start() {
   "$1" > /dev/null 2>&1 < /dev/null &
   lab_pid=$!
-  lab_window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$lab_pid" --name '^Sparkveil' 2>/dev/null | head -n 1)
+  lab_window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$lab_pid" --name '^Sparkveil' 2>/dev/null |
+    head -n 1)
 }
 lab_keys() { xdotool windowfocus --sync "$lab_window" key --delay 40 "$@" 2>/dev/null; }
 lab_stop() { lab_keys Escape; wait "$lab_pid" 2>/dev/null || true; }
@@ -47,7 +48,8 @@ lab_idle() {
       sleep 10
       after=$(ticks "$lab_pid")
       lab_stop
-      echo "$contender $r $(awk -v a="$before" -v b="$after" -v hz="$hz" 'BEGIN { printf "%.2f", (b - a) / hz / 10 * 100 }')" >> "$out/lab-idle.txt"
+      share=$(awk -v a="$before" -v b="$after" -v hz="$hz" 'BEGIN { printf "%.2f", (b - a) / hz / 10 * 100 }')
+      echo "$contender $r $share" >> "$out/lab-idle.txt"
     done
   done
   echo "| idle, animations stopped, nothing changing | % of one core |"

@@ -93,6 +93,41 @@ std::string shader_info_log(GLuint shader) { return info_log(shader, glGetShader
 
 std::string program_info_log(GLuint program) { return info_log(program, glGetProgramiv, glGetProgramInfoLog); }
 
+GLuint BuildProgram(const char* const (&sources)[2],
+                    const std::function<void(int stage, const std::string& log)>& report)
+{
+    const GLenum types[2] = {GL_VERTEX_SHADER, GL_FRAGMENT_SHADER};
+    const GLuint program = glCreateProgram();
+    bool compiled = true;
+    for (int stage = 0; stage < 2; ++stage) {
+        const GLuint shader = glCreateShader(types[stage]);
+        glShaderSource(shader, 1, &sources[stage], nullptr);
+        glCompileShader(shader);
+        GLint ok = 0;
+        glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+        if (ok) {
+            glAttachShader(program, shader);
+        } else {
+            report(stage, shader_info_log(shader));
+            compiled = false;
+        }
+        // An attached shader lives as long as the program.
+        glDeleteShader(shader);
+    }
+    if (!compiled) {
+        glDeleteProgram(program);
+        return 0;
+    }
+    glLinkProgram(program);
+    GLint linked = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (linked)
+        return program;
+    report(2, program_info_log(program));
+    glDeleteProgram(program);
+    return 0;
+}
+
 GLuint LoadShaders(ShaderFileEntry* entries)
 {
     if (!entries)

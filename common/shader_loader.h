@@ -3,6 +3,7 @@
 
 #include <GL/glew.h>
 
+#include <functional>
 #include <string>
 
 // One entry of the list handed to LoadShaders; a type of GL_NONE ends the list.
@@ -16,7 +17,14 @@ struct ShaderFileEntry {
 // or 0 on any failure (compile and link logs go to standard error).
 GLuint LoadShaders(ShaderFileEntry* entries);
 
-// The info log of a shader, or of a program, in full (the lab reads them too).
+// A program linked from a vertex and a fragment shader's sources, or 0 with nothing
+// left behind. Each log of a stage that does not compile, and of a link that fails,
+// goes to `report` with its stage: 0 the vertex shader, 1 the fragment shader, 2 the
+// link. (The lab builds its programs so, from texts it has read itself.)
+GLuint BuildProgram(const char* const (&sources)[2],
+                    const std::function<void(int stage, const std::string& log)>& report);
+
+// The info log of a shader, or of a program, in full.
 std::string shader_info_log(GLuint shader);
 std::string program_info_log(GLuint program);
 

@@ -4,5 +4,6 @@
 d=$(mktemp -d) && "$1" "$d" && diff -r "$d" "$2"
 s=$?
 rm -rf "$d"
-[ $s = 0 ] || echo 'models/ is not what make_models writes: put the shipped models back with git checkout models/ or build/make_models models'
+[ $s = 0 ] || echo 'models/ is not what make_models writes: put the shipped models back with' \
+  'git checkout models/ or build/make_models models'
 exit $s

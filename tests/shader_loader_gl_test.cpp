@@ -226,6 +226,58 @@ TEST_F(ShaderLoaderTest, DirectoryAsShaderFileFailsCleanly)
     EXPECT_EQ(calls.shaders_deleted, calls.shaders_created);
 }
 
+// BuildProgram, from texts: the stages that report a log, in order, and nothing left
+// behind but a linked program.
+struct BuildCase {
+    const char* name;
+    const char* vertex;
+    const char* fragment;
+    std::vector<int> reported;  // 0 vertex, 1 fragment, 2 the link
+};
+
+const char* kVertexNoCompile = "#version 410 core\nvoid main() { gl_Position = vec4(1.0) }\n";
+const char* kFragmentNoCompile = "#version 410 core\nout vec4 colour;\nvoid main() { colour = vec4(1.0) }\n";
+const char* kFragmentNoMain = "#version 410 core\nout vec4 colour;\nvoid paint() { colour = vec4(1.0); }\n";
+
+const BuildCase kBuildCases[] = {
+    {"good_pair", kVertex, kFragment, {}},
+    {"vertex_does_not_compile", kVertexNoCompile, kFragment, {0}},
+    {"fragment_does_not_compile", kVertex, kFragmentNoCompile, {1}},
+    {"neither_compiles", kVertexNoCompile, kFragmentNoCompile, {0, 1}},
+    {"link_fails", kVertex, kFragmentNoMain, {2}},
+};
+
+class BuildProgramTest : public ShaderLoaderTest, public ::testing::WithParamInterface<BuildCase> {};
+
+TEST_P(BuildProgramTest, ReportsEachFailingStageAndLeavesNothingBehind)
+{
+    const BuildCase& c = GetParam();
+    std::vector<int> reported;
+    std::vector<std::string> logs;
+    const char* const sources[2] = {c.vertex, c.fragment};
+    const GLuint program = BuildProgram(sources, [&](int stage, const std::string& log) {
+        reported.push_back(stage);
+        logs.push_back(log);
+    });
+    EXPECT_EQ(reported, c.reported);
+    for (const std::string& log : logs)
+        EXPECT_FALSE(log.empty());
+    ASSERT_EQ(calls.shaders_created.size(), 2u);
+    EXPECT_EQ(calls.shaders_deleted, calls.shaders_created);
+    EXPECT_EQ(program != 0, c.reported.empty());
+    EXPECT_EQ(calls.programs_deleted, program ? 0 : 1);
+    if (program) {
+        GLint linked = 0;
+        glGetProgramiv(program, GL_LINK_STATUS, &linked);
+        EXPECT_EQ(linked, GL_TRUE);
+        glDeleteProgram(program);
+    }
+}
+
+std::string build_case_name(const ::testing::TestParamInfo<BuildCase>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Cases, BuildProgramTest, ::testing::ValuesIn(kBuildCases), build_case_name);
+
 TEST(ShippedShaders, LinkAndOfferTheWholeInterface)
 {
     lighting_program = shipped_program();
