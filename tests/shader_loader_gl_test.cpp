@@ -149,28 +149,39 @@ TEST_F(ShaderLoaderTest, NullListMakesNoProgram)
     EXPECT_EQ(calls.programs_created, 0);
 }
 
-TEST_F(ShaderLoaderTest, MissingVertexFileDeletesItsShaderQuietly)
+// One file of the pair missing: the loader stops there, quietly, and deletes every
+// shader it made (the vertex shader already compiled when the fragment file is the
+// one missing).
+struct MissingCase {
+    const char* name;
+    const char* present;       // the file that is there
+    const char* present_text;  // and its text
+    size_t shaders_created;
+    size_t sources;  // texts handed to the GL
+};
+
+const MissingCase kMissingCases[] = {
+    {"vertex", "lighting.frag", kFragment, 1, 0},
+    {"fragment", "lighting.vert", kVertex, 2, 1},
+};
+
+class MissingFileTest : public ShaderLoaderTest, public ::testing::WithParamInterface<MissingCase> {};
+
+TEST_P(MissingFileTest, DeletesEveryShaderQuietly)
 {
-    put("lighting.frag", kFragment);
+    put(GetParam().present, GetParam().present_text);
     EXPECT_EQ(load(pair), 0u);
     EXPECT_EQ(printed, "");
-    ASSERT_EQ(calls.shaders_created.size(), 1u);
+    ASSERT_EQ(calls.shaders_created.size(), GetParam().shaders_created);
     EXPECT_EQ(calls.shaders_deleted, calls.shaders_created);
-    EXPECT_TRUE(calls.sources.empty());
+    EXPECT_EQ(calls.sources.size(), GetParam().sources);
     EXPECT_EQ(pair[0].shader, 0u);
     EXPECT_EQ(pair[1].shader, 0u);
 }
 
-TEST_F(ShaderLoaderTest, MissingFragmentFileDeletesBothShaders)
-{
-    put("lighting.vert", kVertex);
-    EXPECT_EQ(load(pair), 0u);
-    EXPECT_EQ(printed, "");
-    ASSERT_EQ(calls.shaders_created.size(), 2u);
-    EXPECT_EQ(calls.shaders_deleted, calls.shaders_created);
-    EXPECT_EQ(pair[0].shader, 0u);
-    EXPECT_EQ(pair[1].shader, 0u);
-}
+std::string missing_case_name(const ::testing::TestParamInfo<MissingCase>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Missing, MissingFileTest, ::testing::ValuesIn(kMissingCases), missing_case_name);
 
 TEST_F(ShaderLoaderTest, CompileErrorNamesTheFileThenTheLog)
 {
