@@ -17,10 +17,9 @@
 // - The file is opened here rather than by loadOBJ, which waits for a key on the
 //   console when a file cannot be opened; the reading and its messages are the
 //   reader's own (readOBJ).
-// - The reader reads a model into its buffer, never mapped (a mapped file truncated
-//   while it is read would end the process with SIGBUS), and refuses a file that
-//   changes while it is read; its stamp has changed too, so the next polls read it
-//   again once it has settled.
+// - A file that changes while it is read is refused by the reader with its read-error
+//   line; its stamp has changed too, so the next polls read it again once it has
+//   settled.
 
 namespace {
 

@@ -23,7 +23,10 @@ stop_xvfb() {
   rm -rf "$dir"
 }
 trap stop_xvfb EXIT
-Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp $extension >"$dir/display" 2>"$dir/xvfb.log" &
+# -noreset: by default the server resets when its last client leaves, and a client
+# that connects during the reset is refused ("Failed to open display"); the tests
+# start one program after another, so they would meet that window now and then.
+Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp -noreset $extension >"$dir/display" 2>"$dir/xvfb.log" &
 xvfb=$!
 tries=0
 while [ ! -s "$dir/display" ]; do
