@@ -81,6 +81,7 @@ std::string stale_headline(const std::string& why)
 // Reads both files and, when their texts are new (or `forced`), builds and swaps.
 void reload(bool forced)
 {
+    const double seen_at = glfwGetTime();
     std::string texts[2];
     for (int i = 0; i < 2; ++i) {
         if (!read_text(shader_files[i], texts[i])) {
@@ -128,7 +129,7 @@ void reload(bool forced)
     glDeleteProgram(lighting_program);
     lighting_program = program;
     look_up_lighting_names();
-    change_seen_at = glfwGetTime();
+    change_seen_at = seen_at;
     if (lines.empty())
         clear_report(shader_report);
     else
