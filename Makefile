@@ -1,13 +1,14 @@
 # make run    build the viewer and start it from build/ (under Xvfb when there is no display)
 # make lab    build the lab and start it from build/ (under Xvfb, a picture with its panel, when there is no display)
-# make test   build and run every test, the sanitizer build's and the other platforms' included
+# make test   build and run every test, the sanitizer build's and the other platforms' included (as CI does)
+# make check  the everyday run: the plain and the sanitizer builds' tests, without the other platforms
 # make bench  build and run the benchmarks and print their table
 # make check-shaders  hold lighting.vert and lighting.frag to what the viewer uses
 # make scan-readings  record the differential tests' reference again (glibc's readings)
 JOBS ?= $(shell nproc 2>/dev/null || echo 4)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: run lab test bench build clean fuzz check-shaders scan-readings libcxx windows
+.PHONY: run lab test check plain-and-sanitize bench build clean fuzz check-shaders scan-readings libcxx windows
 
 # BUILD_TARGET names the one target to build (every target when empty).
 BUILD_TARGET ?=
@@ -25,15 +26,27 @@ lab:
 	@$(MAKE) --no-print-directory build BUILD_TARGET=spotscene_lab
 	@sh tools/run-viewer.sh lab
 
-# The sanitizer build (clang, ASan, UBSan, leak checks, fuzz corpus replay) runs
-# first; the plain build's ctest summary is the last line.
-SANITIZE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DSPOTSCENE_SANITIZE=ON
+# The sanitizer build's configuration (make test, make check, make fuzz).
+SANITIZE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DSPOTSCENE_SANITIZE=ON
 
 test:
 	@sh tools/install-deps.sh test
 	@$(MAKE) --no-print-directory windows
 	@$(MAKE) --no-print-directory libcxx
-	@$(MAKE) --no-print-directory build CMAKE_FLAGS="$(CMAKE_FLAGS) -DSPOTSCENE_WINDOWS_VIEWER=$(CURDIR)/build-windows/spotscene.exe"
+	@$(MAKE) --no-print-directory plain-and-sanitize WINDOWS_VIEWER=$(CURDIR)/build-windows/spotscene.exe
+
+check:
+	@sh tools/install-deps.sh test
+	@$(MAKE) --no-print-directory plain-and-sanitize
+
+# The plain build, then the sanitizer build (clang, ASan, UBSan, leak checks, fuzz
+# corpus replay) and its tests, then the plain build's tests, whose ctest summary is the
+# last line. WINDOWS_VIEWER, when set, is the cross-built viewer that the plain build's
+# wine_viewer test runs (make test); without it the plain build has no such test.
+WINDOWS_VIEWER ?=
+plain-and-sanitize:
+	@$(MAKE) --no-print-directory build CMAKE_FLAGS="$(CMAKE_FLAGS) -DSPOTSCENE_WINDOWS_VIEWER=$(WINDOWS_VIEWER)"
 	cmake -S . -B build-sanitize $(SANITIZE_FLAGS)
 	cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && ctest --output-on-failure -j $(JOBS)
@@ -52,7 +65,8 @@ toolchain = $$(test -f $(1)/CMakeCache.txt || echo -DCMAKE_TOOLCHAIN_FILE=$(2))
 libcxx: build-libcxx/deps/prefix/done
 	cmake -S . -B build-libcxx $(call toolchain,build-libcxx,cmake/clang-libcxx.cmake) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_PREFIX_PATH=$(CURDIR)/build-libcxx/deps/prefix -DSPOTSCENE_WERROR=ON
-	cmake --build build-libcxx -j $(JOBS) --target spotscene spotscene_lab check_shaders prepare_model make_models unit_tests
+	cmake --build build-libcxx -j $(JOBS) \
+	  --target spotscene spotscene_lab check_shaders prepare_model make_models unit_tests
 	cd build-libcxx && ctest --output-on-failure -R '^unit_tests$$'
 
 build-libcxx/deps/prefix/done:
@@ -67,12 +81,14 @@ WINE64 = $(shell command -v wine64 || echo /usr/lib/wine/wine64)
 WINE_ENV = WINEPREFIX=$(CURDIR)/build-windows/wineprefix WINEDEBUG=-all WINEPATH=$(CURDIR)/build-windows/deps/prefix/bin
 windows: build-windows/deps/prefix/done
 	cmake -S . -B build-windows $(call toolchain,build-windows,cmake/mingw-w64-x86_64.cmake) -DCMAKE_BUILD_TYPE=Release \
-	  -DCMAKE_PREFIX_PATH=$(CURDIR)/build-windows/deps/prefix -DCMAKE_CROSSCOMPILING_EMULATOR=$(WINE64) -DSPOTSCENE_WERROR=ON
+	  -DCMAKE_PREFIX_PATH=$(CURDIR)/build-windows/deps/prefix -DCMAKE_CROSSCOMPILING_EMULATOR=$(WINE64) \
+	  -DSPOTSCENE_WERROR=ON
 	cmake --build build-windows -j $(JOBS)
 	cd build-windows && $(WINE_ENV) ctest --output-on-failure
 
 build-windows/deps/prefix/done:
 	JOBS=$(JOBS) sh tools/windows-deps.sh build-windows/deps
+
 # Once build/check_shaders exists only that tool is brought up to date (quietly, its
 # log shown when it fails) and the packages are not checked; the first time they are,
 # and the tool is built.

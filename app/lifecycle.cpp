@@ -24,25 +24,25 @@ GLFWwindow* open_scene_window(const char* title)
     return window;
 }
 
-// Steps 2 to 7 of the start-up; main makes the window and context (step 1).
+// The start-up once main has made the window and its context.
 void start_scene(GLFWwindow* window)
 {
-    // 2. The framebuffer size, and the framebuffer-size, key and mouse-button callbacks.
+    // The framebuffer size, and the framebuffer-size, key and mouse-button callbacks.
     glfwGetFramebufferSize(window, &ww, &hh);
     glfwSetFramebufferSizeCallback(window, framebuffer_size_callback);
     glfwSetKeyCallback(window, key_callback);
     glfwSetMouseButtonCallback(window, mouse_callback);
 
-    // 3. The five models' vertex arrays and buffers. These and the buffers of step 4
-    // need only the context, not the program: attributes, block bindings and buffer
-    // ranges are all set at draw time.
+    // The five models' vertex arrays and buffers. These and the material and light
+    // buffers need only the context, not the program: attributes, block bindings and
+    // buffer ranges are all set at draw time.
     build_geometry();
 
-    // 4. The material buffer, then the light buffer.
+    // The material buffer, then the light buffer.
     build_materials();
     build_lights();
 
-    // 5. The lighting program, and the names of its interface.
+    // The lighting program, and the names of its interface.
     ShaderFileEntry shaders[] = {
         {GL_VERTEX_SHADER, lighting_vertex_shader, 0},
         {GL_FRAGMENT_SHADER, lighting_frag_shader, 0},
@@ -51,10 +51,10 @@ void start_scene(GLFWwindow* window)
     lighting_program = LoadShaders(shaders);
     look_up_lighting_names();
 
-    // 6. The fixed GL state.
+    // The fixed GL state.
     set_fixed_gl_state();
 
-    // 7. The first camera position, and the clock.
+    // The first camera position, and the clock.
     start_camera_and_clock();
 }
 

@@ -5,7 +5,7 @@
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
-// Step 1: the window and its context, with the GL entry points loaded, and the line
+// The window and its context, with the GL entry points loaded, and the line
 // that says so; null (and GLFW ended) after the line that says it could not.
 GLFWwindow* open_scene_window(const char* title);
 
@@ -14,9 +14,9 @@ GLFWwindow* open_scene_window(const char* title);
 // the first camera position; the clock.
 void start_scene(GLFWwindow* window);
 
-// Step 6: back-face culling, depth test, alpha blending, the grey clear colour.
+// The fixed GL state: back-face culling, depth test, alpha blending, the grey clear colour.
 void set_fixed_gl_state();
-// Step 7: the camera at its first position, the animation clock started.
+// The camera at its first position, the animation clock started.
 void start_camera_and_clock();
 
 // Draw, process the window's events, advance the animations by the time since the

@@ -48,7 +48,7 @@ std::vector<MaterialProperties> scene_materials()
 
 std::vector<LightProperties> scene_lights()
 {
-    const LightProperties whitePointLight = {2,                             // type
+    const LightProperties whitePointLight = {PointLight,                    // type
                                              {0.0f, 0.0f, 0.0f},            // padding
                                              vec4(0.0f, 0.0f, 0.0f, 1.0f),  // ambient
                                              vec4(1.0f, 1.0f, 1.0f, 1.0f),  // diffuse
@@ -59,7 +59,7 @@ std::vector<LightProperties> scene_lights()
                                              0.0f,                          // spotExponent
                                              {0.0f, 0.0f}};                 // padding
 
-    const LightProperties redSpotLight = {3,                              // type
+    const LightProperties redSpotLight = {SpotLight,                      // type
                                           {0.0f, 0.0f, 0.0f},             // padding
                                           vec4(0.0f, 0.0f, 0.0f, 1.0f),   // ambient
                                           vec4(1.0f, 0.0f, 0.0f, 1.0f),   // diffuse
@@ -70,7 +70,7 @@ std::vector<LightProperties> scene_lights()
                                           20.0f,                          // spotExponent
                                           {0.0f, 0.0f}};                  // padding
 
-    const LightProperties greenSpotLight = {3,                              // type
+    const LightProperties greenSpotLight = {SpotLight,                      // type
                                             {0.0f, 0.0f, 0.0f},             // padding
                                             vec4(0.0f, 0.0f, 0.0f, 1.0f),   // ambient
                                             vec4(0.0f, 1.0f, 0.0f, 1.0f),   // diffuse
@@ -81,7 +81,7 @@ std::vector<LightProperties> scene_lights()
                                             20.0f,                          // spotExponent
                                             {0.0f, 0.0f}};                  // padding
 
-    const LightProperties blueSpotLight = {3,                              // type
+    const LightProperties blueSpotLight = {SpotLight,                      // type
                                            {0.0f, 0.0f, 0.0f},             // padding
                                            vec4(0.0f, 0.0f, 0.0f, 1.0f),   // ambient
                                            vec4(0.0f, 0.0f, 1.0f, 1.0f),   // diffuse

@@ -10,10 +10,14 @@
 
 enum MaterialIndex : GLuint { Wood = 0, RedPlastic = 1, WhitePlastic = 2, WhiteAcrylic = 3 };
 
+// A light record's type, as lighting.frag tells the kinds apart (its PointLight and
+// SpotLight constants hold the same values).
+enum LightType : GLint { PointLight = 2, SpotLight = 3 };
+
 // One element of the std140 "LightBuffer" array; the padding is written out so the
 // record goes to the GL byte for byte.
 struct LightProperties {
-    GLint type;          // 2 point light, 3 spot light
+    GLint type;          // a LightType
     GLfloat pad1[3];
     vec4 ambient;
     vec4 diffuse;

@@ -4,12 +4,12 @@
 
 int main(int /*argc*/, char** /*argv*/)
 {
-    // 1. The window and its context, with the GL entry points loaded.
+    // The window and its context, with the GL entry points loaded.
     GLFWwindow* window = open_scene_window("Sparkveil");
     if (!window)
         return 1;
 
-    // 2 to 7: callbacks, buffers, program, GL state, camera and clock.
+    // The scene: callbacks, buffers, program, GL state, camera and clock (lifecycle.h).
     start_scene(window);
 
     // The close flag, set by the window system or by Escape, is looked at only here.

@@ -1,5 +1,5 @@
 # The lab's idle CPU and frame as Markdown tables: bench/run.sh reads this in, with
-# its helpers (summary, frame_row), from build/ and on its display.
+# its helpers (summary, frame_rows), from build/ and on its display.
 #
 #   check       before timing, an idle lab's picture stands still
 #   idle CPU    the lab with its animations stopped and nothing changing: user plus
@@ -14,7 +14,8 @@
 lab_start() {
   "$1" > /dev/null 2>&1 < /dev/null &
   lab_pid=$!
-  lab_window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$lab_pid" --name '^Sparkveil' 2>/dev/null | head -n 1)
+  lab_window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$lab_pid" --name '^Sparkveil' 2>/dev/null |
+    head -n 1)
 }
 lab_keys() { xdotool windowfocus --sync "$lab_window" key --delay 40 "$@" 2>/dev/null; }
 lab_stop() { lab_keys Escape; wait "$lab_pid" 2>/dev/null || true; }
@@ -47,7 +48,8 @@ lab_idle() {
       sleep 10
       after=$(ticks "$lab_pid")
       lab_stop
-      echo "$contender $r $(awk -v a="$before" -v b="$after" -v hz="$hz" 'BEGIN { printf "%.2f", (b - a) / hz / 10 * 100 }')" >> "$out/lab-idle.txt"
+      share=$(awk -v a="$before" -v b="$after" -v hz="$hz" 'BEGIN { printf "%.2f", (b - a) / hz / 10 * 100 }')
+      echo "$contender $r $share" >> "$out/lab-idle.txt"
     done
   done
   echo "| idle, animations stopped, nothing changing | % of one core |"
@@ -73,30 +75,15 @@ lab_frame() {
   fi
   echo "| frame at 640 x 480, animations running | frames/s | x viewer's frame, paired |"
   echo "|---|---|---|"
-  for v in viewer lab_hidden lab_shown; do
-    case $v in
-      viewer) name="viewer (run_frame)" ;;
-      lab_hidden) name="lab, panel hidden (target at least 0.98)" ;;
-      lab_shown) name="lab, panel shown" ;;
-    esac
-    frame_row "$out/lab-frame.txt" $v viewer "$name"
-  done
+  frame_rows "$out/lab-frame.txt" viewer viewer "viewer (run_frame)" \
+    lab_hidden "lab, panel hidden (target at least 0.98)" lab_shown "lab, panel shown"
   echo
   echo "| lab frame, panel hidden, animations running | frames/s | x the lab's plain frame, paired |"
   echo "|---|---|---|"
-  for v in lab_hidden view_normals view_n_dot_l view_diffuse view_specular view_spot_factor view_split gizmos; do
-    case $v in
-      lab_hidden) name="plain (the learner's shaders)" ;;
-      view_normals) name="view: normals as colours" ;;
-      view_n_dot_l) name="view: N.L" ;;
-      view_diffuse) name="view: diffuse only" ;;
-      view_specular) name="view: specular only" ;;
-      view_spot_factor) name="view: spot factor" ;;
-      view_split) name="A/B split (the scene drawn twice, half of it scissored)" ;;
-      gizmos) name="plain with the light gizmos" ;;
-    esac
-    frame_row "$out/lab-frame.txt" $v lab_hidden "$name"
-  done
+  frame_rows "$out/lab-frame.txt" lab_hidden lab_hidden "plain (the learner's shaders)" \
+    view_normals "view: normals as colours" view_n_dot_l "view: N.L" view_diffuse "view: diffuse only" \
+    view_specular "view: specular only" view_spot_factor "view: spot factor" \
+    view_split "A/B split (the scene drawn twice, half of it scissored)" gizmos "plain with the light gizmos"
   echo
 }
 

@@ -1,7 +1,7 @@
 // Save-to-picture latency of the lab: from the write of a new fragment shader to the
 // first frame drawn with the program built from it, as a learner meets it (the
 // watcher's polls, the compile and link, the contract check, the frame). The lab runs
-// in a copy of the data files (tests/support/lab_process); each save is a temporary
+// in a copy of the data files (drive/lab_process); each save is a temporary
 // file renamed over lighting.frag, made at a different phase of the watcher's
 // interval, and checked on screen (the cube in the saved colour) after it is timed.
 //   lab_latency [SAVES]   one row: write-to-frame and seen-to-frame, ms, as median,

@@ -48,7 +48,8 @@ rotated() { r=$1; k=$2; shift 2; i=$(( (r + k) % $# + 1 )); eval echo "\${$i}"; 
 
 cores=$(lscpu | awk -F: '$1 == "CPU(s)" { gsub(/ /, "", $2); print $2 }')
 model=$(lscpu | awk -F: '$1 == "Model name" { sub(/^ +/, "", $2); print $2 }')
-renderer=$(LD_PRELOAD="$build/bench/libexit_after_first_frame.so" ./spotscene < /dev/null 2>/dev/null | sed -n 's/^Renderer: //p')
+renderer=$(LD_PRELOAD="$build/bench/libexit_after_first_frame.so" ./spotscene < /dev/null 2>/dev/null |
+  sed -n 's/^Renderer: //p')
 echo "Machine: $model, $cores cores; $renderer; load average at the start $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "Each figure: median (min to max) of $runs runs."
 echo
@@ -68,7 +69,8 @@ done
 # One mesh of a million triangles per number format and layout that files have: the
 # grid as make_models writes it in each, and the exporter mesh rewritten by
 # prepare_model (round-trip "%.9g" numbers). six_decimals is the grid above.
-formats="six_decimals four_decimals eight_decimals round_trip_9g round_trip_17g exponents integers mixed_widths crlf comments_and_groups"
+formats="six_decimals four_decimals eight_decimals round_trip_9g round_trip_17g exponents integers mixed_widths \
+crlf comments_and_groups"
 format_meshes=""
 for f in $formats; do
   mesh=meshes/${f}_1000000.obj
@@ -114,7 +116,10 @@ time_readers "$out/readers.txt" "$meshes" $contenders
 format_contenders=$(for c in ours fast_obj rapidobj; do echo "$contenders" | grep -qx "$c" && echo "$c"; done)
 time_readers "$out/formats.txt" "$format_meshes" $format_contenders
 
-label() { awk -v m="$1" -v t="$(triangles "$1")" 'BEGIN { sub(/^.*\//, "", m); sub(/_.*/, "", m); printf "%s %.0f M", m, t / 1e6 }'; }
+label() {
+  awk -v m="$1" -v t="$(triangles "$1")" \
+    'BEGIN { sub(/^.*\//, "", m); sub(/_.*/, "", m); printf "%s %.0f M", m, t / 1e6 }'
+}
 ms() { values "$out/readers.txt" seconds mesh="$1" contender="$2" | summary; }
 
 echo "| cold one-shot reading, ms |$(for m in $meshes; do printf ' %s |' "$(label $m)"; done)"
@@ -123,7 +128,8 @@ for c in $contenders; do
   printf '| %s |' "$c"
   for m in $meshes; do
     set -- $(ms "$m" "$c")
-    [ $# -eq 3 ] && awk -v a="$1" -v b="$2" -v c="$3" 'BEGIN { printf " %.0f (%.0f to %.0f) |", a * 1e3, b * 1e3, c * 1e3 }' || printf ' not timed |'
+    [ $# -eq 3 ] && awk -v a="$1" -v b="$2" -v c="$3" \
+      'BEGIN { printf " %.0f (%.0f to %.0f) |", a * 1e3, b * 1e3, c * 1e3 }' || printf ' not timed |'
   done
   echo
 done
@@ -154,13 +160,18 @@ for m in $format_meshes; do
   for c in $format_contenders; do
     set -- $(fms "$m" "$c")
     if [ $# -eq 3 ]; then
-      awk -v a="$1" -v b="$2" -v c="$3" -v n="$bytes" 'BEGIN { printf " %.0f (%.0f to %.0f) | %.0f |", a * 1e3, b * 1e3, c * 1e3, n / a / 1e6 }'
+      awk -v a="$1" -v b="$2" -v c="$3" -v n="$bytes" \
+        'BEGIN { printf " %.0f (%.0f to %.0f) | %.0f |", a * 1e3, b * 1e3, c * 1e3, n / a / 1e6 }'
     else
       printf ' not timed | |'
     fi
   done
   ours=$(fms "$m" ours | cut -d' ' -f1); theirs=$(fms "$m" fast_obj | cut -d' ' -f1)
-  if [ -n "$ours" ] && [ -n "$theirs" ]; then awk -v o="$ours" -v t="$theirs" 'BEGIN { printf " %.2f |\n", t / o }'; else echo ' |'; fi
+  if [ -n "$ours" ] && [ -n "$theirs" ]; then
+    awk -v o="$ours" -v t="$theirs" 'BEGIN { printf " %.2f |\n", t / o }'
+  else
+    echo ' |'
+  fi
 done
 echo
 
@@ -187,18 +198,21 @@ frame_row() {
     -v y="$(values "$1" x_$3_min variant="$2")" -v z="$(values "$1" x_$3_max variant="$2")" \
     'BEGIN { printf "| %s | %.0f (%.0f to %.0f) | %.3f (%.3f to %.3f) |\n", v, a, b, c, x, y, z }'
 }
+# frame_rows FILE BASELINE VARIANT NAME...: frame_row for each VARIANT and its NAME.
+frame_rows() {
+  rows_file=$1 rows_baseline=$2
+  shift 2
+  while [ $# -ge 2 ]; do
+    frame_row "$rows_file" "$1" "$rows_baseline" "$2"
+    shift 2
+  done
+}
 if ./bench/frame_bench 31 100 > "$out/frame.txt"; then
   frame() { values "$out/frame.txt" "$1" variant="$2"; }
   echo "| frame at 640 x 480 | frames/s | x lean frame, paired |"
   echo "|---|---|---|"
-  for v in viewer lean bare; do
-    case $v in
-      viewer) name="viewer (run_frame)" ;;
-      lean) name="lean: same six draws, no redundant state" ;;
-      bare) name="bare loop: clear and swap" ;;
-    esac
-    frame_row "$out/frame.txt" $v lean "$name"
-  done
+  frame_rows "$out/frame.txt" lean viewer "viewer (run_frame)" lean "lean: same six draws, no redundant state" \
+    bare "bare loop: clear and swap"
   echo
   echo "Pictures of the viewer's and the lean frame: largest channel difference $(frame picture_difference viewer)/255."
 else
@@ -269,8 +283,10 @@ if [ -x bench/lab_latency ]; then
     lab() { values "$out/lab_latency.txt" "$1"; }
     echo "| lab, save to picture, ms ($(lab saves) saves) | median | min | max |"
     echo "|---|---|---|---|"
-    echo "| write of lighting.frag to the first frame with its program | $(lab write_to_frame_median) | $(lab write_to_frame_min) | $(lab write_to_frame_max) |"
-    echo "| of which: change seen by a poll to that frame | $(lab seen_to_frame_median) | $(lab seen_to_frame_min) | $(lab seen_to_frame_max) |"
+    echo "| write of lighting.frag to the first frame with its program | $(lab write_to_frame_median) |" \
+      "$(lab write_to_frame_min) | $(lab write_to_frame_max) |"
+    echo "| of which: change seen by a poll to that frame | $(lab seen_to_frame_median) |" \
+      "$(lab seen_to_frame_min) | $(lab seen_to_frame_max) |"
   else
     echo "Lab latency benchmark failed: see the message above."
   fi

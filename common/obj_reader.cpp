@@ -4,6 +4,7 @@
 //
 // Index of this file
 // [SECTION] Choices of this reader
+// [SECTION] Inlining, and the tests' seam (obj_reader_internal.h)
 // [SECTION] Text in memory (the file read a window at a time into one buffer)
 // [SECTION] Characters and keywords
 // [SECTION] Exact decimals
@@ -63,6 +64,9 @@
 //   and, when that falls short, grown by what the rest of the file needs at the bytes
 //   per corner read so far, checked at each window: never doubled.
 
+//-----------------------------------------------------------------------------
+// [SECTION] Inlining, and the tests' seam
+//-----------------------------------------------------------------------------
 // The quick scans and the corner writing inlined into the reading loop, whatever the
 // compiler's size limits.
 #if defined(_MSC_VER) && !defined(__clang__)

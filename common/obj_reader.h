@@ -14,8 +14,9 @@
 // Appends one element per triangle corner to each array: the position with w = 1,
 // the texture coordinate with its second component negated, and the normal as read.
 // Returns false, leaving the arrays as they were, when the file cannot be opened, a
-// face cannot be used, the file cannot be read to its end or memory runs out. Progress and failures are printed on standard output; a file
-// that cannot be opened also waits for one character on standard input.
+// face cannot be used, the file cannot be read to its end or memory runs out.
+// Progress and failures are printed on standard output; a file that cannot be opened
+// also waits for one character on standard input.
 bool loadOBJ(const char* path, std::vector<glm::vec4>& out_vertices,
              std::vector<glm::vec2>& out_uvs, std::vector<glm::vec3>& out_normals);
 

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdio>
 #include <iostream>
+#include <string>
 
 // Choices of this loader:
 // - Every failure deletes the shader objects made so far (every entry's `shader`
@@ -61,31 +62,71 @@ GLuint fail(GLuint program, ShaderFileEntry* entries)
     return 0;
 }
 
-void print_shader_log(GLuint shader, const char* filename)
+// The info log of a shader or a program, read with that kind's two queries (their
+// signatures are the same).
+std::string info_log(GLuint object, PFNGLGETSHADERIVPROC get_value, PFNGLGETSHADERINFOLOGPROC get_log)
 {
     GLint len = 0;
-    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &len);
+    get_value(object, GL_INFO_LOG_LENGTH, &len);
     GLchar* log = new GLchar[len + 1];
     log[0] = 0;
-    glGetShaderInfoLog(shader, len, &len, log);
+    get_log(object, len, &len, log);
     log[len] = 0;
-    std::cerr << "Shader compilation failed:" << "(" << filename << ") " << log << std::endl;
+    const std::string text = log;
     delete[] log;
+    return text;
+}
+
+void print_shader_log(GLuint shader, const char* filename)
+{
+    std::cerr << "Shader compilation failed:(" << filename << ") " << shader_info_log(shader) << std::endl;
 }
 
 void print_program_log(GLuint program)
 {
-    GLint len = 0;
-    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &len);
-    GLchar* log = new GLchar[len + 1];
-    log[0] = 0;
-    glGetProgramInfoLog(program, len, &len, log);
-    log[len] = 0;
-    std::cerr << "Shader linking failed: " << log << std::endl;
-    delete[] log;
+    std::cerr << "Shader linking failed: " << program_info_log(program) << std::endl;
 }
 
 }  // namespace
+
+std::string shader_info_log(GLuint shader) { return info_log(shader, glGetShaderiv, glGetShaderInfoLog); }
+
+std::string program_info_log(GLuint program) { return info_log(program, glGetProgramiv, glGetProgramInfoLog); }
+
+GLuint BuildProgram(const char* const (&sources)[2],
+                    const std::function<void(int stage, const std::string& log)>& report)
+{
+    const GLenum types[2] = {GL_VERTEX_SHADER, GL_FRAGMENT_SHADER};
+    const GLuint program = glCreateProgram();
+    bool compiled = true;
+    for (int stage = 0; stage < 2; ++stage) {
+        const GLuint shader = glCreateShader(types[stage]);
+        glShaderSource(shader, 1, &sources[stage], nullptr);
+        glCompileShader(shader);
+        GLint ok = 0;
+        glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+        if (ok) {
+            glAttachShader(program, shader);
+        } else {
+            report(stage, shader_info_log(shader));
+            compiled = false;
+        }
+        // An attached shader lives as long as the program.
+        glDeleteShader(shader);
+    }
+    if (!compiled) {
+        glDeleteProgram(program);
+        return 0;
+    }
+    glLinkProgram(program);
+    GLint linked = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (linked)
+        return program;
+    report(2, program_info_log(program));
+    glDeleteProgram(program);
+    return 0;
+}
 
 GLuint LoadShaders(ShaderFileEntry* entries)
 {

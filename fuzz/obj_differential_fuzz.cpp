@@ -13,8 +13,8 @@
 #include <string>
 
 #include "obj_reader.h"
-#include "obj_reader_internal.h"
 #include "obj_reading.h"
+#include "reading_sizes.h"
 #include "reference_obj_reader.h"
 #include "scratch_file.h"
 
@@ -45,12 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;  // a memory stream needs at least one byte; the tests cover the empty file
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     const std::string& path = scratch_path();
-    obj_reader_internal::sizes = obj_reader_internal::Sizes{};
-    obj_reader_internal::sizes.smallest_sampled = 0;  // every file's arrays sized from samples
-    if (size % 2 == 1)
-        obj_reader_internal::sizes = {16, 64, 32, 0};
-    if (size % 3 == 0)
-        obj_reader_internal::sizes.estimate_share = 0.0;  // an estimate that falls short: the corners grow
+    choose_reading_sizes(size);
 
     ObjReading plain = read_stream_with(scanOBJStream, bytes, path.c_str());
     expect_same(read_stream_with(readOBJ, bytes, path.c_str()), plain, "memory stream");

@@ -58,15 +58,21 @@ void draw_banner()
 
     // Across the bottom of the window, over the scene: dark red while the picture is
     // stale, dark blue for notes and warnings of a program that did swap in; opaque,
-    // so that the problems read well over any picture.
+    // so that the problems read well over any picture. At most a third of the window
+    // high, scrolling beyond that, so that a long compiler log (a list of overload
+    // candidates runs to dozens of lines) leaves the stale picture in sight; the
+    // console has every line.
     const ImGuiIO& io = ImGui::GetIO();
     ImGui::SetNextWindowPos(ImVec2(0.0f, io.DisplaySize.y), ImGuiCond_Always, ImVec2(0.0f, 1.0f));
     ImGui::SetNextWindowSize(ImVec2(io.DisplaySize.x, 0.0f), ImGuiCond_Always);
+    ImGui::SetNextWindowSizeConstraints(ImVec2(io.DisplaySize.x, 0.0f),
+                                        ImVec2(io.DisplaySize.x, io.DisplaySize.y / 3.0f));
     const bool stale = picture_stale();
     ImGui::PushStyleColor(ImGuiCol_WindowBg,
                           stale ? ImVec4(0.50f, 0.05f, 0.05f, 1.0f) : ImVec4(0.05f, 0.15f, 0.40f, 1.0f));
     ImGui::Begin("##banner", nullptr,
-                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings |
+                 ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse |
+                     ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings |
                      ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav);
     if (stale)
         ImGui::TextUnformatted("The picture is stale: the last good state still draws.");

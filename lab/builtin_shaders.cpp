@@ -3,6 +3,9 @@
 #include "builtin_shaders.h"
 
 #include <cstdio>
+#include <string>
+
+#include "shader_loader.h"
 
 // ---- the shipped pair, generated from the repository's files by embed_shaders.cmake ----
 
@@ -154,44 +157,13 @@ void main() { frag_colour = colour; }
 
 // ---- building ----
 
-namespace {
-
-bool compile_into(GLuint program, GLenum type, const char* source, const char* name)
-{
-    const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint compiled = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-    if (compiled) {
-        glAttachShader(program, shader);
-    } else {
-        char log[2048] = "";
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        std::fprintf(stderr, "The lab's %s shader does not compile:\n%s\n", name, log);
-    }
-    glDeleteShader(shader);
-    return compiled != 0;
-}
-
-}  // namespace
-
 GLuint build_builtin_program(const char* name, const char* vertex, const char* fragment)
 {
-    const GLuint program = glCreateProgram();
-    const bool compiled = compile_into(program, GL_VERTEX_SHADER, vertex, name);
-    if (!compile_into(program, GL_FRAGMENT_SHADER, fragment, name) || !compiled) {
-        glDeleteProgram(program);
-        return 0;
-    }
-    glLinkProgram(program);
-    GLint linked = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (linked)
-        return program;
-    char log[2048] = "";
-    glGetProgramInfoLog(program, sizeof log, nullptr, log);
-    std::fprintf(stderr, "The lab's %s program does not link:\n%s\n", name, log);
-    glDeleteProgram(program);
-    return 0;
+    const char* const sources[2] = {vertex, fragment};
+    return BuildProgram(sources, [name](int stage, const std::string& log) {
+        std::fprintf(
+            stderr,
+            stage < 2 ? "The lab's %s shader does not compile:\n%s\n" : "The lab's %s program does not link:\n%s\n",
+            name, log.c_str());
+    });
 }

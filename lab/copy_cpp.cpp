@@ -37,6 +37,12 @@ std::string padding_literal(const float* pad, std::size_t count)
     return text + "}";
 }
 
+// A light's type as app/lights.cpp spells it: its LightType's name.
+std::string type_literal(GLint type)
+{
+    return type == PointLight ? "PointLight" : type == SpotLight ? "SpotLight" : std::to_string(type);
+}
+
 using Member = std::pair<std::string, const char*>;  // initialiser, its member's name
 
 // `const TYPE NAME = {...};` with one member a line under the first, each followed by
@@ -76,7 +82,7 @@ std::string light_as_cpp(std::size_t index)
 {
     const LightProperties& l = Lights[index];
     return initialiser("LightProperties", light_names[index],
-                       {{std::to_string(l.type), "type"},
+                       {{type_literal(l.type), "type"},
                         {padding_literal(l.pad1, 3), "padding"},
                         {vec4_literal(l.ambient), "ambient"},
                         {vec4_literal(l.diffuse), "diffuse"},

@@ -110,9 +110,9 @@ void build_shapes()
     for (GLuint i = 0; i < numLights && i < Lights.size(); ++i) {
         const LightProperties& light = Lights[i];
         const vec4 colour = gizmo_colour(light, lightOn[i] == 1);
-        if (light.type == 2)
+        if (light.type == PointLight)
             add_marker(vec3(light.position), colour);
-        else if (light.type == 3)
+        else if (light.type == SpotLight)
             add_cone(light, colour);
     }
 }

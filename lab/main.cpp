@@ -15,30 +15,30 @@
 
 int main(int /*argc*/, char** /*argv*/)
 {
-    // 1. The window and its context, with the GL entry points loaded.
+    // The window and its context, with the GL entry points loaded.
     GLFWwindow* window = open_scene_window("Sparkveil lab");
     if (!window)
         return 1;
 
-    // 2. The framebuffer size and the lab's callbacks (the viewer's keys among them).
+    // The framebuffer size and the lab's callbacks (the viewer's keys among them).
     install_lab_callbacks(window);
 
-    // 3. The five models' vertex arrays and buffers, read as every reload reads them
+    // The five models' vertex arrays and buffers, read as every reload reads them
     // (a model file that cannot be read never stops the start), and the watch on them.
     start_models();
 
-    // 4. The material buffer, then the light buffer.
+    // The material buffer, then the light buffer.
     build_materials();
     build_lights();
 
-    // 5. The lighting program, built as every reload builds it, and the watch on its files.
+    // The lighting program, built as every reload builds it, and the watch on its files.
     start_shaders();
 
-    // 6. and 7. The viewer's fixed GL state, the first camera position and the clock.
+    // The viewer's fixed GL state, the first camera position and the clock.
     set_fixed_gl_state();
     start_camera_and_clock();
 
-    // 8. Dear ImGui over the scene, chaining the callbacks of step 2.
+    // Dear ImGui over the scene, chaining the lab's callbacks.
     start_gui(window);
     std::fflush(stdout);
 

@@ -1,6 +1,5 @@
 #include "model_reload.h"
 
-#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>

@@ -69,13 +69,13 @@ int shown_material = 0;
 bool light_type(LightProperties& light)
 {
     int type = light.type;
-    bool changed = ImGui::RadioButton("point", &type, 2);
+    bool changed = ImGui::RadioButton("point", &type, PointLight);
     ImGui::SameLine();
-    changed = ImGui::RadioButton("spot", &type, 3) || changed;
+    changed = ImGui::RadioButton("spot", &type, SpotLight) || changed;
     if (!changed || type == light.type)
         return false;
     light.type = type;
-    if (type == 3 && light.direction == vec4(0.0f)) {
+    if (type == SpotLight && light.direction == vec4(0.0f)) {
         const LightProperties spot = scene_lights()[1];
         light.direction = spot.direction;
         light.spotCutoff = spot.spotCutoff;
@@ -104,7 +104,7 @@ void lights_tab()
     changed = ImGui::ColorEdit3("diffuse", &light.diffuse.x) || changed;
     changed = ImGui::ColorEdit3("specular", &light.specular.x) || changed;
     changed = ImGui::DragFloat3("position", &light.position.x, 0.05f, -20.0f, 20.0f, "%.2f") || changed;
-    ImGui::BeginDisabled(light.type != 3);
+    ImGui::BeginDisabled(light.type != SpotLight);
     changed = ImGui::DragFloat3("direction", &light.direction.x, 0.01f, -1.0f, 1.0f, "%.2f") || changed;
     changed = ImGui::SliderFloat("cut-off", &light.spotCutoff, 0.0f, max_spot_cutoff, "%.1f deg",
                                  ImGuiSliderFlags_AlwaysClamp) ||

@@ -35,7 +35,7 @@ struct Field {
 
 const Field light_fields[] = {
     {"on", 0, 1, 0.0f, 1.0f, true, true},
-    {"type", offsetof(LightProperties, type), 1, 2.0f, 3.0f, true, false},
+    {"type", offsetof(LightProperties, type), 1, float(PointLight), float(SpotLight), true, false},
     {"ambient", offsetof(LightProperties, ambient), 4, 0.0f, max_colour, false, false},
     {"diffuse", offsetof(LightProperties, diffuse), 4, 0.0f, max_colour, false, false},
     {"specular", offsetof(LightProperties, specular), 4, 0.0f, max_colour, false, false},

@@ -27,14 +27,14 @@
 namespace {
 
 struct ShaderFile {
-    GLenum type;
     const char* stage;
     WatchedFile watch;
     std::string compiled;  // the text last compiled (or tried)
 };
+// In BuildProgram's order of stages: vertex, fragment.
 ShaderFile shader_files[] = {
-    {GL_VERTEX_SHADER, "vertex shader", {lighting_vertex_shader, {}, {}}, ""},
-    {GL_FRAGMENT_SHADER, "fragment shader", {lighting_frag_shader, {}, {}}, ""},
+    {"vertex shader", {lighting_vertex_shader, {}, {}}, ""},
+    {"fragment shader", {lighting_frag_shader, {}, {}}, ""},
 };
 
 double change_seen_at = -1.0;     // glfwGetTime() of the poll that started the swap
@@ -53,63 +53,16 @@ bool read_text(const ShaderFile& file, std::string& text)
     return true;
 }
 
-std::string info_log(GLuint object, bool is_program)
-{
-    GLint length = 0;
-    if (is_program)
-        glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
-    else
-        glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
-    std::string log(static_cast<size_t>(length > 0 ? length : 1), '\0');
-    GLsizei written = 0;
-    if (is_program)
-        glGetProgramInfoLog(object, length, &written, &log[0]);
-    else
-        glGetShaderInfoLog(object, length, &written, &log[0]);
-    log.resize(static_cast<size_t>(written));
-    return log;
-}
-
-// Compiles one stage into `program`; false with its problems on failure.
-bool compile_stage(GLuint program, const ShaderFile& file, const std::string& text,
-                   std::vector<ShaderProblem>& problems)
-{
-    const GLuint shader = glCreateShader(file.type);
-    const GLchar* source = text.c_str();
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint compiled = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-    if (compiled)
-        glAttachShader(program, shader);
-    else
-        for (const ShaderProblem& p : read_compile_log(info_log(shader, false), file.stage, file.watch.path, text))
-            problems.push_back(p);
-    // An attached shader lives as long as the program.
-    glDeleteShader(shader);
-    return compiled != 0;
-}
-
 // A linked program from the two texts, or 0 with the problems.
 GLuint build_program(const std::string (&texts)[2], std::vector<ShaderProblem>& problems)
 {
-    const GLuint program = glCreateProgram();
-    bool compiled = true;
-    for (int i = 0; i < 2; ++i)
-        compiled = compile_stage(program, shader_files[i], texts[i], problems) && compiled;
-    if (!compiled) {
-        glDeleteProgram(program);
-        return 0;
-    }
-    glLinkProgram(program);
-    GLint linked = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (linked)
-        return program;
-    for (const ShaderProblem& p : read_compile_log(info_log(program, true), "link", "", ""))
-        problems.push_back(p);
-    glDeleteProgram(program);
-    return 0;
+    const char* const sources[2] = {texts[0].c_str(), texts[1].c_str()};
+    return BuildProgram(sources, [&](int stage, const std::string& log) {
+        const std::vector<ShaderProblem> found =
+            stage < 2 ? read_compile_log(log, shader_files[stage].stage, shader_files[stage].watch.path, texts[stage])
+                      : read_compile_log(log, "link", "", "");
+        problems.insert(problems.end(), found.begin(), found.end());
+    });
 }
 
 std::vector<std::string> describe_all(const std::vector<ShaderProblem>& problems)
@@ -128,6 +81,7 @@ std::string stale_headline(const std::string& why)
 // Reads both files and, when their texts are new (or `forced`), builds and swaps.
 void reload(bool forced)
 {
+    const double seen_at = glfwGetTime();
     std::string texts[2];
     for (int i = 0; i < 2; ++i) {
         if (!read_text(shader_files[i], texts[i])) {
@@ -175,7 +129,7 @@ void reload(bool forced)
     glDeleteProgram(lighting_program);
     lighting_program = program;
     look_up_lighting_names();
-    change_seen_at = glfwGetTime();
+    change_seen_at = seen_at;
     if (lines.empty())
         clear_report(shader_report);
     else

@@ -13,13 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "data_files.h"
 #include "reference_obj_reader.h"
 #include "scene_probes.h"
 #include "viewer_process.h"
 
 namespace {
-
-const char* kModels[] = {"unitcube.obj", "sphere.obj", "octahedron.obj", "half_circle.obj", "cylinder.obj"};
 
 struct BadInput {
     const char* name;
@@ -27,15 +26,6 @@ struct BadInput {
     // The bad file made from the good one; false to leave no file at all.
     std::function<bool(const std::string& path, const std::string& good)> make;
 };
-
-bool put(const std::string& path, const std::string& bytes)
-{
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    return std::fclose(f) == 0;
-}
 
 std::string random_bytes(size_t n)
 {
@@ -59,63 +49,54 @@ std::string with_face(const std::string& good, const std::string& face)
 
 const BadInput kBadInputs[] = {
     {"missing", true, true, [](const std::string&, const std::string&) { return false; }},
-    {"empty", true, true, [](const std::string& p, const std::string&) { return put(p, ""); }},
+    {"empty", true, true, [](const std::string& p, const std::string&) { return write_file(p, ""); }},
     {"directory", true, true, [](const std::string& p, const std::string&) { return mkdir(p.c_str(), 0755) == 0; }},
-    {"random_binary", true, true, [](const std::string& p, const std::string&) { return put(p, random_bytes(4096)); }},
+    {"random_binary", true, true,
+     [](const std::string& p, const std::string&) { return write_file(p, random_bytes(4096)); }},
     {"nul_inside", true, true,
-     [](const std::string& p, const std::string& g) { return put(p, g.substr(0, g.size() / 2) + '\0' + g.substr(g.size() / 2)); }},
+     [](const std::string& p, const std::string& g) {
+         return write_file(p, g.substr(0, g.size() / 2) + '\0' + g.substr(g.size() / 2));
+     }},
     {"truncated_face", true, false,
-     [](const std::string& p, const std::string& g) { return put(p, g.substr(0, g.rfind("\nf ") + 9)); }},
-    {"index_zero", true, false, [](const std::string& p, const std::string& g) { return put(p, with_face(g, "f 0/1/1 1/1/1 1/1/1")); }},
+     [](const std::string& p, const std::string& g) { return write_file(p, g.substr(0, g.rfind("\nf ") + 9)); }},
+    {"index_zero", true, false,
+     [](const std::string& p, const std::string& g) { return write_file(p, with_face(g, "f 0/1/1 1/1/1 1/1/1")); }},
     {"index_negative", true, false,
-     [](const std::string& p, const std::string& g) { return put(p, with_face(g, "f 1/1/1 -1/1/1 1/1/1")); }},
+     [](const std::string& p, const std::string& g) { return write_file(p, with_face(g, "f 1/1/1 -1/1/1 1/1/1")); }},
     {"index_past_end", true, false,
-     [](const std::string& p, const std::string& g) { return put(p, with_face(g, "f 1/1/1 1/1/1 1/1/99999")); }},
+     [](const std::string& p, const std::string& g) { return write_file(p, with_face(g, "f 1/1/1 1/1/1 1/1/99999")); }},
     {"line_of_1_MB", true, true,
      [](const std::string& p, const std::string& g) {
          const size_t body = g.find('\n') + 1;  // after the first line (#version for shaders)
-         return put(p, g.substr(0, body) + "// " + std::string(1 << 20, 'x') + "\n" + g.substr(body));
+         return write_file(p, g.substr(0, body) + "// " + std::string(1 << 20, 'x') + "\n" + g.substr(body));
      }},
     {"keyword_of_200", true, false,
-     [](const std::string& p, const std::string& g) { return put(p, std::string(200, 'k') + " 1 2 3\n" + g); }},
+     [](const std::string& p, const std::string& g) { return write_file(p, std::string(200, 'k') + " 1 2 3\n" + g); }},
     {"nan_inf_1e39", true, false,
      [](const std::string& p, const std::string& g) {
          const size_t v = g.find("\nv ") + 1;
-         return put(p, g.substr(0, v) + "v nan inf 1e39\n" + g.substr(g.find('\n', v) + 1));
+         return write_file(p, g.substr(0, v) + "v nan inf 1e39\n" + g.substr(g.find('\n', v) + 1));
      }},
     {"crlf", true, true,
      [](const std::string& p, const std::string& g) {
          std::string out;
          for (char c : g)
              out += c == '\n' ? std::string("\r\n") : std::string(1, c);
-         return put(p, out);
+         return write_file(p, out);
      }},
-    {"utf8_bom", true, true, [](const std::string& p, const std::string& g) { return put(p, "\xEF\xBB\xBF" + g); }},
+    {"utf8_bom", true, true,
+     [](const std::string& p, const std::string& g) { return write_file(p, "\xEF\xBB\xBF" + g); }},
     {"not_glsl", false, true,
-     [](const std::string& p, const std::string&) { return put(p, "Dear compiler, please light my scene.\n"); }},
+     [](const std::string& p, const std::string&) { return write_file(p, "Dear compiler, please light my scene.\n"); }},
 };
-
-// The shaders and models under root/, as the viewer finds them from root/build.
-TempDir copy_layout()
-{
-    TempDir dir;
-    const std::string& root = dir.path();
-    mkdir((root + "/build").c_str(), 0755);
-    mkdir((root + "/models").c_str(), 0755);
-    for (const char* shader : {"lighting.vert", "lighting.frag"})
-        put(root + "/" + shader, read_file(std::string(SOURCE_DIR) + "/" + shader));
-    for (const char* model : kModels)
-        put(root + "/models/" + model, read_file(std::string(SOURCE_DIR) + "/models/" + model));
-    return dir;
-}
 
 // What the viewer must print on standard output for its models: each read the way
 // the scan functions read it.
 std::string expected_models_output(const std::string& root)
 {
     std::string expected;
-    for (const char* model : kModels) {
-        const std::string rel = std::string("../models/") + model;
+    for (const std::string& model : model_file_names()) {
+        const std::string rel = "../models/" + model;
         std::vector<glm::vec4> p;
         std::vector<glm::vec2> t;
         std::vector<glm::vec3> n;
@@ -164,7 +145,7 @@ int failure_count()
     return failures;
 }
 
-class BadInputTest : public ::testing::TestWithParam<const char*> {};
+class BadInputTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(BadInputTest, ViewerReportsAndCarriesOn)
 {
@@ -178,7 +159,7 @@ TEST_P(BadInputTest, ViewerReportsAndCarriesOn)
             continue;
         SCOPED_TRACE(file + " " + bad.name);
         const int failures_before = failure_count();
-        const TempDir layout = copy_layout();
+        const TempDir layout = copy_data_files("build");
         const std::string& root = layout.path();
         const std::string path = root + (is_shader ? "/" : "/models/") + file;
         const std::string good = read_file(path);
@@ -231,13 +212,10 @@ TEST_P(BadInputTest, ViewerReportsAndCarriesOn)
         std::cout << row << "\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, BadInputTest,
-                         ::testing::Values("lighting.vert", "lighting.frag", "unitcube.obj", "sphere.obj",
-                                           "octahedron.obj", "half_circle.obj", "cylinder.obj"),
-                         [](const auto& param_info) {
-                             const std::string name = param_info.param;
-                             const size_t dot = name.find('.');
-                             return name.substr(0, dot) == "lighting" ? name.substr(dot + 1) : name.substr(0, dot);
-                         });
+INSTANTIATE_TEST_SUITE_P(Files, BadInputTest, ::testing::ValuesIn(data_file_names()), [](const auto& param_info) {
+    const std::string name = param_info.param;
+    const size_t dot = name.find('.');
+    return name.substr(0, dot) == "lighting" ? name.substr(dot + 1) : name.substr(0, dot);
+});
 
 }  // namespace

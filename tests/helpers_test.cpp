@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "images.h"
+#include "pixel_checks.h"
 #include "temp_files.h"
 
 namespace {

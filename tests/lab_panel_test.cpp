@@ -13,6 +13,7 @@
 #include <string>
 
 #include "lab_process.h"
+#include "pixel_checks.h"
 #include "scene_probes.h"
 
 namespace {
@@ -197,7 +198,7 @@ TEST_F(LabPanel, SaveResetLoadAndCopyAsCpp)
     EXPECT_TRUE(same_in(edited, loaded, kSceneBesideThePanel)) << save_failure(loaded, "lab_panel_loaded");
 
     click(lab, kCopy);
-    EXPECT_TRUE(wait_for_text(lab, 1, "    const LightProperties whitePointLight = {2,", 5)) << lab.out();
+    EXPECT_TRUE(wait_for_text(lab, 1, "    const LightProperties whitePointLight = {PointLight,", 5)) << lab.out();
     EXPECT_TRUE(wait_for_text(lab, 1, "    const MaterialProperties whiteAcrylic = {", 5)) << lab.out();
 }
 

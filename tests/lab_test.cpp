@@ -13,6 +13,8 @@
 #include <string>
 
 #include "lab_process.h"
+#include "pixel_checks.h"
+#include "scene_checks.h"
 #include "scene_probes.h"
 
 namespace {
@@ -70,13 +72,16 @@ constexpr int kCubePixels = 300;
 const Rgb kBlue = {0, 0, 255}, kGreen = {0, 255, 0}, kMagenta = {255, 0, 255};
 const Rgb kGrey = {102, 102, 102};  // the clear colour, where the banner is not
 
-// The banner's dark red at the window's bottom-left corner, which is the grey
-// background without it.
-bool banner_shows(const Image& image)
+// The banner's dark red at the window's left edge in row `y`.
+bool banner_shows_at(const Image& image, int y)
 {
-    const Rgb c = pixel(image, 2, kWindowHeight - 3);
+    const Rgb c = pixel(image, 2, y);
     return c.r > 100 && c.g < 40 && c.b < 40;
 }
+
+// The banner at the window's bottom-left corner, which is the grey background
+// without it.
+bool banner_shows(const Image& image) { return banner_shows_at(image, kWindowHeight - 3); }
 
 // The scene drawn: the grey background in the top-left corner.
 bool drawn(const Image& image) { return background(pixel(image, 5, 5)); }
@@ -161,6 +166,38 @@ TEST(Lab, BrokenShaderKeepsTheLastGoodPictureUntilFixed)
     EXPECT_TRUE(pixel_is(fixed, 2, kWindowHeight - 3, kGrey, "lab_fixed_banner"));
     EXPECT_GT(count_like(fixed, cube_track(), kGreen), kCubePixels)
         << "the fixed shader does not draw: " << save_failure(fixed, "lab_fixed");
+    EXPECT_EQ(quit(lab), 0) << lab.err();
+}
+
+// A compiler log of dozens of lines (Mesa lists every overload of a call it cannot
+// match) keeps to the bottom third of the window: the stale picture stays in sight.
+TEST(Lab, ALongCompilerLogLeavesTheStalePictureInSight)
+{
+    LabRun lab = start_still_lab();
+    ASSERT_FALSE(lab.window.empty()) << lab.err();
+    const std::string shipped = read_file(lab.file("lighting.frag"));
+    const std::string frag = lab.file("lighting.frag");
+    save_file(frag, cube_in(shipped, "0.0, 0.0, 1.0"), SaveWay::RenameOver);
+    ASSERT_TRUE(wait_for_text(lab, 1, "Shaders reloaded")) << lab.err();
+
+    std::string broken = cube_in(shipped, "0.0, 0.0, 1.0");
+    const size_t at = broken.find("    frag_colour =");
+    broken.insert(at, "    colour = min(undeclared_glow, vec3(1.0));\n");
+    save_file(frag, broken, SaveWay::InPlace);
+    ASSERT_TRUE(wait_for_text(lab, 2, "The shaders do not build")) << lab.err();
+    const std::string err = lab.err();
+    // More lines than half the window holds at Dear ImGui's 13-pixel text.
+    ASSERT_GT(std::count(err.begin(), err.end(), '\n'), kWindowHeight / 2 / 13) << "the log is short here: " << err;
+
+    const Image stale = picture_when(lab, banner_shows);
+    ASSERT_TRUE(banner_shows(stale)) << "no banner: " << save_failure(stale, "lab_long_log_banner");
+    // Its height, from above its bottom border up.
+    int top = kWindowHeight - 3;
+    while (top > 0 && banner_shows_at(stale, top - 1))
+        --top;
+    EXPECT_GE(top, kWindowHeight - kWindowHeight / 3 - 1) << save_failure(stale, "lab_long_log_height");
+    EXPECT_GT(count_like(stale, cube_track(), kBlue), kCubePixels)
+        << "the stale picture is hidden: " << save_failure(stale, "lab_long_log_stale");
     EXPECT_EQ(quit(lab), 0) << lab.err();
 }
 

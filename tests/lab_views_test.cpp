@@ -14,6 +14,7 @@
 
 #include "lab_process.h"
 #include "lights.h"
+#include "pixel_checks.h"
 #include "png_file.h"
 #include "scene_probes.h"
 
@@ -246,7 +247,7 @@ TEST_F(LabViews, GizmosShowThePointLightAndTheSpotConesAtTheirCutOff)
     // inside nor a fifth outside it.
     int spots = 0;
     for (const LightProperties& light : lights) {
-        if (light.type != 3 || vec3(light.direction) != vec3(0.0f, -1.0f, 0.0f))
+        if (light.type != SpotLight || vec3(light.direction) != vec3(0.0f, -1.0f, 0.0f))
             continue;
         ++spots;
         const float radius = std::tan(glm::radians(light.spotCutoff)) * light.position.y;

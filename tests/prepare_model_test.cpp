@@ -457,7 +457,8 @@ TEST_P(Shipped, PassesThroughUnchanged)
     EXPECT_TRUE(same_bits(before.uvs, after.uvs));
     EXPECT_TRUE(same_bits(before.normals, after.normals));
     const std::string corners = std::to_string(before.positions.size());
-    EXPECT_TRUE(has_line(run.out, "Normals computed for 0 of " + corners + " corners (smooth: area-weighted per position)"));
+    EXPECT_TRUE(
+        has_line(run.out, "Normals computed for 0 of " + corners + " corners (smooth: area-weighted per position)"));
     EXPECT_TRUE(has_line(run.out, "Texture coordinates filled with (0, 0) for 0 of " + corners + " corners"));
     EXPECT_TRUE(has_line(run.out, "Scale: none applied (--fit R centres the model and scales it to radius R)"));
 }
@@ -564,7 +565,8 @@ std::string bad_case_name(const ::testing::TestParamInfo<BadCase>& info) { retur
 
 std::string with_paths(std::string text, const std::string& dir)
 {
-    return replace_all(replace_all(replace_all(text, "{IN}", dir + "/in.obj"), "{OUT}", dir + "/out.obj"), "{DIR}", dir);
+    return replace_all(replace_all(replace_all(text, "{IN}", dir + "/in.obj"), "{OUT}", dir + "/out.obj"), "{DIR}",
+                       dir);
 }
 
 std::set<std::string> entries(const std::string& dir)

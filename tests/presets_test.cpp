@@ -48,7 +48,7 @@ void use_awkward_records()
     Lights[0].position = vec4(1.0f / 3.0f, -0.0f, FLT_MAX, 1.0f);
     Lights[1].diffuse = vec4(0.1f, std::nextafter(1.0f, 0.0f), FLT_MIN, 1e-40f);
     Lights[2].direction = vec4(-1e-7f, -0.99999994f, 123456.79f, 0.0f);
-    Lights[3].type = 2;
+    Lights[3].type = PointLight;
     Lights[3].spotCutoff = std::nextafter(90.0f, 0.0f);
     Lights[3].spotExponent = 1e30f;
     Materials[3].diffuse.w = 0.3f;
@@ -265,7 +265,6 @@ TEST_F(Presets, CopyAsCppKeepsEveryBit)
     std::vector<float> expected;
     for (std::size_t i = 0; i < 3; ++i) {
         const LightProperties& l = Lights[i];
-        expected.push_back(static_cast<float>(l.type));
         for (float f : l.pad1)
             expected.push_back(f);
         for (const vec4& v : {l.ambient, l.diffuse, l.specular, l.position, l.direction})
@@ -279,6 +278,11 @@ TEST_F(Presets, CopyAsCppKeepsEveryBit)
             expected.push_back(v[k]);
     expected.insert(expected.end(), {m.shininess, m.pad[0], m.pad[1], m.pad[2]});
     ASSERT_EQ(numbers.size(), expected.size()) << text;
+    // The type, the one member that is no number, by its name.
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_NE(light_as_cpp(i).find(Lights[i].type == PointLight ? "{PointLight," : "{SpotLight,"),
+                  std::string::npos)
+            << light_as_cpp(i);
     for (std::size_t i = 0; i < numbers.size(); ++i)
         EXPECT_EQ(std::memcmp(&numbers[i], &expected[i], sizeof(float)), 0) << i << ": " << numbers[i] << "\n" << text;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "images.h"
+#include "scene_checks.h"
 #include "scene_probes.h"
 #include "temp_files.h"
 #include "viewer_process.h"

@@ -30,7 +30,6 @@
 
 namespace {
 
-const char* const kTool = "check_shaders";
 const char* const kUsage = "check_shaders VERT FRAG";
 const char* const kHelp =
     "Compiles and links the vertex shader VERT and the fragment shader FRAG as the\n"
@@ -42,6 +41,7 @@ const char* const kHelp =
     "for what the shaders read but the viewer never provides, a note for a name the\n"
     "shaders leave unused. Exit status 1 when there is an error, 0 otherwise.\n"
     "Needs a display; without one it runs itself under \"xvfb-run -a\".\n";
+const ToolText kTool = {"check_shaders", kUsage, kHelp};
 const char* const kUnderXvfb = "CHECK_SHADERS_UNDER_XVFB";
 
 // Returns only when no virtual display can be started.
@@ -72,26 +72,20 @@ bool read_source(const char* file, std::string& text)
     return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+int run(int argc, char** argv)
 {
-    if (wants_help(argc, argv)) {
-        std::printf("usage: %s\n%s", kUsage, kHelp);
-        return 0;
-    }
     if (argc != 3)
-        return usage_error(kTool, kUsage, "needs a vertex and a fragment shader");
+        return usage_error("needs a vertex and a fragment shader");
 
     const char* const files[2] = {argv[1], argv[2]};
     std::string sources[2];
     if (!read_source(files[0], sources[0]) || !read_source(files[1], sources[1]))
         return 1;
-    if (!CreateHiddenContext(64, 64, kTool)) {
+    if (!CreateHiddenContext(64, 64, kTool.name)) {
         glfwTerminate();
         run_under_xvfb(argv);
-        return fail(kTool, "no OpenGL 4.1 core context: without a display, run it as xvfb-run -a %s %s %s", argv[0],
-                    argv[1], argv[2]);
+        return fail("no OpenGL 4.1 core context: without a display, run it as xvfb-run -a %s %s %s", argv[0], argv[1],
+                    argv[2]);
     }
 
     ShaderFileEntry shaders[] = {
@@ -124,3 +118,7 @@ int main(int argc, char** argv)
                     files[1]);
     return 0;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return tool_main(kTool, argc, argv, run); }

@@ -64,10 +64,11 @@ debian_archive() {
 
 apt_sources_of_debian() {
   archive=$(debian_archive)
-  [ -n "$archive" ] || fail "no Debian archive in /etc/apt/sources.list.d/debian.sources: set DEBIAN_ARCHIVE (e.g. DEBIAN_ARCHIVE=http://deb.debian.org/debian)"
-  [ -f /usr/share/keyrings/debian-archive-keyring.gpg ] || fail "Debian's archive keys are missing: install debian-archive-keyring"
-  printf 'Types: deb-src\nURIs: %s\nSuites: %s\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
-    "$archive" "$1"
+  [ -n "$archive" ] || fail "no Debian archive in /etc/apt/sources.list.d/debian.sources:" \
+    "set DEBIAN_ARCHIVE (e.g. DEBIAN_ARCHIVE=http://deb.debian.org/debian)"
+  keyring=/usr/share/keyrings/debian-archive-keyring.gpg
+  [ -f $keyring ] || fail "Debian's archive keys are missing: install debian-archive-keyring"
+  printf 'Types: deb-src\nURIs: %s\nSuites: %s\nComponents: main\nSigned-By: %s\n' "$archive" "$1" "$keyring"
 }
 
 # Takes the sources (deb822 stanzas) as its argument and fetches their lists.

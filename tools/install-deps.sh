@@ -3,7 +3,8 @@
 # As root it runs apt-get; otherwise it prints the command to run and stops.
 set -e
 
-build="cmake make g++ libglfw3-dev libglew-dev libglm-dev libfast-float-dev libgl-dev libgl1-mesa-dri libtinyobjloader-dev"
+build="cmake make g++ libglfw3-dev libglew-dev libglm-dev libfast-float-dev libgl-dev libgl1-mesa-dri \
+libtinyobjloader-dev"
 headless="xvfb xauth x11-utils xdotool imagemagick"
 # The lab's Dear ImGui (its GLFW and OpenGL 3 backends inside; its fonts need libstb).
 lab="libimgui-dev libstb-dev pkg-config"

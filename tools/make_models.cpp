@@ -13,14 +13,17 @@
 //
 // Every triangle winds counter-clockwise seen from outside, normals are unit length
 // and point outwards, and texture coordinates run u around and v up.
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "mesh_formats.h"
+#include "tool_cli.h"
 
 namespace {
 
@@ -94,7 +97,8 @@ std::string write_obj(const std::string& name, const std::vector<Triangle>& mesh
     for (const Triangle& t : mesh) {
         faces += "f";
         for (const Corner& c : t) {
-            const int p = index_of(positions, number(c.position.x) + " " + number(c.position.y) + " " + number(c.position.z));
+            const int p =
+                index_of(positions, number(c.position.x) + " " + number(c.position.y) + " " + number(c.position.z));
             const int u = index_of(uvs, number(c.uv.u) + " " + number(c.uv.v));
             const int n = index_of(normals, number(c.normal.x) + " " + number(c.normal.y) + " " + number(c.normal.z));
             faces += " " + std::to_string(p) + "/" + std::to_string(u) + "/" + std::to_string(n);
@@ -337,7 +341,8 @@ std::string exporter_mesh(const Grid& g, const std::string& mtl_name)
         }
         faces += "\n";
     }
-    std::string text = "# " + std::to_string(g.triangles()) + " triangles, exporter layout, written by tools/make_models\n";
+    std::string text =
+        "# " + std::to_string(g.triangles()) + " triangles, exporter layout, written by tools/make_models\n";
     text += "# one object, two groups\nmtllib " + mtl_name + "\no grid\n";
     for (long k = 0; k < g.points(); ++k)
         append(text, "v %.6f %.6f %.6f\n", g.position(k).x, g.position(k).y, g.position(k).z);
@@ -349,7 +354,8 @@ std::string exporter_materials()
 {
     std::string text = "# materials of the exporter layout, written by tools/make_models\n";
     for (const char* part : {"near", "far"})
-        text += std::string("newmtl ") + part + "_material\nNs 250\nKa 1 1 1\nKd 0.8 0.8 0.8\nKs 0.5 0.5 0.5\nd 1\nillum 2\n";
+        text += std::string("newmtl ") + part +
+                "_material\nNs 250\nKa 1 1 1\nKd 0.8 0.8 0.8\nKs 0.5 0.5 0.5\nd 1\nillum 2\n";
     return text;
 }
 
@@ -357,11 +363,14 @@ bool write_file(const std::string& path, const std::string& text)
 {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) {
-        std::fprintf(stderr, "make_models: cannot write %s\n", path.c_str());
+        fail("cannot write %s: %s", path.c_str(), std::strerror(errno));
         return false;
     }
     const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    return std::fclose(f) == 0 && ok;
+    if (std::fclose(f) == 0 && ok)
+        return true;
+    fail("cannot write %s in full", path.c_str());
+    return false;
 }
 
 // The material library's name beside an OBJ file: its name with .mtl for .obj.
@@ -384,25 +393,40 @@ int write_mesh(long triangles, bool exporter, const MeshFormat& format, const st
     return write_file(mtl, exporter_materials()) && write_file(path, exporter_mesh(g, base_name(mtl))) ? 0 : 1;
 }
 
-}  // namespace
+// A mesh's triangle count: a whole number from 1 to kMostTriangles, beyond
+// which the grid's text would not fit in memory.
+const long kMostTriangles = 100000000;
 
-int main(int argc, char** argv)
+bool parse_triangles(const char* text, long& triangles)
 {
-    if (argc >= 4 && argc <= 6 && std::string(argv[1]) == "--mesh") {
-        const bool exporter = argc == 5 && std::string(argv[3]) == "--exporter";
-        const MeshFormat* format =
-            argc == 6 && std::string(argv[3]) == "--format" ? mesh_format_named(argv[4]) : &mesh_formats().front();
-        if ((argc == 4 || exporter || argc == 6) && format)
-            return write_mesh(std::atol(argv[2]), exporter, *format, argv[argc - 1]);
-    }
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_models DIR | make_models --mesh TRIANGLES [--exporter | --format NAME] FILE\n");
-        std::fprintf(stderr, "formats:");
-        for (const MeshFormat& f : mesh_formats())
-            std::fprintf(stderr, " %s", f.name);
-        std::fprintf(stderr, "\n");
-        return 2;
-    }
+    char* end = nullptr;
+    errno = 0;
+    triangles = std::strtol(text, &end, 10);
+    return end != text && !*end && errno == 0 && triangles >= 1 && triangles <= kMostTriangles;
+}
+
+// make_models --mesh TRIANGLES [--exporter | --format NAME] FILE
+int run_mesh(int argc, char** argv)
+{
+    const bool exporter = argc == 5 && std::strcmp(argv[3], "--exporter") == 0;
+    const bool formatted = argc == 6 && std::strcmp(argv[3], "--format") == 0;
+    if (argc != 4 && !exporter && !formatted)
+        return usage_error(argc == 5 || argc == 6 ? "unknown option" : "--mesh needs TRIANGLES and FILE");
+    long triangles = 0;
+    if (!parse_triangles(argv[2], triangles))
+        return usage_error("--mesh needs a whole number of triangles from 1 to 100000000");
+    const MeshFormat* format = formatted ? mesh_format_named(argv[4]) : &mesh_formats().front();
+    if (!format)
+        return usage_error("--format needs one of the formats --help lists");
+    return write_mesh(triangles, exporter, *format, argv[argc - 1]);
+}
+
+int run(int argc, char** argv)
+{
+    if (argc >= 2 && std::strcmp(argv[1], "--mesh") == 0)
+        return run_mesh(argc, argv);
+    if (argc != 2)
+        return usage_error("needs DIR, or --mesh");
     const std::string dir = argv[1];
     const bool ok = write_file(dir + "/unitcube.obj", write_obj("unitcube", cube())) &&
                     write_file(dir + "/sphere.obj", write_obj("sphere", sphere(24, 48))) &&
@@ -410,4 +434,32 @@ int main(int argc, char** argv)
                     write_file(dir + "/half_circle.obj", write_obj("half_circle", half_circle(48))) &&
                     write_file(dir + "/cylinder.obj", write_obj("cylinder", cylinder(96)));
     return ok ? 0 : 1;
+}
+
+const char* const kUsage = "make_models DIR | make_models --mesh TRIANGLES [--exporter | --format NAME] FILE";
+const char* const kHelp =
+    "Writes the viewer's five models (unitcube, sphere, octahedron, half_circle and\n"
+    "cylinder .obj) into DIR; models/ is written this way.\n"
+    "  --mesh TRIANGLES FILE  a wavy grid of about TRIANGLES triangles (1 to 100000000)\n"
+    "                         in the generator's own layout, for the reader's benchmarks\n"
+    "  --exporter             the same grid as modelling tools export it, and its\n"
+    "                         material library beside it (FILE's name, .mtl)\n"
+    "  --format NAME          the grid with its numbers or lines as another writer has\n"
+    "                         them, NAME one of:\n";
+
+// The help, with the formats' names one a line.
+std::string help()
+{
+    std::string text = kHelp;
+    for (const MeshFormat& f : mesh_formats())
+        text += std::string("                           ") + f.name + "\n";
+    return text + "Exit status 0 on success, 1 on any problem.\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string text = help();
+    return tool_main({"make_models", kUsage, text.c_str()}, argc, argv, run);
 }

@@ -55,7 +55,6 @@
 
 namespace {
 
-const char* const kTool = "prepare_model";
 const char* const kUsage = "prepare_model IN.obj OUT.obj [--fit R] [--flat] [--up y|z]";
 const char* const kHelp =
     "Rewrites IN.obj, any OBJ file, as OUT.obj in the form the viewer reads: v, vt and\n"
@@ -72,6 +71,7 @@ const char* const kHelp =
     "            default, keeps it)\n"
     "Groups, objects, smoothing groups, materials and textures are left out. OUT is\n"
     "replaced only once it is written in full. Exit status 0 on success, 1 on any problem.\n";
+const ToolText kTool = {"prepare_model", kUsage, kHelp};
 
 // ---- Options ----
 
@@ -178,8 +178,8 @@ bool indices_fit(const char* path)
         for (const char c : line) {
             value = c >= '0' && c <= '9' ? 10 * value + (c - '0') : 0;
             if (value > INT_MAX) {
-                fail(kTool, "cannot use %s: face %zu, line %zu, has an index too large to be one: %s", path, faces,
-                     number, quoted(line).c_str());
+                fail("cannot use %s: face %zu, line %zu, has an index too large to be one: %s", path, faces, number,
+                     quoted(line).c_str());
                 fit = false;
                 return false;
             }
@@ -335,7 +335,7 @@ bool readable(const char* path)
             return true;
         errno = why;
     }
-    fail(kTool, "cannot read %s: %s", path, std::strerror(errno));
+    fail("cannot read %s: %s", path, std::strerror(errno));
     return false;
 }
 
@@ -351,8 +351,8 @@ void refuse_not_finite(const char* path, const Reading& r)
     for_each_line(path, [&](size_t number, const std::string& line) {
         if (std::strcmp(record_kind(line), r.not_finite) != 0 || ++seen < r.record)
             return true;
-        fail(kTool, "cannot use %s: %s %zu, line %zu, is not a finite number: %s", path, record_name(r.not_finite),
-             r.record, number, quoted(line).c_str());
+        fail("cannot use %s: %s %zu, line %zu, is not a finite number: %s", path, record_name(r.not_finite), r.record,
+             number, quoted(line).c_str());
         return false;
     });
 }
@@ -361,7 +361,8 @@ void refuse_not_finite(const char* path, const Reading& r)
 void name_left_out(const std::vector<LeftOut>& left_out)
 {
     for (const LeftOut& l : left_out)
-        std::fprintf(stderr, "%s: face %zu left out: %s, so it cannot be split into triangles\n", kTool, l.face, l.why);
+        std::fprintf(stderr, "%s: face %zu left out: %s, so it cannot be split into triangles\n", kTool.name, l.face,
+                     l.why);
 }
 
 bool read_model(const char* path, Model& model, Counts& counts, std::vector<LeftOut>& left_out)
@@ -379,12 +380,12 @@ bool read_model(const char* path, Model& model, Counts& counts, std::vector<Left
     if (r.not_finite) {
         refuse_not_finite(path, r);
     } else if (r.missing) {
-        fail(kTool, "cannot use %s: face %zu names %s the file does not have", path, r.record, r.missing);
+        fail("cannot use %s: face %zu names %s the file does not have", path, r.record, r.missing);
     } else if (counts.faces == 0) {
-        fail(kTool, "cannot use %s: it has no faces, so there is nothing to draw", path);
+        fail("cannot use %s: it has no faces, so there is nothing to draw", path);
     } else if (model.corners.empty()) {
-        fail(kTool, "cannot use %s: none of its %zu faces can be split into triangles, so there is nothing to draw",
-             path, counts.faces);
+        fail("cannot use %s: none of its %zu faces can be split into triangles, so there is nothing to draw", path,
+             counts.faces);
         name_left_out(left_out);
     } else {
         return true;
@@ -509,7 +510,7 @@ bool write_model(const Model& model, const char* source, const char* out)
     const std::string partial = std::string(out) + ".partial";
     std::FILE* file = std::fopen(partial.c_str(), "wb");
     if (!file) {
-        fail(kTool, "cannot write %s: %s", out, std::strerror(errno));
+        fail("cannot write %s: %s", out, std::strerror(errno));
         return false;
     }
     const bool written = write_records(model, source, file);
@@ -521,7 +522,7 @@ bool write_model(const Model& model, const char* source, const char* out)
         return true;
     std::error_code ignored;
     std::filesystem::remove(partial, ignored);
-    fail(kTool, "cannot write %s: %s", out, error ? error.message().c_str() : "it could not be written in full");
+    fail("cannot write %s: %s", out, error ? error.message().c_str() : "it could not be written in full");
     return false;
 }
 
@@ -555,17 +556,11 @@ void report(const Options& options, const Model& model, const Counts& counts, si
         "of radius 1 in y = 0, is scaled 5.6 x 1 x 4; cylinder.obj, radius 1 and height 2, 8 x 0.5 x 6.\n");
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+int run(int argc, char** argv)
 {
-    if (wants_help(argc, argv)) {
-        std::printf("usage: %s\n%s", kUsage, kHelp);
-        return 0;
-    }
     Options options;
     if (const char* problem = parse_options(argc, argv, options))
-        return usage_error(kTool, kUsage, problem);
+        return usage_error(problem);
 
     Model model;
     Counts counts;
@@ -578,10 +573,14 @@ int main(int argc, char** argv)
     fill_normals(model, options.flat, counts);
     Fit fit{};
     if (options.fit && !fit_model(model, options.radius, fit))
-        return fail(kTool, "cannot fit %s: all its positions are one point, so it has no size to scale", options.in);
+        return fail("cannot fit %s: all its positions are one point, so it has no size to scale", options.in);
     if (!write_model(model, options.in, options.out))
         return 1;
     name_left_out(left_out);
     report(options, model, counts, left_out.size(), options.fit ? &fit : nullptr);
     return 0;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return tool_main(kTool, argc, argv, run); }

@@ -4,6 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
+namespace {
+
+ToolText current = {"tool", "", ""};
+
 bool wants_help(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i)
@@ -12,9 +16,20 @@ bool wants_help(int argc, char** argv)
     return false;
 }
 
-int fail(const char* tool, const char* format, ...)
+}  // namespace
+
+int tool_main(const ToolText& tool, int argc, char** argv, int (*run)(int argc, char** argv))
 {
-    std::fprintf(stderr, "%s: ", tool);
+    current = tool;
+    if (!wants_help(argc, argv))
+        return run(argc, argv);
+    std::printf("usage: %s\n%s", tool.usage, tool.help);
+    return 0;
+}
+
+int fail(const char* format, ...)
+{
+    std::fprintf(stderr, "%s: ", current.name);
     va_list args;
     va_start(args, format);
     std::vfprintf(stderr, format, args);
@@ -23,8 +38,8 @@ int fail(const char* tool, const char* format, ...)
     return 1;
 }
 
-int usage_error(const char* tool, const char* usage, const char* problem)
+int usage_error(const char* problem)
 {
-    std::fprintf(stderr, "%s: %s\nusage: %s (--help explains)\n", tool, problem, usage);
+    std::fprintf(stderr, "%s: %s\nusage: %s (--help explains)\n", current.name, problem, current.usage);
     return 1;
 }

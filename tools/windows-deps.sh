@@ -13,7 +13,8 @@ begin "$1" "$here/cmake/mingw-w64-x86_64.cmake"
 
 sources=$(apt_sources_of_machine)
 apt_setup "$sources"
-build glfw "$(unpack glfw3)" -DBUILD_SHARED_LIBS=ON -DGLFW_BUILD_EXAMPLES=OFF -DGLFW_BUILD_TESTS=OFF -DGLFW_BUILD_DOCS=OFF
+build glfw "$(unpack glfw3)" -DBUILD_SHARED_LIBS=ON -DGLFW_BUILD_EXAMPLES=OFF -DGLFW_BUILD_TESTS=OFF \
+  -DGLFW_BUILD_DOCS=OFF
 build glew "$(unpack glew)/build/cmake" -DBUILD_UTILS=OFF
 build glm "$(unpack glm)" -DGLM_TEST_ENABLE=OFF
 build fast_float "$(unpack fast-float)" -DFASTFLOAT_TEST=OFF

@@ -11,7 +11,8 @@
 // The test process's one window; its context is current. Created on first use.
 GLFWwindow* test_window();
 
-// Renders into an offscreen colour and depth target of width x height while alive.
+// An offscreen colour and depth target of width x height to render into, from
+// make_offscreen_target until delete_offscreen_target.
 struct OffscreenTarget {
     GLuint framebuffer = 0, colour = 0, depth = 0;
     int width = 0, height = 0;

@@ -20,7 +20,8 @@ inline std::string formatted_mesh(const MeshFormat& format, int side)
     for (int k = 0; k < points; ++k) {
         const double x = static_cast<double>(k % (side + 1)) / side, z = static_cast<double>(k / (side + 1)) / side;
         if (format.comments && k % 8 == 0)
-            text += "# " + std::string(300, '~') + end + "g part_" + std::to_string(k) + "_" + std::string(80, 'g') + end;
+            text +=
+                "# " + std::string(300, '~') + end + "g part_" + std::to_string(k) + "_" + std::string(80, 'g') + end;
         append_record(text, format, turn, "v", {x * 10 - 5, 0.25 * std::sin(x * 20) * std::cos(z * 20), z * 7 - 3.5});
         append_record(text, format, turn, "vt", {x, z});
         append_record(text, format, turn, "vn", {-0.5 * std::cos(x * 20), 0.8, 0.1 * std::sin(z * 20)});

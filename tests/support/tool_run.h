@@ -1,4 +1,4 @@
-// Running one of the tools (prepare_model, check_shaders) to its end.
+// Running one of the tools (prepare_model, check_shaders, make_models) to its end.
 #pragma once
 
 #include <string>

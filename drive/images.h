@@ -1,8 +1,6 @@
-// Pictures for the pixel checks: 8-bit RGB images, their pixels, and the failure
-// pictures, which go to one folder of the build tree (TEST_FAILURE_DIR).
+// Pictures of the window: 8-bit RGB images, their pixels, and the pictures of failed
+// checks, which go to one folder of the build tree (TEST_FAILURE_DIR).
 #pragma once
-
-#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
@@ -33,7 +31,3 @@ std::string describe(Rgb c);
 
 // Saves a failing check's picture as TEST_FAILURE_DIR/`name`.ppm and returns that path.
 std::string save_failure(const Image& image, const std::string& name);
-
-// Checks a pixel against an expected colour within 3/255 per channel; on failure saves
-// the picture with save_failure and says where.
-::testing::AssertionResult pixel_is(const Image& image, int x, int y, Rgb expected, const std::string& name);

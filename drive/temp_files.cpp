@@ -74,11 +74,18 @@ std::string make_temp_dir()
     return dirs_left_for_exit().back();
 }
 
+bool write_file(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+    out.close();
+    return !out.fail();
+}
+
 std::string write_file(const std::string& dir, const std::string& name, const std::string& bytes)
 {
     const std::string path = dir + "/" + name;
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
+    write_file(path, bytes);
     return path;
 }
 

@@ -5,8 +5,9 @@
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <utility>
+
+#include "data_files.h"
 
 LabRun::LabRun(LabRun&& other) noexcept
     : data(std::move(other.data)), process(std::move(other.process)), window(std::move(other.window))
@@ -25,13 +26,8 @@ std::string LabRun::err() const { return read_file(process.err_path); }
 
 LabRun start_lab(void (*before)(const LabRun& lab))
 {
-    namespace fs = std::filesystem;
     LabRun lab;
-    const fs::path source = SOURCE_DIR;
-    fs::copy_file(source / "lighting.vert", lab.file("lighting.vert"));
-    fs::copy_file(source / "lighting.frag", lab.file("lighting.frag"));
-    fs::copy(source / "models", lab.file("models"));
-    fs::create_directory(lab.file("run"));
+    lab.data = copy_data_files("run");
     if (before)
         before(lab);
     lab.process = start({LAB}, lab.file("run"));

@@ -8,6 +8,7 @@
 
 #include "gl_context.h"
 #include "lights.h"
+#include "pixel_checks.h"
 #include "program.h"
 
 namespace {

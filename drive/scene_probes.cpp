@@ -21,18 +21,6 @@ Spot on_screen(vec3 world, CameraAngles camera, int width, int height)
             static_cast<int>((1.0f - clip.y / clip.w) / 2.0f * static_cast<float>(height))};
 }
 
-::testing::AssertionResult shows(const Image& image, vec3 world, bool (*looks)(Rgb), const char* what,
-                                 CameraAngles camera)
-{
-    const Spot at = on_screen(world, camera, image.width, image.height);
-    const Rgb got = pixel(image, at.x, at.y);
-    if (looks(got))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << what << " expected at (" << at.x << ", " << at.y << "), found "
-                                         << describe(got) << "; picture saved as "
-                                         << save_failure(image, std::string("viewer_") + what);
-}
-
 bool background(Rgb c) { return near(c, {102, 102, 102}); }
 bool wood(Rgb c) { return c.r > c.g && c.g > c.b && c.b * 2 < c.r && c.r > 60; }
 bool red(Rgb c) { return c.r > 60 && c.g <= 12 && c.b <= 12; }
@@ -67,18 +55,6 @@ Image drawn_scene(const std::string& window, double seconds)
         sleep_seconds(0.1);
     }
     return image;
-}
-
-::testing::AssertionResult cube_on_its_track(const Image& image)
-{
-    // The cube's top (y = 1), sampled every 0.05 along z in [-2.5, 1.5]: one run of red as
-    // long as the cube, within the z of [-2, 1] that the sliding cube covers.
-    const auto cube = run_along(image, vec3(-6, 1, -2.5f), vec3(-6, 1, 1.5f), 81, red);
-    if (cube.first >= 10 && cube.second <= 71 && std::abs(cube.second - cube.first - 20) <= 3)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "red along the cube's track from sample " << cube.first << " to "
-                                         << cube.second << ", expected 20 +- 3 samples within [10, 71]; picture saved as "
-                                         << save_failure(image, "viewer_cube");
 }
 
 Region region_of(vec3 low, vec3 high)

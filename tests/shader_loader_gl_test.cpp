@@ -106,7 +106,8 @@ protected:
 
     void put(const std::string& name, const std::string& text) { write_file(dir.path(), name, text); }
 
-    // Loads "../lighting.vert" then "../lighting.frag"; returns the program.
+    // Loads the shaders that `entries` names (paths from root/build, such as `pair`),
+    // keeping what the loader prints in `printed`; returns the program.
     GLuint load(ShaderFileEntry (&entries)[3])
     {
         testing::internal::CaptureStderr();
@@ -148,28 +149,39 @@ TEST_F(ShaderLoaderTest, NullListMakesNoProgram)
     EXPECT_EQ(calls.programs_created, 0);
 }
 
-TEST_F(ShaderLoaderTest, MissingVertexFileDeletesItsShaderQuietly)
+// One file of the pair missing: the loader stops there, quietly, and deletes every
+// shader it made (the vertex shader already compiled when the fragment file is the
+// one missing).
+struct MissingCase {
+    const char* name;
+    const char* present;       // the file that is there
+    const char* present_text;  // and its text
+    size_t shaders_created;
+    size_t sources;  // texts handed to the GL
+};
+
+const MissingCase kMissingCases[] = {
+    {"vertex", "lighting.frag", kFragment, 1, 0},
+    {"fragment", "lighting.vert", kVertex, 2, 1},
+};
+
+class MissingFileTest : public ShaderLoaderTest, public ::testing::WithParamInterface<MissingCase> {};
+
+TEST_P(MissingFileTest, DeletesEveryShaderQuietly)
 {
-    put("lighting.frag", kFragment);
+    put(GetParam().present, GetParam().present_text);
     EXPECT_EQ(load(pair), 0u);
     EXPECT_EQ(printed, "");
-    ASSERT_EQ(calls.shaders_created.size(), 1u);
+    ASSERT_EQ(calls.shaders_created.size(), GetParam().shaders_created);
     EXPECT_EQ(calls.shaders_deleted, calls.shaders_created);
-    EXPECT_TRUE(calls.sources.empty());
+    EXPECT_EQ(calls.sources.size(), GetParam().sources);
     EXPECT_EQ(pair[0].shader, 0u);
     EXPECT_EQ(pair[1].shader, 0u);
 }
 
-TEST_F(ShaderLoaderTest, MissingFragmentFileDeletesBothShaders)
-{
-    put("lighting.vert", kVertex);
-    EXPECT_EQ(load(pair), 0u);
-    EXPECT_EQ(printed, "");
-    ASSERT_EQ(calls.shaders_created.size(), 2u);
-    EXPECT_EQ(calls.shaders_deleted, calls.shaders_created);
-    EXPECT_EQ(pair[0].shader, 0u);
-    EXPECT_EQ(pair[1].shader, 0u);
-}
+std::string missing_case_name(const ::testing::TestParamInfo<MissingCase>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Missing, MissingFileTest, ::testing::ValuesIn(kMissingCases), missing_case_name);
 
 TEST_F(ShaderLoaderTest, CompileErrorNamesTheFileThenTheLog)
 {
@@ -224,6 +236,58 @@ TEST_F(ShaderLoaderTest, DirectoryAsShaderFileFailsCleanly)
     EXPECT_EQ(printed, "");
     EXPECT_EQ(calls.shaders_deleted, calls.shaders_created);
 }
+
+// BuildProgram, from texts: the stages that report a log, in order, and nothing left
+// behind but a linked program.
+struct BuildCase {
+    const char* name;
+    const char* vertex;
+    const char* fragment;
+    std::vector<int> reported;  // 0 vertex, 1 fragment, 2 the link
+};
+
+const char* kVertexNoCompile = "#version 410 core\nvoid main() { gl_Position = vec4(1.0) }\n";
+const char* kFragmentNoCompile = "#version 410 core\nout vec4 colour;\nvoid main() { colour = vec4(1.0) }\n";
+const char* kFragmentNoMain = "#version 410 core\nout vec4 colour;\nvoid paint() { colour = vec4(1.0); }\n";
+
+const BuildCase kBuildCases[] = {
+    {"good_pair", kVertex, kFragment, {}},
+    {"vertex_does_not_compile", kVertexNoCompile, kFragment, {0}},
+    {"fragment_does_not_compile", kVertex, kFragmentNoCompile, {1}},
+    {"neither_compiles", kVertexNoCompile, kFragmentNoCompile, {0, 1}},
+    {"link_fails", kVertex, kFragmentNoMain, {2}},
+};
+
+class BuildProgramTest : public ShaderLoaderTest, public ::testing::WithParamInterface<BuildCase> {};
+
+TEST_P(BuildProgramTest, ReportsEachFailingStageAndLeavesNothingBehind)
+{
+    const BuildCase& c = GetParam();
+    std::vector<int> reported;
+    std::vector<std::string> logs;
+    const char* const sources[2] = {c.vertex, c.fragment};
+    const GLuint program = BuildProgram(sources, [&](int stage, const std::string& log) {
+        reported.push_back(stage);
+        logs.push_back(log);
+    });
+    EXPECT_EQ(reported, c.reported);
+    for (const std::string& log : logs)
+        EXPECT_FALSE(log.empty());
+    ASSERT_EQ(calls.shaders_created.size(), 2u);
+    EXPECT_EQ(calls.shaders_deleted, calls.shaders_created);
+    EXPECT_EQ(program != 0, c.reported.empty());
+    EXPECT_EQ(calls.programs_deleted, program ? 0 : 1);
+    if (program) {
+        GLint linked = 0;
+        glGetProgramiv(program, GL_LINK_STATUS, &linked);
+        EXPECT_EQ(linked, GL_TRUE);
+        glDeleteProgram(program);
+    }
+}
+
+std::string build_case_name(const ::testing::TestParamInfo<BuildCase>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Cases, BuildProgramTest, ::testing::ValuesIn(kBuildCases), build_case_name);
 
 TEST(ShippedShaders, LinkAndOfferTheWholeInterface)
 {

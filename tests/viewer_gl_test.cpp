@@ -13,6 +13,8 @@
 #include "drawing.h"
 #include "gl_context.h"
 #include "lights.h"
+#include "pixel_checks.h"
+#include "scene_checks.h"
 #include "scene_probes.h"
 #include "viewer_process.h"
 
@@ -321,13 +323,15 @@ TEST(Viewer, FrameIssuesTheSixDrawsInTheDocumentedOrder)
     EXPECT_EQ(frame[call_index(kSeeThroughDraw, "glUseProgram") - 1].args, "(flag = GL_FALSE)");
     EXPECT_EQ(frame[frame.size() - 2].args, "(flag = GL_TRUE)");
 
-    const char* counts[] = {"count = 36)", "count = 144)", "count = 1152)", "count = 36)", "count = 6624)", "count = 24)"};
+    const char* counts[] = {"count = 36)", "count = 144)",  "count = 1152)",
+                            "count = 36)", "count = 6624)", "count = 24)"};
     int draw = 0;
     for (const Call& c : frame) {
         if (c.name == "glUniform1iv") {
             EXPECT_NE(c.args.find("count = 4, value = {1, 1, 1, 1}"), std::string::npos) << c.args;
         } else if (c.name == "glBindBufferRange") {
-            EXPECT_TRUE(c.args.find("size = 448)") != std::string::npos || c.args.find("size = 256)") != std::string::npos)
+            EXPECT_TRUE(c.args.find("size = 448)") != std::string::npos ||
+                        c.args.find("size = 256)") != std::string::npos)
                 << c.args;
         } else if (c.name == "glDrawArrays") {
             EXPECT_NE(c.args.find(counts[draw++]), std::string::npos) << c.args;

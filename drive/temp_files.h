@@ -1,4 +1,5 @@
-// Temporary files for the tests, none of which outlives the test process.
+// Temporary files for the tests and the lab's latency benchmark, none of which
+// outlives the process that made it.
 #pragma once
 
 #include <string>
@@ -26,6 +27,8 @@ private:
 // removed, with everything in it, when the test process exits normally.
 std::string make_temp_dir();
 
+// Writes `bytes` to `path`; false when they cannot all be written.
+bool write_file(const std::string& path, const std::string& bytes);
 // Writes `bytes` to dir/name and returns the path.
 std::string write_file(const std::string& dir, const std::string& name, const std::string& bytes);
 

@@ -30,11 +30,6 @@ struct Spot {
 // projection and view for the camera angles (the camera globals are restored).
 Spot on_screen(vec3 world, CameraAngles camera = start_camera, int width = kWindowWidth, int height = kWindowHeight);
 
-// Checks `looks` at the screen position of `world`; on failure saves the picture as
-// `what` under the failure folder.
-::testing::AssertionResult shows(const Image& image, vec3 world, bool (*looks)(Rgb), const char* what,
-                                 CameraAngles camera = start_camera);
-
 // The grey the viewer clears to.
 bool background(Rgb c);
 
@@ -56,10 +51,6 @@ bool see_through(Rgb c);
 // indices of the one run they form; {-1, -1} when they form no single run.
 std::pair<int, int> run_along(const Image& image, vec3 from, vec3 to, int samples, bool (*looks)(Rgb),
                               CameraAngles camera = start_camera);
-
-// The red cube, wherever it is on its sliding track, seen from the start-up camera;
-// on failure saves the picture as viewer_cube.
-::testing::AssertionResult cube_on_its_track(const Image& image);
 
 // A box of pixels, corners included.
 struct Region {
