@@ -146,26 +146,6 @@ void bring_in(const void* from, const void* to)
 #endif
 }
 
-// Asks for the array at [from, to) to be held in large (2 MiB) pages where the system
-// gives them on request, before its pages are first touched: the kernel then clears and
-// maps an array's memory in a few hundred steps rather than one per 4 KiB page, which
-// at 4 M triangles is most of what bringing in the output arrays costs.
-void want_large_pages(const void* from, const void* to)
-{
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    constexpr uintptr_t kLargePage = uintptr_t(1) << 21;
-    static const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-    const uintptr_t start = (reinterpret_cast<uintptr_t>(from) + page - 1) / page * page;
-    const uintptr_t stop = reinterpret_cast<uintptr_t>(to) / page * page;
-    if (stop > start && stop - start >= kLargePage) {
-        ++stream_counters.advice;
-        madvise(reinterpret_cast<void*>(start), stop - start, MADV_HUGEPAGE);
-    }
-#else
-    (void)from, (void)to;
-#endif
-}
-
 #if defined(__linux__)
 constexpr bool kGivesBack = true;  // whether give_back gives pages back
 #else
@@ -1055,7 +1035,6 @@ void try_reserve(std::vector<T>& v, size_t count)
         v.reserve(count);
     } catch (const std::bad_alloc&) {
     }
-    want_large_pages(v.data(), v.data() + v.capacity());
 }
 
 bool in_range(int index, size_t count) { return index >= 1 && static_cast<size_t>(index) <= count; }
@@ -1118,7 +1097,6 @@ void grow_array(ObjModel& m, std::vector<T>& v, size_t count)
         return;
     std::vector<T> larger;
     larger.reserve(count);
-    want_large_pages(larger.data(), larger.data() + larger.capacity());
     const size_t held = corner_bytes(m) + (count - v.capacity()) * sizeof(T);
     constexpr size_t kStretch = (size_t(1) << 18) / sizeof(T);
     for (size_t at = 0; at < v.size(); at += kStretch) {
