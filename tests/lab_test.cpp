@@ -131,6 +131,22 @@ INSTANTIATE_TEST_SUITE_P(Lab, ShaderSave,
                                            SaveCase{"rename_over", SaveWay::RenameOver}),
                          case_name<SaveCase>);
 
+// Saves the shipped fragment shader with the cube drawn flat blue and waits for its
+// reload: the last good picture that a broken shader must leave standing.
+void draw_cube_blue(LabRun& lab, const std::string& shipped)
+{
+    save_file(lab.file("lighting.frag"), cube_in(shipped, "0.0, 0.0, 1.0"), SaveWay::RenameOver);
+    ASSERT_TRUE(wait_for_text(lab, 1, "Shaders reloaded")) << lab.err();
+}
+
+// The blue cube's shader with `line` on a line of its own before the colour is written.
+std::string blue_cube_with(const std::string& shipped, const std::string& line)
+{
+    std::string text = cube_in(shipped, "0.0, 0.0, 1.0");
+    text.insert(text.find("    frag_colour ="), line + "\n");
+    return text;
+}
+
 // A shader that does not compile keeps the last good program drawing, names its file,
 // line and source line on the console and in the banner, and clears once fixed.
 TEST(Lab, BrokenShaderKeepsTheLastGoodPictureUntilFixed)
@@ -139,15 +155,12 @@ TEST(Lab, BrokenShaderKeepsTheLastGoodPictureUntilFixed)
     ASSERT_FALSE(lab.window.empty()) << lab.err();
     const std::string shipped = read_file(lab.file("lighting.frag"));
     const std::string frag = lab.file("lighting.frag");
-
-    save_file(frag, cube_in(shipped, "0.0, 0.0, 1.0"), SaveWay::RenameOver);
-    ASSERT_TRUE(wait_for_text(lab, 1, "Shaders reloaded")) << lab.err();
+    ASSERT_NO_FATAL_FAILURE(draw_cube_blue(lab, shipped));
 
     // An undeclared name on a line of its own: every compiler puts the error there.
-    std::string broken = cube_in(shipped, "0.0, 0.0, 1.0");
     const std::string bad_line = "    colour += undeclared_glow;";
-    const size_t at = broken.find("    frag_colour =");
-    broken.insert(at, bad_line + "\n");
+    const std::string broken = blue_cube_with(shipped, bad_line);
+    const size_t at = broken.find(bad_line);
     const int line = 1 + static_cast<int>(std::count(broken.begin(), broken.begin() + at, '\n'));
     save_file(frag, broken, SaveWay::InPlace);
     const std::string where = "../lighting.frag:" + std::to_string(line) + ": fragment shader: error";
@@ -176,14 +189,10 @@ TEST(Lab, ALongCompilerLogLeavesTheStalePictureInSight)
     LabRun lab = start_still_lab();
     ASSERT_FALSE(lab.window.empty()) << lab.err();
     const std::string shipped = read_file(lab.file("lighting.frag"));
-    const std::string frag = lab.file("lighting.frag");
-    save_file(frag, cube_in(shipped, "0.0, 0.0, 1.0"), SaveWay::RenameOver);
-    ASSERT_TRUE(wait_for_text(lab, 1, "Shaders reloaded")) << lab.err();
+    ASSERT_NO_FATAL_FAILURE(draw_cube_blue(lab, shipped));
 
-    std::string broken = cube_in(shipped, "0.0, 0.0, 1.0");
-    const size_t at = broken.find("    frag_colour =");
-    broken.insert(at, "    colour = min(undeclared_glow, vec3(1.0));\n");
-    save_file(frag, broken, SaveWay::InPlace);
+    save_file(lab.file("lighting.frag"), blue_cube_with(shipped, "    colour = min(undeclared_glow, vec3(1.0));"),
+              SaveWay::InPlace);
     ASSERT_TRUE(wait_for_text(lab, 2, "The shaders do not build")) << lab.err();
     const std::string err = lab.err();
     // More lines than half the window holds at Dear ImGui's 13-pixel text.
