@@ -196,9 +196,10 @@ std::string read_field(const std::vector<std::string>& words, const Field& field
         if (field.whole && (number != std::floor(number) || number < field.low || number > field.high))
             return "\"" + word + "\" is not a whole number from " + float_text(field.low) + " to " +
                    float_text(field.high);
+        if (field.high == unbounded && number < field.low)
+            return word + " is below " + float_text(field.low);
         if (number < field.low || number > field.high)
-            return word + " is outside " + float_text(field.low) + " to " +
-                   (field.high == unbounded ? std::string("any higher") : float_text(field.high));
+            return word + " is outside " + float_text(field.low) + " to " + float_text(field.high);
         if (field.whole) {
             const GLint whole = static_cast<GLint>(number);
             std::memcpy(bytes, &whole, sizeof whole);

@@ -135,7 +135,7 @@ const Malformed malformed[] = {
     {"overflowing", "light 0 position", "light 0 position 0 1e39 0 1", 0, 0, "\"1e39\" is not a finite number"},
     {"cutoff_over_90", "light 1 spotCutoff", "light 1 spotCutoff 91", 0, 0, "light 1 spotCutoff 91 is outside 0 to 90"},
     {"alpha_over_1", "material 3 diffuse", "material 3 diffuse 0.6 0.6 0.6 1.5", 0, 0, "1.5 is outside 0 to 1"},
-    {"negative_shininess", "material 1 shininess", "material 1 shininess -2", 0, 0, "-2 is outside 0 to any higher"},
+    {"negative_shininess", "material 1 shininess", "material 1 shininess -2", 0, 0, "-2 is below 0"},
     {"unknown_type", "light 2 type", "light 2 type 4", 0, 0, "\"4\" is not a whole number from 2 to 3"},
     {"fractional_switch", "light 2 on", "light 2 on 0.5", 0, 0, "\"0.5\" is not a whole number from 0 to 1"},
     {"given_twice", "material 1 ambient", "material 0 ambient 0 0 0 1", 0, 0,
