@@ -37,9 +37,9 @@ ShaderFile shader_files[] = {
     {"fragment shader", {lighting_frag_shader, {}, {}}, ""},
 };
 
-double change_seen_at = -1.0;     // glfwGetTime() of the poll that started the swap
-const char* swap_verb = "built";  // "reloaded" after the first
-LabReport last_build;             // what the last build of the two texts found
+double change_seen_at = -1.0;  // glfwGetTime() of the poll that started the swap
+bool first_swap = true;        // the start's build, before any reload
+LabReport last_build;          // what the last build of the two texts found
 
 // The file's text, or false when it cannot be read as a regular file.
 bool read_text(const ShaderFile& file, std::string& text)
@@ -161,10 +161,10 @@ void shader_frame_drawn()
 {
     if (change_seen_at < 0.0)
         return;
-    std::printf("Shaders %s: %s and %s; the new program drew its first frame %.0f ms after the change was seen\n",
-                swap_verb, shader_files[0].watch.path, shader_files[1].watch.path,
-                (glfwGetTime() - change_seen_at) * 1000.0);
+    std::printf("Shaders %s: %s and %s; the new program drew its first frame %.0f ms after %s\n",
+                first_swap ? "built" : "reloaded", shader_files[0].watch.path, shader_files[1].watch.path,
+                (glfwGetTime() - change_seen_at) * 1000.0, first_swap ? "they were read" : "the change was seen");
     std::fflush(stdout);
     change_seen_at = -1.0;
-    swap_verb = "reloaded";
+    first_swap = false;
 }
