@@ -25,14 +25,9 @@
 #include "frame_rounds.h"
 #include "gizmos.h"
 #include "gui.h"
-#include "lab_input.h"
 #include "lab_loop.h"
 #include "lab_state.h"
 #include "lifecycle.h"
-#include "lights.h"
-#include "model_reload.h"
-#include "models.h"
-#include "shader_reload.h"
 #include "stdout_capture.h"
 #include "window.h"
 
@@ -98,22 +93,14 @@ int difference_of_view(LabView view, bool gizmos)
 
 // ---- start ----
 
-// The lab's start-up (lab/main.cpp's steps), its messages kept off the table.
+// The lab's start-up, its messages kept off the table.
 bool start_lab_quietly()
 {
     const StdoutCapture quiet(StdoutCapture::Keep::Nothing);
     window = CreateWindow("Sparkveil lab");
     if (!window)
         return false;
-    install_lab_callbacks(window);
-    build_geometry();
-    build_materials();
-    build_lights();
-    start_models();
-    start_shaders();
-    set_fixed_gl_state();
-    start_camera_and_clock();
-    start_gui(window);
+    start_lab(window);
     run_lab_frame(window);  // the first frame says the shaders were built
     return true;
 }

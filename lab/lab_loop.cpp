@@ -1,6 +1,7 @@
 #include "lab_loop.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "debug_views.h"
 #include "file_watch.h"
@@ -8,6 +9,8 @@
 #include "gui.h"
 #include "lab_input.h"
 #include "lab_state.h"
+#include "lifecycle.h"
+#include "lights.h"
 #include "model_reload.h"
 #include "scene.h"
 #include "screenshot.h"
@@ -31,6 +34,31 @@ void poll_files()
 }
 
 }  // namespace
+
+void start_lab(GLFWwindow* window)
+{
+    // The framebuffer size and the lab's callbacks (the viewer's keys among them).
+    install_lab_callbacks(window);
+
+    // The five models' vertex arrays and buffers, read as every reload reads them
+    // (a model file that cannot be read never stops the start), and the watch on them.
+    start_models();
+
+    // The material buffer, then the light buffer.
+    build_materials();
+    build_lights();
+
+    // The lighting program, built as every reload builds it, and the watch on its files.
+    start_shaders();
+
+    // The viewer's fixed GL state, the first camera position and the clock.
+    set_fixed_gl_state();
+    start_camera_and_clock();
+
+    // Dear ImGui over the scene, chaining the lab's callbacks.
+    start_gui(window);
+    std::fflush(stdout);
+}
 
 void run_lab_frame(GLFWwindow* window)
 {

@@ -1,8 +1,13 @@
-// One turn of the lab's frame loop.
+// The lab's start-up once its window is open, and one turn of its frame loop.
 #pragma once
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
+
+// The lab's callbacks, the models and their watch, the material and light buffers, the
+// lighting program and its watch, the viewer's fixed GL state, camera and clock, and
+// Dear ImGui over the scene.
+void start_lab(GLFWwindow* window);
 
 // Polls the watched files when the watcher's interval is up (or F5 asked), draws the
 // scene and the windows over it when anything moves or changed, then takes the

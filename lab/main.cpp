@@ -3,15 +3,9 @@
 // and a panel edits the lights, materials, animations and camera. Started from
 // build/ like the viewer, with the same files and keys. Start-up runs top to bottom,
 // then the frame loop.
-#include <cstdio>
-
 #include "gui.h"
-#include "lab_input.h"
 #include "lab_loop.h"
 #include "lifecycle.h"
-#include "lights.h"
-#include "model_reload.h"
-#include "shader_reload.h"
 
 int main(int /*argc*/, char** /*argv*/)
 {
@@ -20,27 +14,9 @@ int main(int /*argc*/, char** /*argv*/)
     if (!window)
         return 1;
 
-    // The framebuffer size and the lab's callbacks (the viewer's keys among them).
-    install_lab_callbacks(window);
-
-    // The five models' vertex arrays and buffers, read as every reload reads them
-    // (a model file that cannot be read never stops the start), and the watch on them.
-    start_models();
-
-    // The material buffer, then the light buffer.
-    build_materials();
-    build_lights();
-
-    // The lighting program, built as every reload builds it, and the watch on its files.
-    start_shaders();
-
-    // The viewer's fixed GL state, the first camera position and the clock.
-    set_fixed_gl_state();
-    start_camera_and_clock();
-
-    // Dear ImGui over the scene, chaining the lab's callbacks.
-    start_gui(window);
-    std::fflush(stdout);
+    // The scene as a workbench: callbacks, models and their watch, buffers, program and
+    // its watch, GL state, camera and clock, and Dear ImGui (lab_loop.h).
+    start_lab(window);
 
     while (!glfwWindowShouldClose(window))
         run_lab_frame(window);
