@@ -201,6 +201,9 @@ FileState state_of(std::FILE* file)
 #if defined(__linux__)
     s.changed_s = static_cast<int64_t>(st.st_mtim.tv_sec);
     s.changed_ns = static_cast<int64_t>(st.st_mtim.tv_nsec);
+#elif defined(__APPLE__)
+    s.changed_s = static_cast<int64_t>(st.st_mtimespec.tv_sec);
+    s.changed_ns = static_cast<int64_t>(st.st_mtimespec.tv_nsec);
 #else
     s.changed_s = static_cast<int64_t>(st.st_mtime);
 #endif
