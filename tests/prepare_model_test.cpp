@@ -410,6 +410,49 @@ TEST_P(LeftOut, NamedCountedAndTheRestWritten)
 
 INSTANTIATE_TEST_SUITE_P(Cases, LeftOut, ::testing::ValuesIn(kLeftOut), left_out_name);
 
+// ---- Empty texture slots ----
+
+struct SlotCase {
+    const char* name;
+    const char* faces;  // the triangle 1 2 3 as the case writes it
+};
+
+// CAD exporters' forms of a corner with no texture coordinate: each must read as the
+// plain "f 1 2 3" (the filler texture coordinate, computed normals), never as the next
+// corner's position taken for a texture coordinate.
+const SlotCase kSlots[] = {
+    {"slash_space", "f 1/ 2/ 3/\n"},
+    {"two_slashes", "f 1// 2// 3//\n"},
+    {"tabs_and_crlf", "f 1/\t2/\t3/\r\n"},
+    {"at_the_end_of_the_file", "f 1/ 2/ 3/"},
+    {"lone_cr", "f 1/ 2/ 3/\r"},
+};
+
+std::string slot_name(const ::testing::TestParamInfo<SlotCase>& info) { return info.param.name; }
+
+class EmptySlot : public InTempDir, public ::testing::WithParamInterface<SlotCase> {};
+
+TEST_P(EmptySlot, ReadsAsNoTextureCoordinate)
+{
+    // Three texture coordinates, so that a misread one would name a record that exists.
+    const std::string records = "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0.1 0.1\nvt 0.2 0.2\nvt 0.3 0.3\n";
+    const std::string plain = write_file(dir, "plain.obj", records + "f 1 2 3\n");
+    const std::string slots = write_file(dir, "slots.obj", records + GetParam().faces);
+    ASSERT_EQ(run_tool(PREPARE_MODEL, {plain, dir + "/plain_out.obj"}).status, 0);
+    const ToolRun run = run_tool(PREPARE_MODEL, {slots, dir + "/slots_out.obj"});
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    const ObjReading want = read_with(loadOBJ, dir + "/plain_out.obj");
+    const ObjReading got = read_with(loadOBJ, dir + "/slots_out.obj");
+    ASSERT_TRUE(got.ok) << got.messages;
+    EXPECT_TRUE(same_bits(got.positions, want.positions));
+    EXPECT_TRUE(same_bits(got.uvs, want.uvs));
+    EXPECT_TRUE(same_bits(got.normals, want.normals));
+    EXPECT_TRUE(has_line(run.out, "Texture coordinates filled with (0, 0) for 3 of 3 corners")) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EmptySlot, ::testing::ValuesIn(kSlots), slot_name);
+
 // ---- Z up ----
 
 using UpTest = InTempDir;

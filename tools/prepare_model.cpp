@@ -17,6 +17,11 @@
 //   triangles are kept as the file gives them.
 // - A face names records above it, as OBJ files are written: a negative index counts
 //   back from the latest, and an index of a record further down is refused.
+// - Some CAD exporters write a corner without a texture coordinate as "1/" (or "1//"):
+//   tinyobjloader would read the empty slot with atoi, which skips the space after it,
+//   and take the next corner's position for this corner's texture coordinate. Such a
+//   corner's ending slashes are dropped as the file is handed over (FaceSlashes), so
+//   it reads as "1" does.
 // - tinyobjloader reads each index with atoi, so one that does not fit an int comes
 //   out as some other index. The file's face lines are looked over first, and one with
 //   a number too large for an int is refused.
@@ -36,6 +41,7 @@
 #include <tiny_obj_loader.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -131,19 +137,24 @@ const char* parse_options(int argc, char** argv, Options& options)
 template <typename Visit>
 void for_each_line(const char* path, Visit visit)
 {
-    std::ifstream file(path, std::ios::binary);
-    std::streambuf& in = *file.rdbuf();
+    std::FILE* file = std::fopen(path, "rb");
+    if (!file)
+        return;
     std::string line;
     size_t number = 0;
-    for (int c = in.sbumpc(); c != EOF; c = in.sbumpc()) {
+    for (int c = std::getc(file); c != EOF; c = std::getc(file)) {
         line.clear();
-        for (; c != EOF && c != '\n' && c != '\r'; c = in.sbumpc())
+        for (; c != EOF && c != '\n' && c != '\r'; c = std::getc(file))
             line += static_cast<char>(c);
-        if (c == '\r' && in.sgetc() == '\n')
-            in.sbumpc();
+        if (c == '\r') {
+            const int next = std::getc(file);
+            if (next != '\n' && next != EOF)
+                std::ungetc(next, file);
+        }
         if (!visit(++number, line))
-            return;
+            break;
     }
+    std::fclose(file);
 }
 
 // What tinyobjloader reads a line as: "v", "vt", "vn", "f", or "" for anything else.
@@ -188,6 +199,60 @@ bool indices_fit(const char* path)
     });
     return fit;
 }
+
+// The file as tinyobjloader is given it, a line at a time, with the slashes that end a
+// corner ("1/ ", "1//" at the line's end) left out. Only face lines hold slashes that
+// tinyobjloader reads (names and comments are not kept), so every line is looked at,
+// which also covers files whose lines end in a lone "\r".
+class FaceSlashes : public std::streambuf {
+public:
+    explicit FaceSlashes(const char* path) { file_.open(path, std::ios::in | std::ios::binary); }
+
+private:
+    int_type underflow() override
+    {
+        if (!std::getline(lines_, line_))
+            return traits_type::eof();
+        if (!lines_.eof())
+            line_ += '\n';
+        drop_ending_slashes();
+        if (line_.empty())
+            return traits_type::eof();
+        setg(&line_[0], &line_[0], &line_[0] + line_.size());
+        return traits_type::to_int_type(line_[0]);
+    }
+
+    // Where the run of slashes at `at` ends, when white space or the line's end follows it.
+    size_t ending_slashes(size_t at) const
+    {
+        const size_t next = line_.find_first_not_of('/', at);
+        if (next == std::string::npos)
+            return line_.size();
+        return std::isspace(static_cast<unsigned char>(line_[next])) ? next : std::string::npos;
+    }
+
+    void drop_ending_slashes()
+    {
+        std::string kept;
+        size_t from = 0;
+        for (size_t at = line_.find('/'); at != std::string::npos; at = line_.find('/', at + 1)) {
+            const size_t end = ending_slashes(at);
+            if (end == std::string::npos)
+                continue;
+            kept.append(line_, from, at - from);
+            from = end;
+            at = end - 1;
+        }
+        if (from == 0)
+            return;
+        kept.append(line_, from, std::string::npos);
+        line_.swap(kept);
+    }
+
+    std::filebuf file_;
+    std::istream lines_{&file_};
+    std::string line_;
+};
 
 // ---- Reading ----
 
@@ -375,7 +440,8 @@ bool read_model(const char* path, Model& model, Counts& counts, std::vector<Left
     callbacks.texcoord_cb = on_uv;
     callbacks.normal_cb = on_normal;
     callbacks.index_cb = on_face;
-    std::ifstream file(path, std::ios::binary);
+    FaceSlashes text(path);
+    std::istream file(&text);
     tinyobj::LoadObjWithCallback(file, callbacks, &r);
     if (r.not_finite) {
         refuse_not_finite(path, r);
