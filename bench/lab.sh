@@ -73,10 +73,10 @@ lab_frame() {
     echo
     return
   fi
-  echo "| frame at 640 x 480, animations running | frames/s | x viewer's frame, paired |"
+  echo "| frame in the lab's 960 x 480 window, animations running | frames/s | x viewer's frame, paired |"
   echo "|---|---|---|"
   frame_rows "$out/lab-frame.txt" viewer viewer "viewer (run_frame)" \
-    lab_hidden "lab, panel hidden (target at least 0.98)" lab_shown "lab, panel shown"
+    lab_hidden "lab, panel hidden (target at least 0.98)" lab_shown "lab, panel shown (a 640 x 480 scene beside it)"
   echo
   echo "| lab frame, panel hidden, animations running | frames/s | x the lab's plain frame, paired |"
   echo "|---|---|---|"

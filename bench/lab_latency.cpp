@@ -57,7 +57,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "lab_latency: the lab opened no window\n%s", lab.err().c_str());
         return 1;
     }
-    press_keys(lab.window, "v b n Tab");
+    press_keys(lab.window, "v b n");
     const std::string shipped = read_file(lab.file("lighting.frag"));
     const char* colours[] = {"1.0, 0.0, 1.0", "0.0, 1.0, 1.0"};
     const Rgb seen_as[] = {{255, 0, 255}, {0, 255, 255}};

@@ -24,15 +24,96 @@ LabRun::~LabRun()
 std::string LabRun::out() const { return read_file(process.out_path); }
 std::string LabRun::err() const { return read_file(process.err_path); }
 
-LabRun start_lab(void (*before)(const LabRun& lab))
+LabRun start_lab(void (*before)(const LabRun& lab), const std::vector<std::string>& options)
 {
     LabRun lab;
     lab.data = copy_data_files("run");
     if (before)
         before(lab);
-    lab.process = start({LAB}, lab.file("run"));
+    std::vector<std::string> argv = {LAB};
+    argv.insert(argv.end(), options.begin(), options.end());
+    lab.process = start(argv, lab.file("run"));
     lab.window = find_window(lab.process.pid, 20, "Sparkveil lab");
     return lab;
+}
+
+LabRun start_still_lab()
+{
+    LabRun lab = start_lab();
+    if (!lab.window.empty()) {
+        press_keys(lab.window, "v b n");
+        sleep_seconds(0.3);
+    }
+    return lab;
+}
+
+LabLayout lab_layout_at(int window_width, int window_height, bool panel_shown)
+{
+    return lab_layout(window_width, window_height, window_width, window_height, panel_shown);
+}
+
+Image scene_part(const Image& window, bool panel_shown)
+{
+    const LabLayout layout = lab_layout_at(window.width, window.height, panel_shown);
+    Image scene;
+    scene.width = layout.scene_width;
+    scene.height = layout.scene_height;
+    const size_t row = static_cast<size_t>(scene.width) * 3;
+    for (int y = 0; y < scene.height; ++y) {
+        const auto from = window.rgb.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * window.width * 3);
+        scene.rgb.insert(scene.rgb.end(), from, from + static_cast<std::ptrdiff_t>(row));
+    }
+    return scene;
+}
+
+Spot in_panel(int x, int y)
+{
+    const LabLayout layout = lab_layout_at();
+    return {static_cast<int>(layout.panel_x) + x, y};
+}
+
+void resize_window(const LabRun& lab, int width, int height)
+{
+    shell("xdotool windowsize --sync " + lab.window + " " + std::to_string(width) + " " + std::to_string(height) +
+          " 2>/dev/null");
+}
+
+namespace {
+
+std::string move_to(const LabRun& lab, Spot at)
+{
+    return "xdotool mousemove --window " + lab.window + " " + std::to_string(at.x) + " " + std::to_string(at.y) +
+           " 2>/dev/null";
+}
+
+// Long enough for an idle lab, woken by the event, to draw the frames it owes it
+// (xdotool's --sync is not used: it waits for ever when the pointer is there already).
+void frame_pause() { sleep_seconds(0.1); }
+
+}  // namespace
+
+void click_at(const LabRun& lab, Spot at)
+{
+    shell(move_to(lab, at));
+    frame_pause();
+    shell("xdotool mousedown 1");
+    frame_pause();
+    shell("xdotool mouseup 1");
+    sleep_seconds(0.3);
+}
+
+void drag(const LabRun& lab, Spot from, Spot to)
+{
+    shell(move_to(lab, from));
+    frame_pause();
+    shell("xdotool mousedown 1");
+    frame_pause();
+    for (int step = 1; step <= 10; ++step) {
+        shell(move_to(lab, {from.x + (to.x - from.x) * step / 10, from.y + (to.y - from.y) * step / 10}));
+        sleep_seconds(0.05);
+    }
+    shell("xdotool mouseup 1");
+    sleep_seconds(0.3);
 }
 
 int occurrences(const std::string& haystack, const std::string& text)

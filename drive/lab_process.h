@@ -6,7 +6,10 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "lab_layout.h"
+#include "scene_probes.h"
 #include "viewer_process.h"
 
 struct LabRun {
@@ -25,8 +28,46 @@ struct LabRun {
 };
 
 // The lab started in a fresh copy of the repository's data files, its window found;
-// `before`, when given, changes the copy first.
-LabRun start_lab(void (*before)(const LabRun& lab) = nullptr);
+// `before`, when given, changes the copy first; `options` go on its command line.
+LabRun start_lab(void (*before)(const LabRun& lab) = nullptr, const std::vector<std::string>& options = {});
+
+// The lab with its animations stopped (V, B, N), so that pictures a moment apart are
+// alike wherever nothing changed; its panel shows, beside the scene.
+LabRun start_still_lab();
+
+// ---- where things are in the lab's window ----
+
+// The lab's own layout (lab_layout.h) of its window at a size, in screen
+// coordinates, which are pixels under Xvfb. At the size the lab opens with, the
+// panel shown, the scene is the viewer's 640 x 480 at the window's top-left corner:
+// scene_probes' points, regions and kWindowHeight fall where they fall in the
+// viewer's window. With the panel hidden (Tab), or another size, pass the scene's
+// size to on_screen.
+LabLayout lab_layout_at(int window_width = kLabWindowWidth, int window_height = kLabWindowHeight,
+                        bool panel_shown = true);
+
+// The scene's part of a picture of the lab's window (the layout at the picture's size),
+// for the checks that take a picture's size for the scene's.
+Image scene_part(const Image& window, bool panel_shown = true);
+
+// A point of the panel, `x` and `y` from its top-left corner, at the opening size.
+Spot in_panel(int x, int y);
+
+// Resizes the lab's window (the X server's size; the lab lays itself out at its next
+// frame).
+void resize_window(const LabRun& lab, int width, int height);
+
+// ---- real pointer events (XTEST, through xdotool) ----
+
+// Moves the pointer to `at` and clicks there. The move, the press and the release are
+// sent apart, each followed by a pause, so that every
+// one of them reaches Dear ImGui in a frame of its own, however loaded the machine:
+// a click sent in the same xdotool call as the move can reach an idle lab before the
+// frame that sees the pointer over the widget.
+void click_at(const LabRun& lab, Spot at);
+
+// Presses at `from`, moves to `to` in ten steps a frame each can see, releases.
+void drag(const LabRun& lab, Spot from, Spot to);
 
 // Waits until standard output or error (as `stream` says: 1 or 2) holds `text` at
 // least `count` times; false when it does not within `seconds`.

@@ -32,6 +32,13 @@ void draw_gui()
 
 bool gui_wants_keyboard() { return ImGui::GetIO().WantCaptureKeyboard; }
 
+void place_lab_panel()
+{
+    const LabLayout& layout = lab_window_layout;
+    ImGui::SetNextWindowPos(ImVec2(layout.panel_x, 0.0f), ImGuiCond_Always);
+    ImGui::SetNextWindowSize(ImVec2(layout.panel_width, layout.panel_height), ImGuiCond_Always);
+}
+
 void end_gui()
 {
     ImGui_ImplOpenGL3_Shutdown();

@@ -32,11 +32,8 @@ void lab_key_callback(GLFWwindow* window, int key, int scancode, int action, int
         key_callback(window, key, scancode, action, mods);
 }
 
-void lab_framebuffer_size_callback(GLFWwindow* window, int width, int height)
-{
-    framebuffer_size_callback(window, width, height);
-    lab_request_frames();
-}
+// The viewport and ww, hh follow the window's layout at the next frame (lab_loop.cpp).
+void lab_framebuffer_size_callback(GLFWwindow*, int, int) { lab_request_frames(); }
 
 // The events that only wake the idle lab (Dear ImGui's backend reads them too).
 void wake(GLFWwindow*) { lab_request_frames(); }
@@ -49,7 +46,6 @@ void wake_on_flag(GLFWwindow*, int) { lab_request_frames(); }
 
 void install_lab_callbacks(GLFWwindow* window)
 {
-    glfwGetFramebufferSize(window, &ww, &hh);
     glfwSetFramebufferSizeCallback(window, lab_framebuffer_size_callback);
     glfwSetKeyCallback(window, lab_key_callback);
     glfwSetMouseButtonCallback(window, wake_on_button);

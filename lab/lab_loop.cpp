@@ -35,9 +35,23 @@ void poll_files()
 
 }  // namespace
 
+// The viewer's drawing reads the scene's size from ww and hh (its projection keeps the
+// aspect) and draws into the viewport.
+void lay_out_window(GLFWwindow* window)
+{
+    int width = 0, height = 0, pixels_across = 0, pixels_down = 0;
+    glfwGetWindowSize(window, &width, &height);
+    glfwGetFramebufferSize(window, &pixels_across, &pixels_down);
+    lab_window_layout = lab_layout(width, height, pixels_across, pixels_down, lab_panel_shown);
+    ww = lab_window_layout.scene_width;
+    hh = lab_window_layout.scene_height;
+    glViewport(0, 0, ww, hh);
+}
+
 void start_lab(GLFWwindow* window)
 {
-    // The framebuffer size and the lab's callbacks (the viewer's keys among them).
+    // The lab's callbacks (the viewer's keys among them); the scene's size is the
+    // layout's, at every frame.
     install_lab_callbacks(window);
 
     // The five models' vertex arrays and buffers, read as every reload reads them
@@ -66,6 +80,7 @@ void run_lab_frame(GLFWwindow* window)
     const bool moving = animating();
     if (moving || lab_take_frame()) {
         begin_frame_timing();
+        lay_out_window(window);
         // The scene as the chosen debug view draws it, and F12's picture of it alone.
         draw_lab_scene();
         save_requested_screenshot();

@@ -9,6 +9,11 @@
 // Dear ImGui over the scene.
 void start_lab(GLFWwindow* window);
 
+// The scene in the room the panel leaves it (lab_window_layout, from the window's
+// size and whether the panel shows): ww, hh and the viewport, for the viewer's drawing.
+// Each frame does this first.
+void lay_out_window(GLFWwindow* window);
+
 // Polls the watched files when the watcher's interval is up (or F5 asked), draws the
 // scene and the windows over it when anything moves or changed, then takes the
 // window's events: at once while an animation runs, otherwise waiting for one at

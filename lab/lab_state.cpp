@@ -1,6 +1,7 @@
 #include "lab_state.h"
 
 bool lab_panel_shown = true;
+LabLayout lab_window_layout;
 
 namespace {
 

@@ -4,13 +4,15 @@
 // build/ like the viewer, with the same files and keys. Start-up runs top to bottom,
 // then the frame loop.
 #include "gui.h"
+#include "lab_layout.h"
 #include "lab_loop.h"
 #include "lifecycle.h"
 
 int main(int /*argc*/, char** /*argv*/)
 {
-    // The window and its context, with the GL entry points loaded.
-    GLFWwindow* window = open_scene_window("Sparkveil lab");
+    // The window and its context, with the GL entry points loaded: the viewer's
+    // 640 x 480 scene with the panel's column beside it.
+    GLFWwindow* window = open_scene_window("Sparkveil lab", kLabWindowWidth, kLabWindowHeight);
     if (!window)
         return 1;
 

@@ -1,6 +1,6 @@
 // The lab's parts that need no GL: the file watcher's polls as a file is saved in
-// each way, the reading of compiler logs in each form drivers write them, and the
-// numbering of new files.
+// each way, the reading of compiler logs in each form drivers write them, the
+// numbering of new files, and the window's layout.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,6 +12,7 @@
 
 #include "compile_log.h"
 #include "file_watch.h"
+#include "lab_layout.h"
 #include "numbered_file.h"
 #include "temp_files.h"
 
@@ -212,6 +213,58 @@ TEST(NumberedFile, TakesTheFirstFreeNumberAndWritesOverNothing)
     // A folder that is not there: no file, and the name tried.
     EXPECT_EQ(create_numbered_file(dir.file("gone/lab-"), ".png", path), nullptr);
     EXPECT_EQ(path, dir.file("gone/lab-1.png"));
+}
+
+// ---- the window's layout ----
+
+struct LayoutCase {
+    const char* name;
+    int window_width, window_height, pixels_across, pixels_down;
+    bool panel_shown;
+    int scene_width, scene_height;  // framebuffer pixels
+    float panel_width;              // screen coordinates
+};
+
+class Layout : public ::testing::TestWithParam<LayoutCase> {};
+
+// The scene at the left in the room the panel leaves; the panel in the column from
+// there to the window's right edge, whole height, never beyond the window.
+TEST_P(Layout, SceneBesideThePanelWithinTheWindow)
+{
+    const LayoutCase& c = GetParam();
+    const LabLayout layout = lab_layout(c.window_width, c.window_height, c.pixels_across, c.pixels_down, c.panel_shown);
+    EXPECT_EQ(layout.scene_width, c.scene_width);
+    EXPECT_EQ(layout.scene_height, c.scene_height);
+    EXPECT_EQ(layout.panel_width, c.panel_width);
+    EXPECT_EQ(layout.panel_x + layout.panel_width, static_cast<float>(c.window_width));
+    EXPECT_EQ(layout.scene_screen_width, layout.panel_x);
+    EXPECT_EQ(layout.scene_screen_height, static_cast<float>(c.window_height));
+    EXPECT_EQ(layout.panel_height, static_cast<float>(c.window_height));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lab, Layout,
+                         ::testing::Values(
+                             // The lab's window as it opens: the viewer's 640 x 480 beside the panel.
+                             LayoutCase{"opening", kLabWindowWidth, kLabWindowHeight, kLabWindowWidth, kLabWindowHeight,
+                                        true, 640, 480, 320.0f},
+                             LayoutCase{"opening_panel_hidden", kLabWindowWidth, kLabWindowHeight, kLabWindowWidth,
+                                        kLabWindowHeight, false, 960, 480, 0.0f},
+                             LayoutCase{"small", 360, 260, 360, 260, true, 180, 260, 180.0f},
+                             LayoutCase{"large", 1000, 700, 1000, 700, true, 680, 700, 320.0f},
+                             LayoutCase{"tall", 400, 900, 400, 900, true, 200, 900, 200.0f},
+                             // A high-density display: twice the pixels of the screen coordinates.
+                             LayoutCase{"retina", kLabWindowWidth, kLabWindowHeight, 2 * kLabWindowWidth,
+                                        2 * kLabWindowHeight, true, 1280, 960, 320.0f},
+                             LayoutCase{"one_column", 1, 1, 1, 1, true, 1, 1, 0.0f}),
+                         case_name<LayoutCase>);
+
+// Minimised (no size): nothing to place, and nothing placed outside.
+TEST(Layout, AWindowOfNoSizeHasNothingToPlace)
+{
+    const LabLayout layout = lab_layout(0, 0, 0, 0, true);
+    EXPECT_EQ(layout.scene_width, 0);
+    EXPECT_EQ(layout.scene_height, 0);
+    EXPECT_EQ(layout.panel_width, 0.0f);
 }
 
 }  // namespace

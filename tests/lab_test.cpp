@@ -86,18 +86,6 @@ bool banner_shows(const Image& image) { return banner_shows_at(image, kWindowHei
 // The scene drawn: the grey background in the top-left corner.
 bool drawn(const Image& image) { return background(pixel(image, 5, 5)); }
 
-// The lab with its animations stopped and its panel hidden, so that pictures taken
-// a moment apart are alike wherever nothing was reloaded.
-LabRun start_still_lab()
-{
-    LabRun lab = start_lab();
-    if (!lab.window.empty()) {
-        press_keys(lab.window, "v b n Tab");
-        sleep_seconds(0.3);
-    }
-    return lab;
-}
-
 struct SaveCase {
     const char* name;
     SaveWay way;
@@ -222,7 +210,7 @@ TEST(Lab, DeletedShaderKeepsTheLastGoodProgram)
     ASSERT_TRUE(wait_for_text(lab, 2, "../lighting.frag is gone: the last good program still draws")) << lab.err();
     const Image gone = picture_when(lab, banner_shows);
     EXPECT_TRUE(banner_shows(gone)) << "no banner: " << save_failure(gone, "lab_shader_gone");
-    EXPECT_TRUE(cube_on_its_track(gone));
+    EXPECT_TRUE(cube_on_its_track(scene_part(gone)));
 
     write_file(lab.data.path(), "lighting.frag", shipped);
     ASSERT_TRUE(wait_for_text(lab, 1, "The shader files are back as last built")) << lab.out();
