@@ -1,6 +1,7 @@
 #include "lab_process.h"
 
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -166,6 +167,15 @@ int quit(LabRun& lab)
     const int status = wait_for_exit(lab.process.pid, 20);
     lab.process.pid = -1;
     return status;
+}
+
+bool running(const LabRun& lab)
+{
+    // WNOWAIT leaves an ended process to be waited for (quit, the destructor).
+    siginfo_t info = {};
+    return lab.process.pid > 0 &&
+           waitid(P_PID, static_cast<id_t>(lab.process.pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == 0;
 }
 
 namespace {

@@ -88,6 +88,10 @@ Image picture_when(const LabRun& lab, const std::function<bool(const Image&)>& l
 // Presses Escape and returns the exit status (-1 when it did not end in 20 s).
 int quit(LabRun& lab);
 
+// True while the lab's process has not ended (an ended one is left to quit or the
+// destructor to wait for).
+bool running(const LabRun& lab);
+
 // Ways an editor saves a file: writing over it in place, truncating it and writing
 // it a moment later (a poll sees it empty in between), or writing a temporary file
 // beside it and renaming that over it (a new file, a new identity).

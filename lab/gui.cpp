@@ -30,7 +30,7 @@ void draw_gui()
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
-bool gui_wants_keyboard() { return ImGui::GetIO().WantCaptureKeyboard; }
+bool gui_field_typed_into() { return ImGui::GetIO().WantTextInput; }
 
 void place_lab_panel()
 {

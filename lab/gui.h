@@ -13,8 +13,8 @@ void start_gui(GLFWwindow* window);
 // Builds and draws this frame's windows over the scene just drawn.
 void draw_gui();
 
-// True when a panel field has the keyboard (the viewer's keys then do nothing).
-bool gui_wants_keyboard();
+// True while a panel field is being typed into (the viewer's keys then do nothing).
+bool gui_field_typed_into();
 
 // The panel's window: in the layout's column, whole height, moved and sized by the
 // window alone; what does not fit scrolls.

@@ -1,5 +1,5 @@
 // The lab's window callbacks, installed before Dear ImGui's backend so that it
-// chains them: the viewer's keys (while no panel field has the keyboard), F5, Tab,
+// chains them: the viewer's keys (while no panel field is typed into), F5, Tab,
 // and a wake-up for every event so that an idle lab draws what changed.
 #pragma once
 

@@ -263,6 +263,73 @@ INSTANTIATE_TEST_SUITE_P(Lab, LabWindowSize,
                                            SizeCase{"tall", 400, 700}, SizeCase{"wide", 1020, 300}),
                          [](const ::testing::TestParamInfo<SizeCase>& row) { return std::string(row.param.name); });
 
+// ---- Escape ----
+
+// A key held down for a while, so that the lab draws frames between its press and
+// its release (as a person's key press does).
+void hold_key(const LabRun& lab, const std::string& key)
+{
+    shell("xdotool windowfocus --sync " + lab.window + " keydown " + key + " sleep 0.3 keyup " + key);
+}
+
+struct EscapeCase {
+    const char* name;
+    void (*before)(const LabRun& lab);
+    int escapes;  // held before the lab ends: 2 when the first leaves a field
+};
+
+class LabEscape : public LabPanel, public ::testing::WithParamInterface<EscapeCase> {};
+
+// Escape ends the lab whatever the panel holds, but for a field being typed into:
+// there the first Escape leaves the field (and its release does not end the lab),
+// the next ends it.
+TEST_P(LabEscape, EndsTheLabUnlessAFieldIsTypedInto)
+{
+    GetParam().before(lab);
+    for (int escape = 1; escape < GetParam().escapes; ++escape) {
+        const Image before = still(lab.window);
+        hold_key(lab, "Escape");
+        const Image after = still(lab.window);
+        ASSERT_TRUE(running(lab)) << "Escape " << escape << " ended the lab";
+        EXPECT_FALSE(same_in(before, after, {kFileField.x - 70, kFileField.y - 9, kFileField.x + 70, kFileField.y + 9}))
+            << "the field was not left: " << save_failure(after, "lab_escape_field");
+    }
+    hold_key(lab, "Escape");
+    EXPECT_EQ(wait_for_exit(lab.process.pid, 20), 0) << lab.err();
+    shell("xdotool mouseup 1");  // a button held by `before` is let go for the next test
+    lab.process.pid = -1;
+    lab.window.clear();  // ended: nothing for TearDown to quit
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lab, LabEscape,
+    ::testing::Values(
+        EscapeCase{"at_once", [](const LabRun&) {}, 1},
+        // Tab twice: the panel hidden and shown again, Dear ImGui's tabbing through it.
+        EscapeCase{"after_tab_tab", [](const LabRun& l) { press_keys(l.window, "Tab Tab"); }, 1},
+        EscapeCase{"after_a_click_in_the_panel", [](const LabRun& l) { click_at(l, kPresetsTab); }, 1},
+        EscapeCase{"while_a_field_is_held_with_the_mouse",
+                   [](const LabRun& l) {
+                       shell("xdotool mousemove --window " + l.window + " " + std::to_string(kDiffuseGreen.x) + " " +
+                             std::to_string(kDiffuseGreen.y) + " sleep 0.1 mousedown 1 sleep 0.3");
+                   },
+                   1},
+        EscapeCase{"after_leaving_a_field",
+                   [](const LabRun& l) {
+                       click_at(l, kPresetsTab);
+                       click_at(l, kFileField);
+                       click_at(l, kEmptyCorner);
+                   },
+                   1},
+        EscapeCase{"typing_into_a_field",
+                   [](const LabRun& l) {
+                       click_at(l, kPresetsTab);
+                       click_at(l, kFileField);
+                       press_keys(l.window, "x");
+                   },
+                   2}),
+    [](const ::testing::TestParamInfo<EscapeCase>& row) { return std::string(row.param.name); });
+
 // ---- the Scene tab's debug view and light gizmos (debug_views.cpp) ----
 
 TEST_F(LabPanel, TheSceneTabChoosesTheViewAndSwitchesTheGizmos)
