@@ -158,7 +158,7 @@ int main(int argc, char** argv)
     print_rounds(variants, variants[0]);
     std::printf("\n");
     print_rounds(variants, variants[1]);
-    end_gui();
+    end_lab();
     glfwTerminate();
     return 0;
 }

@@ -33,7 +33,10 @@ LabRun start_lab(void (*before)(const LabRun& lab), const std::vector<std::strin
         before(lab);
     std::vector<std::string> argv = {LAB};
     argv.insert(argv.end(), options.begin(), options.end());
-    lab.process = start(argv, lab.file("run"));
+    // As a learner runs it: a file made unreadable is so to the lab.
+    StartHow how;
+    how.bound_by_permissions = true;
+    lab.process = start(argv, lab.file("run"), how);
     lab.window = find_window(lab.process.pid, 20, "Sparkveil lab");
     return lab;
 }

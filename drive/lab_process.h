@@ -27,8 +27,9 @@ struct LabRun {
     std::string err() const;
 };
 
-// The lab started in a fresh copy of the repository's data files, its window found;
-// `before`, when given, changes the copy first; `options` go on its command line.
+// The lab started in a fresh copy of the repository's data files, its window found,
+// bound by the files' permissions even when the tests run as root; `before`, when
+// given, changes the copy first; `options` go on its command line.
 LabRun start_lab(void (*before)(const LabRun& lab) = nullptr, const std::vector<std::string>& options = {});
 
 // The lab with its animations stopped (V, B, N), so that pictures a moment apart are

@@ -3,7 +3,9 @@
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,14 +43,25 @@ double change_seen_at = -1.0;  // glfwGetTime() of the poll that started the swa
 bool first_swap = true;        // the start's build, before any reload
 LabReport last_build;          // what the last build of the two texts found
 
-// The file's text, or false when it cannot be read as a regular file.
-bool read_text(const ShaderFile& file, std::string& text)
+// The file's text; or false, with what keeps it from being read: it is not a regular
+// file (gone, a folder, ...) or the reading failed, which the next settled look tries
+// again (a permission given back changes no stamp).
+bool read_text(ShaderFile& file, std::string& text, std::string& why)
 {
-    if (stamp_file(file.watch.path).kind != FileKind::Regular)
+    const FileStamp stamp = stamp_file(file.watch.path);
+    if (stamp.kind != FileKind::Regular) {
+        const bool gone = stamp.kind == FileKind::Missing || stamp.kind == FileKind::Unreachable;
+        why = describe_stamp(stamp) + (gone ? "" : ", not a shader file");
         return false;
+    }
+    errno = 0;
     std::unique_ptr<const GLchar[]> source(ReadShader(file.watch.path));
-    if (!source)
+    if (!source) {
+        const int error = errno;
+        why = "cannot be read" + (error ? std::string(" (") + std::strerror(error) + ")" : std::string());
+        file.watch.read_again = true;
         return false;
+    }
     text = source.get();
     return true;
 }
@@ -84,12 +97,12 @@ void reload(bool forced)
     const double seen_at = glfwGetTime();
     std::string texts[2];
     for (int i = 0; i < 2; ++i) {
-        if (!read_text(shader_files[i], texts[i])) {
-            const FileKind kind = stamp_file(shader_files[i].watch.path).kind;
-            const std::string what = kind == FileKind::Missing   ? "is gone"
-                                     : kind == FileKind::Regular ? "cannot be read"
-                                                                 : "is " + describe_kind(kind) + ", not a shader file";
-            publish(shader_report, true, stale_headline(std::string(shader_files[i].watch.path) + " " + what));
+        std::string why;
+        if (!read_text(shader_files[i], texts[i], why)) {
+            // Said once, however often a failed reading is tried again.
+            const std::string headline = stale_headline(std::string(shader_files[i].watch.path) + " " + why);
+            if (headline != shader_report.headline)
+                publish(shader_report, true, headline);
             return;
         }
     }
@@ -142,7 +155,7 @@ void reload(bool forced)
 void start_shaders()
 {
     for (ShaderFile& file : shader_files)
-        mark_handled(file.watch);
+        start_watching(file.watch);
     reload(true);
 }
 

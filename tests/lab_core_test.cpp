@@ -25,13 +25,18 @@ std::string case_name(const ::testing::TestParamInfo<Row>& row)
     return row.param.name;
 }
 
+// The looks' clock: each look of `polls` comes one watcher's interval after the one
+// before, as the lab's do.
+double look_time = 0.0;
+
 // Polls `file` `times` times and returns the news of each poll, as letters: . nothing,
-// R ready, G gone, N not a file.
+// R ready, G gone, N not a file, U unreachable.
 std::string polls(WatchedFile& file, int times)
 {
     std::string news;
     for (int i = 0; i < times; ++i) {
-        switch (poll_file(file)) {
+        look_time += kWatchSeconds;
+        switch (poll_file(file, look_time)) {
             case WatchNews::Nothing:
                 news += '.';
                 break;
@@ -44,6 +49,9 @@ std::string polls(WatchedFile& file, int times)
             case WatchNews::NotAFile:
                 news += 'N';
                 break;
+            case WatchNews::Unreachable:
+                news += 'U';
+                break;
         }
     }
     return news;
@@ -53,7 +61,7 @@ std::string polls(WatchedFile& file, int times)
 WatchedFile watching(const std::string& path)
 {
     WatchedFile file{path.c_str(), {}, {}};
-    mark_handled(file);
+    start_watching(file);
     return file;
 }
 
