@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "debug_views.h"
 #include "change_notices.h"
+#include "debug_views.h"
 #include "file_watch.h"
 #include "frame_timing.h"
 #include "gui.h"
@@ -69,15 +69,15 @@ void start_notices()
     }
     const std::string notices = start_change_notices(wake_frame_loop);
     notices_running = !notices.empty();
-    if (!notices_running)
+    if (!notices_running) {
         std::printf("The system gives no change notices for these folders: looking at the files every %.0f ms\n",
                     every_ms);
-    else if (lab_watch == LabWatch::Notices)
-        std::printf("Watching the files with %s alone (--watch=notices)\n", notices.c_str());
-    else
-        std::printf("Watching the files with %s, and looking at them every %.0f ms\n", notices.c_str(), every_ms);
-    if (!notices_running)
         lab_watch = LabWatch::Looks;
+    } else if (lab_watch == LabWatch::Notices) {
+        std::printf("Watching the files with %s alone (--watch=notices)\n", notices.c_str());
+    } else {
+        std::printf("Watching the files with %s, and looking at them every %.0f ms\n", notices.c_str(), every_ms);
+    }
 }
 
 }  // namespace
