@@ -40,7 +40,7 @@ GLFWwindow* window = nullptr;
 void viewer_frame()
 {
     lab_panel_shown = false;
-    lay_out_window(window);
+    lay_out_window();
     run_frame(window);
 }
 
@@ -72,7 +72,7 @@ int difference_with_gui(bool panel)
     lab_panel_shown = panel;
     lab_view = LabView::Shaded;
     lab_gizmos_shown = false;
-    lay_out_window(window);
+    lay_out_window();
     display();
     const std::vector<unsigned char> scene = back_buffer();
     draw_gui();

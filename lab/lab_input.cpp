@@ -53,7 +53,19 @@ void lab_key_callback(GLFWwindow* window, int key, int scancode, int action, int
 }
 
 // The viewport and ww, hh follow the window's layout at the next frame (lab_loop.cpp).
-void lab_framebuffer_size_callback(GLFWwindow*, int, int) { lab_request_frames(); }
+void lab_framebuffer_size_callback(GLFWwindow*, int width, int height)
+{
+    lab_pixels_across = width;
+    lab_pixels_down = height;
+    lab_request_frames();
+}
+
+void lab_window_size_callback(GLFWwindow*, int width, int height)
+{
+    lab_window_width = width;
+    lab_window_height = height;
+    lab_request_frames();
+}
 
 // The events that only wake the idle lab (Dear ImGui's backend reads them too).
 void wake(GLFWwindow*) { lab_request_frames(); }
@@ -66,7 +78,10 @@ void wake_on_flag(GLFWwindow*, int) { lab_request_frames(); }
 
 void install_lab_callbacks(GLFWwindow* window)
 {
+    glfwGetWindowSize(window, &lab_window_width, &lab_window_height);
+    glfwGetFramebufferSize(window, &lab_pixels_across, &lab_pixels_down);
     glfwSetFramebufferSizeCallback(window, lab_framebuffer_size_callback);
+    glfwSetWindowSizeCallback(window, lab_window_size_callback);
     glfwSetKeyCallback(window, lab_key_callback);
     glfwSetMouseButtonCallback(window, wake_on_button);
     glfwSetCursorPosCallback(window, wake_on_cursor);

@@ -6,7 +6,7 @@
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
-// Every callback.
+// The window's sizes, and every callback.
 void install_lab_callbacks(GLFWwindow* window);
 
 // True once after F5: the frame loop reloads every file.

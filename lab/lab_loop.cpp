@@ -86,12 +86,10 @@ LabWatch lab_watch = LabWatch::Both;
 
 // The viewer's drawing reads the scene's size from ww and hh (its projection keeps the
 // aspect) and draws into the viewport.
-void lay_out_window(GLFWwindow* window)
+void lay_out_window()
 {
-    int width = 0, height = 0, pixels_across = 0, pixels_down = 0;
-    glfwGetWindowSize(window, &width, &height);
-    glfwGetFramebufferSize(window, &pixels_across, &pixels_down);
-    lab_window_layout = lab_layout(width, height, pixels_across, pixels_down, lab_panel_shown);
+    lab_window_layout =
+        lab_layout(lab_window_width, lab_window_height, lab_pixels_across, lab_pixels_down, lab_panel_shown);
     ww = lab_window_layout.scene_width;
     hh = lab_window_layout.scene_height;
     glViewport(0, 0, ww, hh);
@@ -132,7 +130,7 @@ void run_lab_frame(GLFWwindow* window)
     const bool moving = animating();
     if (moving || lab_take_frame()) {
         begin_frame_timing();
-        lay_out_window(window);
+        lay_out_window();
         // The scene as the chosen debug view draws it, and F12's picture of it alone.
         draw_lab_scene();
         save_requested_screenshot();

@@ -21,7 +21,7 @@ void end_lab();
 // The scene in the room the panel leaves it (lab_window_layout, from the window's
 // size and whether the panel shows): ww, hh and the viewport, for the viewer's drawing.
 // Each frame does this first.
-void lay_out_window(GLFWwindow* window);
+void lay_out_window();
 
 // Polls the watched files when the watcher's interval is up (or F5 asked, or a notice
 // came), draws the

@@ -9,6 +9,9 @@ extern bool lab_panel_shown;  // the panel window; Tab shows or hides it
 // This frame's layout, from the window's size and lab_panel_shown (set as each frame
 // begins, before anything is drawn).
 extern LabLayout lab_window_layout;
+// The window's size in screen coordinates and its framebuffer's in pixels, as the size
+// callbacks last told them (asking the window system each frame costs round trips).
+extern int lab_window_width, lab_window_height, lab_pixels_across, lab_pixels_down;
 
 // Something the picture shows has changed (a panel edit, a reload, an event): the
 // next few frames are drawn even when no animation runs, so that the change and
