@@ -44,10 +44,7 @@ LabRun start_lab(void (*before)(const LabRun& lab), const std::vector<std::strin
 LabRun start_still_lab()
 {
     LabRun lab = start_lab();
-    if (!lab.window.empty()) {
-        press_keys(lab.window, "v b n");
-        sleep_seconds(0.3);
-    }
+    stop_animations(lab.window);
     return lab;
 }
 

@@ -124,6 +124,14 @@ void press_keys(const std::string& window, const std::string& keys)
     shell("xdotool windowfocus --sync " + window + " key --delay 40 " + keys);
 }
 
+void stop_animations(const std::string& window)
+{
+    if (window.empty())
+        return;
+    press_keys(window, "v b n");
+    sleep_seconds(0.3);
+}
+
 void sleep_seconds(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
 
 #ifdef VIEWER
@@ -159,10 +167,7 @@ Running start_viewer(const std::vector<std::string>& wrapper)
 Running start_frozen()
 {
     Running r = start_viewer();
-    if (!r.window.empty()) {
-        press_keys(r.window, "v b n");
-        sleep_seconds(0.3);
-    }
+    stop_animations(r.window);
     return r;
 }
 

@@ -53,6 +53,10 @@ void press_keys(const std::string& window, const std::string& keys);
 
 void sleep_seconds(double seconds);
 
+// V, B and N pressed in the viewer's or the lab's window (none: nothing), and a moment
+// for the frames that stop the three animations.
+void stop_animations(const std::string& window);
+
 // The rest is for the programs that start the built viewer: VIEWER, its path, is
 // defined for them alone.
 #ifdef VIEWER
