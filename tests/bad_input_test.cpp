@@ -15,8 +15,9 @@
 
 #include "data_files.h"
 #include "reference_obj_reader.h"
+#include "child_process.h"
 #include "scene_probes.h"
-#include "viewer_process.h"
+#include "x_window.h"
 
 namespace {
 
