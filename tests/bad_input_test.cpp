@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "child_process.h"
 #include "data_files.h"
 #include "reference_obj_reader.h"
-#include "child_process.h"
 #include "scene_probes.h"
 #include "x_window.h"
 
