@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "data_files.h"
+#include "x_window.h"
 
 LabRun::LabRun(LabRun&& other) noexcept
     : data(std::move(other.data)), process(std::move(other.process)), window(std::move(other.window))

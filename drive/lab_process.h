@@ -7,7 +7,9 @@
 #include <functional>
 #include <string>
 
-#include "viewer_process.h"
+#include "child_process.h"
+#include "images.h"
+#include "temp_files.h"
 
 struct LabRun {
     TempDir data;        // the copy; removed with the run

@@ -12,9 +12,11 @@
 
 #include <string>
 
+#include "child_process.h"
 #include "lab_process.h"
 #include "pixel_checks.h"
 #include "scene_probes.h"
+#include "x_window.h"
 
 namespace {
 
