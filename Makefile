@@ -49,8 +49,8 @@ plain-and-sanitize:
 	@$(MAKE) --no-print-directory build CMAKE_FLAGS="$(CMAKE_FLAGS) -DSPOTSCENE_WINDOWS_VIEWER=$(WINDOWS_VIEWER)"
 	cmake -S . -B build-sanitize $(SANITIZE_FLAGS)
 	cmake --build build-sanitize -j $(JOBS)
-	cd build-sanitize && ctest --output-on-failure -j $(JOBS)
-	cd build && ctest --output-on-failure -j $(JOBS)
+	cd build-sanitize && ctest --output-on-failure --no-tests=error -j $(JOBS)
+	cd build && ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 # The other platforms' builds from the same source, warnings in our code as errors.
 # macOS stand-in: clang with libc++ (Apple's C++ library, cmake/clang-libcxx.cmake)
@@ -67,7 +67,7 @@ libcxx: build-libcxx/deps/prefix/done
 	  -DCMAKE_PREFIX_PATH=$(CURDIR)/build-libcxx/deps/prefix -DSPOTSCENE_WERROR=ON
 	cmake --build build-libcxx -j $(JOBS) \
 	  --target spotscene spotscene_lab check_shaders prepare_model make_models unit_tests
-	cd build-libcxx && ctest --output-on-failure -R '^unit_tests$$'
+	cd build-libcxx && ctest --output-on-failure --no-tests=error -R '^unit_tests$$'
 
 build-libcxx/deps/prefix/done:
 	JOBS=$(JOBS) sh tools/libcxx-deps.sh build-libcxx/deps
@@ -84,7 +84,7 @@ windows: build-windows/deps/prefix/done
 	  -DCMAKE_PREFIX_PATH=$(CURDIR)/build-windows/deps/prefix -DCMAKE_CROSSCOMPILING_EMULATOR=$(WINE64) \
 	  -DSPOTSCENE_WERROR=ON
 	cmake --build build-windows -j $(JOBS)
-	cd build-windows && $(WINE_ENV) ctest --output-on-failure
+	cd build-windows && $(WINE_ENV) ctest --output-on-failure --no-tests=error
 
 build-windows/deps/prefix/done:
 	JOBS=$(JOBS) sh tools/windows-deps.sh build-windows/deps
