@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -135,7 +136,14 @@ TEST(FileWatch, StampNamesTheKind)
     EXPECT_EQ(stamp_file(dir.file("none").c_str()).kind, FileKind::Missing);
     const FileStamp stamp = stamp_file(write_file(dir.path(), "g", "four").c_str());
     EXPECT_EQ(stamp.size, 4);
-    EXPECT_NE(stamp.mtime_ns, 0);
+    // Just written: the time of change is now, by the system clock (Windows counts
+    // file times from 1601, in 100 ns steps).
+    const int64_t now_ns =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    const int64_t minute_ns = int64_t(60) * 1000000000;
+    EXPECT_GT(stamp.mtime_ns, now_ns - minute_ns);
+    EXPECT_LT(stamp.mtime_ns, now_ns + minute_ns);
 }
 
 const std::string kSource = "#version 410 core\nvoid main()\n{\n    gl_Position = vec4(1.0)\n}\n";
