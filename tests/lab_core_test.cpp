@@ -222,4 +222,25 @@ TEST(NumberedFile, TakesTheFirstFreeNumberAndWritesOverNothing)
     EXPECT_EQ(path, dir.file("gone/lab-1.png"));
 }
 
+// A name in UTF-8, as the lab's panel gives it, is the file's name, character for
+// character (on Windows through the UTF-8 code page of the program's manifest: without
+// it each byte of the UTF-8 was read as a character of the local code page), and the
+// watcher finds the file by it. The source stays ASCII, for compilers that read it in
+// the local code page.
+TEST(NumberedFile, UnicodeNameIsTheFilesName)
+{
+    TempDir dir;
+    const std::string stem = "zo\xc3\xab-\xe6\x97\xa5-";  // "zo", e with diaeresis, "-", the CJK sun, "-"
+    std::string path;
+    std::FILE* file = create_numbered_file(dir.file(stem), ".png", path);
+    ASSERT_NE(file, nullptr) << path;
+    std::fclose(file);
+    EXPECT_EQ(path, dir.file(stem + "1.png"));
+    std::vector<std::string> names;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(dir.path()))
+        names.push_back(entry.path().filename().u8string());
+    EXPECT_EQ(names, std::vector<std::string>{stem + "1.png"});
+    EXPECT_EQ(stamp_file(path.c_str()).kind, FileKind::Regular);
+}
+
 }  // namespace
