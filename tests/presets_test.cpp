@@ -233,10 +233,11 @@ TEST(FloatText, ShortestTextThatReadsBackTheSameFloat)
     }
 }
 
-// The scene's own records, formatted, are the very lines of app/lights.cpp.
+// The scene's own records, formatted, are the very lines of app/lights.cpp, whatever
+// line ends its checkout has.
 TEST_F(Presets, CopyAsCppOfTheSceneIsTheSourceOfTheScene)
 {
-    const std::string source = read_file(std::string(SOURCE_DIR) + "/app/lights.cpp");
+    const std::string source = read_text_file(std::string(SOURCE_DIR) + "/app/lights.cpp");
     ASSERT_FALSE(source.empty());
     for (std::size_t i = 0; i < Materials.size(); ++i)
         EXPECT_NE(source.find(material_as_cpp(i)), std::string::npos) << material_as_cpp(i);
