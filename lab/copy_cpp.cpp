@@ -7,6 +7,7 @@
 
 #include "lights.h"
 #include "presets.h"
+#include "scene.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "copy_cpp.h"
 #include "lights.h"
 #include "presets.h"
+#include "scene.h"
 #include "temp_files.h"
 
 namespace {
