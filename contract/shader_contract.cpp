@@ -275,6 +275,26 @@ bool in_contract(const std::string& name)
 
 // ---- The grading, names first ----
 
+// A field of the viewer's record as the grading holds a shader's member to it: the
+// GLSL type of its bytes, and another type that reads them right (vec3 for a vec4
+// colour, uint for an int), or GL_NONE.
+struct ContractMember {
+    const char* name;
+    GLint offset;
+    GLenum type;
+    GLenum also;
+};
+
+ContractMember member_of(const RecordField& f)
+{
+    const GLint offset = static_cast<GLint>(f.offset);
+    if (f.kind == FieldKind::LightType)
+        return {f.name, offset, GL_INT, GL_UNSIGNED_INT};
+    if (f.kind == FieldKind::Number)
+        return {f.name, offset, GL_FLOAT, GL_NONE};
+    return {f.name, offset, GL_FLOAT_VEC4, GL_FLOAT_VEC3};
+}
+
 // A block's first record: the shader's members by offset.
 struct ShaderMember {
     std::string name;  // the last part of the GL's name, without an array index
@@ -413,8 +433,8 @@ Record first_record(GLuint program, GLuint block, const std::string& block_name,
 
 bool names_a_member(const ContractName& n, const std::string& name)
 {
-    for (int i = 0; i < n.member_count; ++i)
-        if (name == n.members[i].name)
+    for (int i = 0; i < n.record->field_count; ++i)
+        if (name == n.record->fields[i].name)
             return true;
     return false;
 }
@@ -461,16 +481,17 @@ void Grading::check_block_size(const ContractName& n, GLuint index, int records)
     const std::string what = std::string("block ") + n.name;
     GLint size = 0;
     glGetActiveUniformBlockiv(program, index, GL_UNIFORM_BLOCK_DATA_SIZE, &size);
-    const GLint sent = n.records * n.record_size;
+    const GLint record_size = static_cast<GLint>(n.record->size);
+    const GLint sent = n.records * record_size;
     const std::string seen =
         records == 1 ? std::string("the first record") : "the first " + std::to_string(records) + " records";
-    if (size < sent && size == records * n.record_size)
+    if (size < sent && size == records * record_size)
         add(ContractGrade::Note, what + " holds " + std::to_string(records) + " of the " + std::to_string(n.records) +
                                      " records the viewer sends: the shaders see " + seen + " only");
     else if (size != sent)
         add(ContractGrade::Error, what + " is " + std::to_string(size) + " bytes, the viewer sends " +
                                       std::to_string(sent) + " (" + std::to_string(n.records) + " records of " +
-                                      std::to_string(n.record_size) + "): " + n.without);
+                                      std::to_string(record_size) + "): " + n.without);
 }
 
 // One line at most per member of the viewer's record. A shader member named like a
@@ -505,8 +526,8 @@ void Grading::check_block(const ContractName& n, GLuint index)
     int records = 1;
     const Record record = first_record(program, index, n.name, records);
     check_block_size(n, index, records);
-    for (int i = 0; i < n.member_count; ++i)
-        check_block_member(n, record, n.members[i]);
+    for (int i = 0; i < n.record->field_count; ++i)
+        check_block_member(n, record, member_of(n.record->fields[i]));
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 
 #include <GL/glew.h>
 
-#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -19,92 +18,34 @@
 
 enum class ContractKind { Attribute, Uniform, Block };
 
-// One member of the records a block receives, at its byte offset in a record.
-struct ContractMember {
-    const char* name;
-    GLint offset;
-    GLenum type;  // the GLSL type of the viewer's bytes
-    GLenum also;  // another GLSL type that reads them right (vec3 for a vec4 colour), or GL_NONE
-};
-
 struct ContractName {
     ContractKind kind;
     const char* name;
-    GLenum type;                    // attribute, uniform: the GLSL type the viewer sends; block: GL_NONE
-    GLenum also;                    // another GLSL type the GL takes it as and that reads it right, or GL_NONE
-    GLint elements;                 // uniform: the values the viewer sends (LightOn: one per light), else 1
-    GLint records;                  // block: the records the viewer binds; else 0
-    GLint record_size;              // block: bytes per record; else 0
-    const ContractMember* members;  // block: a record's members; else null
-    int member_count;
-    bool needed;          // without it nothing is drawn (vPosition): leaving it unused is an error
-    const char* without;  // what the picture lacks when the shaders do not take it
+    GLenum type;                // attribute, uniform: the GLSL type the viewer sends; block: GL_NONE
+    GLenum also;                // another GLSL type the GL takes it as and that reads it right, or GL_NONE
+    GLint elements;             // uniform: the values the viewer sends (LightOn: one per light), else 1
+    GLint records;              // block: the records the viewer binds; else 0
+    const RecordTable* record;  // block: what one record holds (records.h); else null
+    bool needed;                // without it nothing is drawn (vPosition): leaving it unused is an error
+    const char* without;        // what the picture lacks when the shaders do not take it
 };
 
 // ---- The table ----
 
-// The GLSL type of a record member's bytes, and the other type that reads them right.
-template <typename T>
-constexpr GLenum contract_gl_type();
-template <>
-constexpr GLenum contract_gl_type<GLint>()
-{
-    return GL_INT;
-}
-template <>
-constexpr GLenum contract_gl_type<GLfloat>()
-{
-    return GL_FLOAT;
-}
-template <>
-constexpr GLenum contract_gl_type<glm::vec4>()
-{
-    return GL_FLOAT_VEC4;
-}
-constexpr GLenum contract_also_reads(GLenum type)
-{
-    return type == GL_FLOAT_VEC4 ? GL_FLOAT_VEC3 : type == GL_INT ? GL_UNSIGNED_INT : GL_NONE;
-}
-
-// One member of a viewer record, its name, offset and type taken from the record itself.
-#define CONTRACT_RECORD_MEMBER(Record, member)                                                                   \
-    ContractMember                                                                                               \
-    {                                                                                                            \
-#member, static_cast < GLint>(offsetof(Record, member)), contract_gl_type < decltype(Record::member)>(), \
-            contract_also_reads(contract_gl_type <decltype(Record::member)>())                                   \
-    }
-
-inline constexpr ContractMember light_members[] = {
-    CONTRACT_RECORD_MEMBER(LightProperties, type),       CONTRACT_RECORD_MEMBER(LightProperties, ambient),
-    CONTRACT_RECORD_MEMBER(LightProperties, diffuse),    CONTRACT_RECORD_MEMBER(LightProperties, specular),
-    CONTRACT_RECORD_MEMBER(LightProperties, position),   CONTRACT_RECORD_MEMBER(LightProperties, direction),
-    CONTRACT_RECORD_MEMBER(LightProperties, spotCutoff), CONTRACT_RECORD_MEMBER(LightProperties, spotExponent),
-};
-inline constexpr ContractMember material_members[] = {
-    CONTRACT_RECORD_MEMBER(MaterialProperties, ambient),
-    CONTRACT_RECORD_MEMBER(MaterialProperties, diffuse),
-    CONTRACT_RECORD_MEMBER(MaterialProperties, specular),
-    CONTRACT_RECORD_MEMBER(MaterialProperties, shininess),
-};
-#undef CONTRACT_RECORD_MEMBER
-
 constexpr ContractName contract_attribute(const char* name, GLenum type, GLenum also, bool needed, const char* without)
 {
-    return {ContractKind::Attribute, name, type, also, 1, 0, 0, nullptr, 0, needed, without};
+    return {ContractKind::Attribute, name, type, also, 1, 0, nullptr, needed, without};
 }
 
 constexpr ContractName contract_uniform(const char* name, GLenum type, GLenum also, const char* without,
                                         GLint elements = 1)
 {
-    return {ContractKind::Uniform, name, type, also, elements, 0, 0, nullptr, 0, false, without};
+    return {ContractKind::Uniform, name, type, also, elements, 0, nullptr, false, without};
 }
 
-template <std::size_t N>
-constexpr ContractName contract_block(const char* name, GLint records, std::size_t record_size,
-                                      const ContractMember (&members)[N], const char* without)
+constexpr ContractName contract_block(const char* name, GLint records, const RecordTable& record, const char* without)
 {
-    return {ContractKind::Block, name,  GL_NONE, GL_NONE, 1, records, static_cast<GLint>(record_size), members,
-            static_cast<int>(N), false, without};
+    return {ContractKind::Block, name, GL_NONE, GL_NONE, 1, records, &record, false, without};
 }
 
 // In the order the viewer looks the names up. Defined here, not only declared, so that
@@ -121,10 +62,9 @@ inline constexpr ContractName shader_contract[] = {
     contract_uniform("camera_matrix", GL_FLOAT_MAT4, GL_NONE, "the camera and its keys do nothing"),
     contract_uniform("normal_matrix", GL_FLOAT_MAT4, GL_NONE, "the normals do not turn with the objects"),
     contract_uniform("model_matrix", GL_FLOAT_MAT4, GL_NONE, "the objects are not placed, turned or scaled"),
-    contract_block("LightBuffer", kLightRecords, sizeof(LightProperties), light_members,
+    contract_block("LightBuffer", kLightRecords, light_table,
                    "the lights' colours and places do not reach the shaders"),
-    contract_block("MaterialBuffer", kMaterialRecords, sizeof(MaterialProperties), material_members,
-                   "the materials do not reach the shaders"),
+    contract_block("MaterialBuffer", kMaterialRecords, material_table, "the materials do not reach the shaders"),
     contract_uniform("Material", GL_INT, GL_BOOL, "every object gets the same material"),
     contract_uniform("NumLights", GL_INT, GL_BOOL, "the shaders do not learn how many lights there are"),
     contract_uniform("LightOn", GL_INT, GL_BOOL, "the light keys 0 to 3 do nothing", kLightRecords),

@@ -13,6 +13,7 @@
 #include "copy_cpp.h"
 #include "lights.h"
 #include "presets.h"
+#include "records.h"
 #include "scene.h"
 #include "temp_files.h"
 
@@ -78,6 +79,23 @@ TEST_F(Presets, SavedThenLoadedGiveBackTheRecordsByteForByte)
     ASSERT_FALSE(same_bytes(Snapshot(), saved));  // so that the load has something to do
     ASSERT_TRUE(load_preset(path, error)) << error;
     EXPECT_TRUE(same_bytes(Snapshot(), saved)) << read_file(path);
+}
+
+// tests/fixtures/awkward-preset.txt is the preset of use_awkward_records as the lab
+// wrote it before the fields had one table: the format is that file's, a preset saved
+// then still loads, and one saved now is the same byte for byte.
+TEST_F(Presets, TheFormatIsThatOfPresetsSavedBefore)
+{
+    const std::string before = read_file(std::string(SOURCE_DIR) + "/tests/fixtures/awkward-preset.txt");
+    ASSERT_FALSE(before.empty());
+    use_awkward_records();
+    const Snapshot awkward;
+    EXPECT_EQ(preset_text(), before);
+
+    use_scene_records();
+    std::string error;
+    ASSERT_TRUE(apply_preset_text(before, "awkward-preset.txt", error)) << error;
+    EXPECT_TRUE(same_bytes(Snapshot(), awkward));
 }
 
 TEST_F(Presets, OneFieldALineAsAPersonWritesIt)
