@@ -1,5 +1,8 @@
 #include "records.h"
 
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -33,4 +36,26 @@ void set_field_value(void* record, const RecordField& f, int k, float value)
         return;
     }
     std::memcpy(at, &value, sizeof value);
+}
+
+float clamped_to_field(const RecordField& f, float value)
+{
+    const float low = std::max(f.low, -FLT_MAX), high = std::min(f.high, FLT_MAX);
+    if (std::isnan(value))
+        value = 0.0f;
+    // max and min hand back their first argument when neither is less: -0 stays -0.
+    return std::min(std::max(value, low), high);
+}
+
+void clamp_to_fields(void* record, const RecordTable& table)
+{
+    for (int i = 0; i < table.field_count; ++i) {
+        const RecordField& f = table.fields[i];
+        for (int k = 0; k < f.count; ++k) {
+            const float value = field_value(record, f, k);
+            const float kept = clamped_to_field(f, value);
+            if (std::memcmp(&kept, &value, sizeof value) != 0)
+                set_field_value(record, f, k, kept);
+        }
+    }
 }

@@ -5,7 +5,7 @@
 // write the records through it, so that a new field is one member and one row. No GL
 // calls, only the GL's types.
 //
-// Sections: the records; the table of their fields; reading through the table.
+// Sections: the records; the table of their fields; reading and keeping to the table.
 #pragma once
 
 #include <GL/glew.h>
@@ -154,9 +154,17 @@ constexpr bool fields_fit(const RecordTable& table)
 static_assert(fields_fit(light_table), "the light fields describe LightProperties");
 static_assert(fields_fit(material_table), "the material fields describe MaterialProperties");
 
-// ---- Reading through the table ----
+// ---- Reading and keeping to the table ----
 
 // Number k of field `f` of `record` (a LightType as a float), and setting it (a
 // LightType from a whole float).
 float field_value(const void* record, const RecordField& f, int k);
 void set_field_value(void* record, const RecordField& f, int k, float value);
+
+// `value` brought into the field's range and made finite: the nearer end for a number
+// beyond it (FLT_MAX for no limit), and for NaN the number of the range nearest 0.
+float clamped_to_field(const RecordField& f, float value);
+
+// Every number of every field of `record` kept so; numbers in range are left as they
+// are, to the bit.
+void clamp_to_fields(void* record, const RecordTable& table);

@@ -144,7 +144,10 @@ void lights_tab()
     }
     ImGui::Combo("light", &shown_light, light_labels, static_cast<int>(Lights.size()));
     LightProperties& light = Lights[static_cast<std::size_t>(shown_light)];
+    // An edit, typed or dragged, leaves every number finite and in its range, so that a
+    // preset saved from it loads back.
     if (record_widgets(&light, light_table)) {
+        clamp_to_fields(&light, light_table);
         upload_light(static_cast<std::size_t>(shown_light));
         lab_request_frames();
     }
@@ -163,6 +166,7 @@ void materials_tab()
         changed = true;
     }
     if (changed) {
+        clamp_to_fields(&m, material_table);
         upload_material(static_cast<std::size_t>(shown_material));
         lab_request_frames();
     }
