@@ -49,23 +49,16 @@ ProgramNames names_in_use()
 {
     ProgramNames names;
     names.program = lighting_program;
-    for (int i = 0; i < shader_contract_size; ++i) {
-        const ContractName& name = shader_contract[i];
-        names.values.push_back(name.block_index ? static_cast<GLint>(*name.block_index) : *name.location);
-    }
+    for (int i = 0; i < shader_contract_size; ++i)
+        names.values.push_back(lighting_lookup(i));
     return names;
 }
 
 void put_in_use(const ProgramNames& names)
 {
     lighting_program = names.program;
-    for (int i = 0; i < shader_contract_size; ++i) {
-        const ContractName& name = shader_contract[i];
-        if (name.block_index)
-            *name.block_index = static_cast<GLuint>(names.values[static_cast<size_t>(i)]);
-        else
-            *name.location = names.values[static_cast<size_t>(i)];
-    }
+    for (int i = 0; i < shader_contract_size; ++i)
+        set_lighting_lookup(i, names.values[static_cast<size_t>(i)]);
 }
 
 ProgramNames names_of(GLuint program)
