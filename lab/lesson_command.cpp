@@ -93,17 +93,24 @@ bool read_models_aside()
     return !picture_stale();
 }
 
-// The scene as the viewer starts it, in a hidden context: true when it is ready.
-bool start_hidden_scene(int argc, char** argv)
+// A hidden context, or after the line that says there is none: false. Without a
+// display the lab runs itself again under xvfb-run (from where it was started, with
+// its arguments as they were given).
+bool open_hidden_context(int argc, char** argv)
 {
-    if (!CreateHiddenContext(64, 64, "spotscene_lab --check-lesson")) {
-        glfwTerminate();
-        rerun_under_xvfb(kUnderXvfb, argc, argv);
-        std::printf("error: no OpenGL 4.1 core context: without a display, run it under xvfb-run -a\n");
-        return false;
-    }
+    if (CreateHiddenContext(64, 64, "spotscene_lab --check-lesson"))
+        return true;
+    glfwTerminate();
+    rerun_under_xvfb(kUnderXvfb, argc, argv);
+    std::printf("error: no OpenGL 4.1 core context: without a display, run it under xvfb-run -a\n");
+    return false;
+}
+
+// The scene as the viewer starts it, in the hidden context: true when it is ready.
+bool start_hidden_scene()
+{
     if (!read_models_aside()) {
-        std::printf("error: the models in ../models cannot all be read (standard error says which)\n");
+        std::printf("error: the models in ../models cannot all be read (standard error says why)\n");
         return false;
     }
     build_materials();
@@ -130,7 +137,10 @@ GLuint build_or_say(const std::string (&files)[2], const std::string& whose)
 
 // ---- the check ----
 
-int check_lesson(const LabCommand& command, int argc, char** argv)
+namespace {
+
+// The check once the context is open: its exit status.
+int grade(const LabCommand& command)
 {
     std::vector<std::string> problems;
     const std::vector<LessonFolder> lessons = find_lessons(kLessonsDir, problems);
@@ -140,7 +150,7 @@ int check_lesson(const LabCommand& command, int argc, char** argv)
         std::printf("error: there is no lesson %d in %s\n", command.lesson, kLessonsDir);
         return 1;
     }
-    const std::string dir = command.dir;
+    const std::string& dir = command.dir;
     std::error_code error;
     if (!std::filesystem::is_directory(dir, error)) {
         std::printf("error: %s is not a folder\n", dir.c_str());
@@ -150,18 +160,27 @@ int check_lesson(const LabCommand& command, int argc, char** argv)
                                           (std::filesystem::path(dir) / "lighting.frag").string()};
     const std::string reference_files[2] = {lesson_shader(*lesson, LessonPair::Reference, 0),
                                             lesson_shader(*lesson, LessonPair::Reference, 1)};
-    if (!start_hidden_scene(argc, argv))
+    if (!start_hidden_scene())
         return 1;
     const GLuint reference = build_or_say(reference_files, "lesson " + std::to_string(lesson->number) + "'s reference");
     const GLuint learner = reference ? build_or_say(learner_files, dir + "'s pair") : 0;
     LessonCheck check;
-    if (!learner || !start_lesson_check(check, names_of(reference))) {
-        glfwTerminate();
+    if (!learner || !start_lesson_check(check, names_of(reference)))
         return 1;
-    }
     const std::vector<PictureDifference> views = run_lesson_check(check, names_of(learner));
     for (const std::string& line : describe_check(views))
         std::printf("%s\n", line.c_str());
-    glfwTerminate();
     return check_passes(views) ? 0 : 1;
+}
+
+}  // namespace
+
+int check_lesson(LabCommand command, int argc, char** argv)
+{
+    if (!open_hidden_context(argc, argv))
+        return 1;
+    work_where_the_lessons_are(argv[0], command);
+    const int status = grade(command);
+    glfwTerminate();
+    return status;
 }

@@ -11,5 +11,6 @@ int list_lessons();
 // Grades command.dir's lighting.vert and lighting.frag against lesson command.lesson:
 // one line per view on standard output; the exit status, 0 when every view passes and
 // 1 otherwise (a pair that does not build, a lesson or folder that is not there, no
-// context). `argv` is the program's, for its rerun under a virtual display.
-int check_lesson(const LabCommand& command, int argc, char** argv);
+// context). It works where the lessons are (work_where_the_lessons_are) once it has
+// its context; `argv` is the program's, for its rerun under a virtual display.
+int check_lesson(LabCommand command, int argc, char** argv);

@@ -26,12 +26,12 @@ int main(int argc, char** argv)
         std::printf("%s", kLabUsage);
         return 0;
     }
+    if (command.mode == LabMode::CheckLesson)
+        return check_lesson(command, argc, argv);
     if (command.mode != LabMode::Workbench)
         work_where_the_lessons_are(argv[0], command);
     if (command.mode == LabMode::ListLessons)
         return list_lessons();
-    if (command.mode == LabMode::CheckLesson)
-        return check_lesson(command, argc, argv);
     // A lesson's working folder, watched in place of ../lighting.vert and ../lighting.frag.
     if (command.mode == LabMode::Lesson && !prepare_lesson(command.lesson))
         return 1;
