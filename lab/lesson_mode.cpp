@@ -106,17 +106,23 @@ void check_learner()
     const bool was_passed = s.passed;
     s.passed = check_passes(s.views);
     lab_request_frames();
-    if (!s.passed) {
-        for (const std::string& line : describe_check(s.views))
-            if (line.find("passed") == std::string::npos)
-                say(line);
-        return;
+    const std::vector<std::string> lines = describe_check(s.views);
+    int differing = 0;
+    for (size_t view = 0; view < lines.size(); ++view) {
+        if (view_passes(s.views[view]))
+            continue;
+        ++differing;
+        say(lines[view]);
     }
     char line[160];
-    std::snprintf(line, sizeof line, "passed: all %d views draw as the reference's (checked in %.0f ms)",
-                  static_cast<int>(s.views.size()), s.check_ms);
+    if (!s.passed)
+        std::snprintf(line, sizeof line, "%d of %d views differ from the reference's (checked in %.0f ms)", differing,
+                      static_cast<int>(s.views.size()), s.check_ms);
+    else
+        std::snprintf(line, sizeof line, "passed: all %d views draw as the reference's (checked in %.0f ms)",
+                      static_cast<int>(s.views.size()), s.check_ms);
     say(line);
-    if (was_passed)
+    if (!s.passed || was_passed)
         return;
     std::string error;
     if (note_pass(s.work, s.lesson, now_as_date(), error))
