@@ -14,17 +14,8 @@ if [ "$2" != --inside-xvfb ]; then
   exec sh "$here/tools/with-xvfb.sh" sh "$here/tools/lesson-pictures.sh" "$build" --inside-xvfb
 fi
 
-copy=$(mktemp -d)
-trap 'rm -rf "$copy"' EXIT
-cp "$here/lighting.vert" "$here/lighting.frag" "$copy/"
-cp -r "$here/models" "$copy/models"
-cp -r "$here/lessons" "$copy/lessons"
-mkdir "$copy/run"
-cd "$copy/run"
-"$build/spotscene_lab" --lesson 7 > lab.log 2>&1 &
-pid=$!
-window=$(xdotool search --sync --pid "$pid" --name '^Sparkveil lab$' | head -n 1)
-keys() { xdotool windowfocus --sync "$window" key --delay 100 "$@"; sleep 1; }
+. "$here/tools/lab-in-copy.sh"
+in_copy --lesson 7
 tries=0
 until grep -q "Lesson 7: view" lab.log || [ "$tries" -ge 100 ]; do
   tries=$((tries + 1))

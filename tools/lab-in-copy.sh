@@ -1,0 +1,19 @@
+# What the scripts that picture the lab share, sourced after `set -e` with $here the
+# repository and $build the build folder: in_copy starts the lab, with its arguments,
+# in a copy of the data files and the lessons, working in the copy's run/ (the copy is
+# removed at exit), its output in lab.log there, and sets $pid and $window; keys
+# presses keys in its window and gives it a second to draw them.
+in_copy() {
+  copy=$(mktemp -d)
+  trap 'rm -rf "$copy"' EXIT
+  cp "$here/lighting.vert" "$here/lighting.frag" "$copy/"
+  cp -r "$here/models" "$copy/models"
+  cp -r "$here/lessons" "$copy/lessons"
+  mkdir "$copy/run"
+  cd "$copy/run"
+  "$build/spotscene_lab" "$@" > lab.log 2>&1 &
+  pid=$!
+  window=$(xdotool search --sync --pid "$pid" --name '^Sparkveil lab$' | head -n 1)
+}
+
+keys() { xdotool windowfocus --sync "$window" key --delay 100 "$@"; sleep 1; }
