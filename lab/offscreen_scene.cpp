@@ -3,43 +3,42 @@
 #include "camera.h"
 #include "scene.h"
 
+namespace {
+
+// Each variable of the scene with its field of SceneState, for copying either way:
+// `copy(field, variable)`.
+template <typename State, typename Copy>
+void each_variable(State& s, Copy copy)
+{
+    copy(s.cube_slide, cube_slide);
+    copy(s.sphere_bounce, sphere_bounce);
+    copy(s.pyr_spin, pyr_spin);
+    copy(s.cube_dir, cube_dir);
+    copy(s.sphere_dir, sphere_dir);
+    copy(s.cube_pos, cube_pos);
+    copy(s.sphere_pos, sphere_pos);
+    copy(s.pyr_ang, pyr_ang);
+    copy(s.azimuth, azimuth);
+    copy(s.elevation, elevation);
+    copy(s.lights, Lights);
+    copy(s.materials, Materials);
+    for (int i = 0; i < 8; ++i)
+        copy(s.light_on[i], lightOn[i]);
+}
+
+}  // namespace
+
 SceneState current_scene_state()
 {
     SceneState s;
-    s.cube_slide = cube_slide;
-    s.sphere_bounce = sphere_bounce;
-    s.pyr_spin = pyr_spin;
-    s.cube_dir = cube_dir;
-    s.sphere_dir = sphere_dir;
-    s.cube_pos = cube_pos;
-    s.sphere_pos = sphere_pos;
-    s.pyr_ang = pyr_ang;
-    s.azimuth = azimuth;
-    s.elevation = elevation;
-    s.lights = Lights;
-    s.materials = Materials;
-    for (int i = 0; i < 8; ++i)
-        s.light_on[i] = lightOn[i];
+    each_variable(s, [](auto& field, const auto& variable) { field = variable; });
     return s;
 }
 
 void put_scene_state(const SceneState& s)
 {
-    cube_slide = s.cube_slide;
-    sphere_bounce = s.sphere_bounce;
-    pyr_spin = s.pyr_spin;
-    cube_dir = s.cube_dir;
-    sphere_dir = s.sphere_dir;
-    cube_pos = s.cube_pos;
-    sphere_pos = s.sphere_pos;
-    pyr_ang = s.pyr_ang;
-    azimuth = s.azimuth;
-    elevation = s.elevation;
+    each_variable(s, [](const auto& field, auto& variable) { variable = field; });
     eye = compute_eye();
-    Lights = s.lights;
-    Materials = s.materials;
-    for (int i = 0; i < 8; ++i)
-        lightOn[i] = s.light_on[i];
 }
 
 namespace {
