@@ -39,13 +39,24 @@ struct InDirectory {
     ~InDirectory() { fs::current_path(before); }
 };
 
+// A copy of the data files with the repository's lessons beside them, the test working
+// in its run/ (as the lab works in build/) until it ends.
+struct InLessonCopy {
+    TempDir data = copy_data_files("run");
+    fs::path before = fs::current_path();
+    InLessonCopy()
+    {
+        fs::copy(kLessons, data.file("lessons"), fs::copy_options::recursive);
+        fs::current_path(data.file("run"));
+    }
+    ~InLessonCopy() { fs::current_path(before); }
+};
+
 // ---- --lessons ----
 
 TEST(LessonList, NamesEveryLessonWithNoDisplay)
 {
-    const TempDir data = copy_data_files("run");
-    fs::copy(kLessons, data.file("lessons"), fs::copy_options::recursive);
-    const InDirectory in(data.file("run"));
+    const InLessonCopy copy;
     const ToolRun run = run_tool(LAB, {"--lessons"}, false);
     EXPECT_EQ(run.status, 0) << run.err;
     const std::vector<std::string> lines = lines_of(run.out);
@@ -75,14 +86,12 @@ class CheckLesson : public ::testing::TestWithParam<CheckCase> {};
 TEST_P(CheckLesson, ExitsWithItsStatusAndSaysWhy)
 {
     const CheckCase& c = GetParam();
-    const TempDir data = copy_data_files("run");
-    fs::copy(kLessons, data.file("lessons"), fs::copy_options::recursive);
-    fs::create_directories(data.file("run/alice"));
+    const InLessonCopy copy;
+    fs::create_directories("alice");
     for (const auto& file : c.files) {
         const std::string text = file.second[0] == '@' ? read_file(file.second.substr(1)) : file.second;
-        write_file(data.file("run/alice"), file.first, text);
+        write_file("alice", file.first, text);
     }
-    const InDirectory in(data.file("run"));
     const ToolRun run = run_tool(LAB, c.args);
     EXPECT_EQ(run.status, c.status) << run.out << run.err;
     const std::vector<std::string> lines = lines_of(run.out);
@@ -199,9 +208,9 @@ TEST(Lesson, ChecksEverySaveInItsOwnFolderAndKeepsTheLearnersWork)
     EXPECT_EQ(read_file(lesson_work(lab, "lighting.frag")), read_file(kLesson3 + "/start.frag"));
     EXPECT_EQ(read_file(lab.file("lighting.vert")), read_file(SOURCE_DIR "/lighting.vert"));
     EXPECT_EQ(read_file(lab.file("lighting.frag")), read_file(SOURCE_DIR "/lighting.frag"));
-    EXPECT_NE(lab.out().find("Shaders built: lesson-work/03-diffuse/lighting.vert and "
-                             "lesson-work/03-diffuse/lighting.frag"),
-              std::string::npos)
+    EXPECT_TRUE(wait_for_text(lab, 1,
+                              "Shaders built: lesson-work/03-diffuse/lighting.vert and "
+                              "lesson-work/03-diffuse/lighting.frag"))
         << lab.out();
 
     // The repository's pair is not the lesson's: breaking it changes nothing.
@@ -235,13 +244,11 @@ TEST(Lesson, ChecksEverySaveInItsOwnFolderAndKeepsTheLearnersWork)
 
 TEST(Lesson, ThatIsNotThereEndsWithItsLineAndMakesNoFolder)
 {
-    const TempDir data = copy_data_files("run");
-    fs::copy(kLessons, data.file("lessons"), fs::copy_options::recursive);
-    const InDirectory in(data.file("run"));
+    const InLessonCopy copy;
     const ToolRun run = run_tool(LAB, {"--lesson", "12"}, false);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "There is no lesson 12 in ../lessons (spotscene_lab --lessons lists them)\n");
-    EXPECT_FALSE(fs::exists(data.file("run/lesson-work")));
+    EXPECT_FALSE(fs::exists("lesson-work"));
 }
 
 // Lesson 3 starts from lesson 2's answer, which draws every object black (the scene's
@@ -262,7 +269,11 @@ TEST(Lesson, SplitShowsTheReferenceOnTheRightAndTheHeatMapWhereTheyDiffer)
     for (int view = 1; view <= 6; ++view)
         press_keys(lab.window, "F6");
     ASSERT_TRUE(wait_for_text(lab, 1, "View: A/B split")) << lab.out();
-    const Image split = picture_when(lab, [&](const Image& image) { return wood(pixel(image, right.x, right.y)); });
+    // The views stepped through on the way may still show for a moment (the diffuse
+    // view lights the wood on both sides).
+    const Image split = picture_when(lab, [&](const Image& image) {
+        return near(pixel(image, left.x, left.y), {0, 0, 0}) && wood(pixel(image, right.x, right.y));
+    });
     EXPECT_TRUE(pixel_is(split, left.x, left.y, {0, 0, 0}, "lesson-split-left"));
     EXPECT_TRUE(wood(pixel(split, right.x, right.y)))
         << describe(pixel(split, right.x, right.y)) << "; saved as " << save_failure(split, "lesson-split-right");
