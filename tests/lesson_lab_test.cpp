@@ -195,11 +195,19 @@ void start_again(LabRun& lab)
     lab.window = find_window(lab.process.pid, 20, "Sparkveil lab");
 }
 
-TEST(Lesson, ChecksEverySaveInItsOwnFolderAndKeepsTheLearnersWork)
+// The lab started on lesson 3 in a copy with the lessons, its first check seen.
+LabRun lesson_3_started()
 {
     LabRun lab = start_lab(copy_lessons, {"--lesson", "3"});
+    EXPECT_TRUE(!lab.window.empty() && wait_for_text(lab, 1, "Lesson 3: view 1 of 6 differs on "))
+        << lab.out() << lab.err();
+    return lab;
+}
+
+TEST(Lesson, ChecksEverySaveInItsOwnFolderAndKeepsTheLearnersWork)
+{
+    LabRun lab = lesson_3_started();
     ASSERT_FALSE(lab.window.empty()) << lab.err();
-    EXPECT_TRUE(wait_for_text(lab, 1, "Lesson 3: view 1 of 6 differs on ")) << lab.out() << lab.err();
     EXPECT_NE(lab.out().find("Lesson 3: your files are lesson-work/03-diffuse/lighting.vert and lighting.frag, "
                              "the lesson's start\n"),
               std::string::npos)
@@ -255,9 +263,8 @@ TEST(Lesson, ThatIsNotThereEndsWithItsLineAndMakesNoFolder)
 // lights have no ambient colour); the reference lights the wood.
 TEST(Lesson, SplitShowsTheReferenceOnTheRightAndTheHeatMapWhereTheyDiffer)
 {
-    LabRun lab = start_lab(copy_lessons, {"--lesson", "3"});
+    LabRun lab = lesson_3_started();
     ASSERT_FALSE(lab.window.empty()) << lab.err();
-    ASSERT_TRUE(wait_for_text(lab, 1, "Lesson 3: view 1 of 6 differs on ")) << lab.out() << lab.err();
     const Image first = drawn_scene(lab.window);
     press_keys(lab.window, "v b n Tab");
     picture_when(lab, [&](const Image& image) { return image.rgb != first.rgb; });

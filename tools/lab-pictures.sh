@@ -7,13 +7,8 @@
 # shows the change, and then put back.
 # usage: lab-pictures.sh [BUILD_DIR]    (after the lab is built; default build/)
 set -e
-here=$(cd "$(dirname "$0")/.." && pwd)
-build=$(cd "${1:-$here/build}" && pwd)
-if [ "$2" != --inside-xvfb ]; then
-  exec sh "$here/tools/with-xvfb.sh" sh "$here/tools/lab-pictures.sh" "$build" --inside-xvfb
-fi
-
-. "$here/tools/lab-in-copy.sh"
+. "$(dirname "$0")/lab-in-copy.sh"
+under_xvfb "$0" "$@"
 in_copy
 n=0
 # Saves the next F12 picture as docs/lab-$1.png.

@@ -8,13 +8,8 @@
 # own F12 picture of the scene, halved.
 # usage: lesson-pictures.sh [BUILD_DIR]    (after the lab is built; default build/)
 set -e
-here=$(cd "$(dirname "$0")/.." && pwd)
-build=$(cd "${1:-$here/build}" && pwd)
-if [ "$2" != --inside-xvfb ]; then
-  exec sh "$here/tools/with-xvfb.sh" sh "$here/tools/lesson-pictures.sh" "$build" --inside-xvfb
-fi
-
-. "$here/tools/lab-in-copy.sh"
+. "$(dirname "$0")/lab-in-copy.sh"
+under_xvfb "$0" "$@"
 in_copy --lesson 7
 tries=0
 until grep -q "Lesson 7: view" lab.log || [ "$tries" -ge 100 ]; do
