@@ -42,11 +42,11 @@ const char* const object_names[kObjectLabels] = {"the background", "the wooden b
 
 // Pixels counted by object label and by region, all of them and the differing ones.
 struct Tally {
-    long on_object[kObjectLabels] = {};
-    long in_region[kObjectLabels][kRegions] = {};
-    long differing_on_object[kObjectLabels] = {};
-    long differing_in_region[kRegions] = {};
-    long differing = 0;
+    std::int64_t on_object[kObjectLabels] = {};
+    std::int64_t in_region[kObjectLabels][kRegions] = {};
+    std::int64_t differing_on_object[kObjectLabels] = {};
+    std::int64_t differing_in_region[kRegions] = {};
+    std::int64_t differing = 0;
 
     // A label pixel of no object (the clear colour, whatever it is) is the
     // background's, in no region.
@@ -63,7 +63,7 @@ struct Tally {
         }
     }
 
-    double share(long count) const { return static_cast<double>(count) / static_cast<double>(differing); }
+    double share(std::int64_t count) const { return static_cast<double>(count) / static_cast<double>(differing); }
 
     // The share of the differing pixels region `r` would hold if they lay anywhere on
     // the objects they lie on.
@@ -120,7 +120,7 @@ PictureDifference compare_pictures(const Picture& learner, const Picture& refere
                                    int tolerance)
 {
     PictureDifference d;
-    d.pixels = static_cast<long>(reference.width) * reference.height;
+    d.pixels = static_cast<std::int64_t>(reference.width) * reference.height;
     if (learner.width != reference.width || learner.height != reference.height) {
         d.differing = d.pixels;
         return d;

@@ -17,11 +17,12 @@ struct Picture {
 // Two pixels match when no channel differs by more than this many 255ths.
 constexpr int kMatchTolerance = 3;
 
-// How one picture differs from another.
+// How one picture differs from another. The counts are of 64 bits: view_passes
+// multiplies them by 10,000, beyond a 32-bit long (Windows') for a whole picture.
 struct PictureDifference {
-    long differing = 0;  // pixels with a channel beyond the tolerance
-    long pixels = 0;     // pixels compared
-    std::string where;   // where most of the differing pixels lie ("the spot lights' edges"), or empty
+    std::int64_t differing = 0;  // pixels with a channel beyond the tolerance
+    std::int64_t pixels = 0;     // pixels compared
+    std::string where;           // where most of the differing pixels lie ("the spot lights' edges"), or empty
 };
 
 // Compares `learner` with `reference`, pixel by pixel; `labels` (the region labels of

@@ -477,7 +477,7 @@ TEST_P(PictureDiffWhere, IsNamedOnlyWhereTheLabelsSaySo)
     const WhereCase& c = GetParam();
     const Picture reference = filled(50, 50, 50);
     Picture learner = reference;
-    long count = 0;
+    std::int64_t count = 0;
     for (const auto& run : c.differing)
         for (int p = run.first; p <= run.second; ++p, ++count)
             set(learner, p, 200, 50, 50);
