@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "banner.h"
 #include "debug_views.h"
 #include "imgui.h"
 #include "lesson_check.h"
@@ -52,6 +53,10 @@ void failing_views()
 void result()
 {
     const LessonSession& s = lesson_session;
+    if (s.checked && shader_report.stale)
+        ImGui::TextColored(kFailed,
+                           "Your last save does not draw (the banner says why): this is your last good "
+                           "program's result.");
     if (!s.checked) {
         ImGui::TextColored(kFailed, "Nothing checked yet: your shaders do not build (the banner says why).");
         return;
