@@ -27,6 +27,8 @@
 #include "frame_timing.h"
 #include "imgui.h"
 #include "lab_state.h"
+#include "lesson_mode.h"
+#include "lesson_tab.h"
 #include "lights.h"
 #include "presets.h"
 #include "scene.h"
@@ -278,6 +280,10 @@ void draw_lab_panel()
     ImGui::PushItemWidth(150.0f);
     frame_times();
     if (ImGui::BeginTabBar("parts")) {
+        if (lesson_active() && ImGui::BeginTabItem("Lesson")) {
+            draw_lesson_tab();  // lesson_tab.cpp
+            ImGui::EndTabItem();
+        }
         const struct {
             const char* name;
             void (*draw)();
