@@ -16,6 +16,7 @@
 #include "pixel_checks.h"
 #include "scene_probes.h"
 #include "tool_run.h"
+#include "x_window.h"
 
 namespace fs = std::filesystem;
 
