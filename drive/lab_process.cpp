@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "data_files.h"
+#include "x_window.h"
 
 LabRun::LabRun(LabRun&& other) noexcept
     : data(std::move(other.data)), process(std::move(other.process)), window(std::move(other.window))
@@ -93,13 +94,21 @@ void frame_pause() { sleep_seconds(0.1); }
 
 }  // namespace
 
-void click_at(const LabRun& lab, Spot at)
+void click_at(const LabRun& lab, Spot at, const std::string& holding)
 {
     shell(move_to(lab, at));
     frame_pause();
+    if (!holding.empty()) {
+        shell("xdotool keydown " + holding);
+        frame_pause();
+    }
     shell("xdotool mousedown 1");
     frame_pause();
     shell("xdotool mouseup 1");
+    if (!holding.empty()) {
+        frame_pause();
+        shell("xdotool keyup " + holding);
+    }
     sleep_seconds(0.3);
 }
 

@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "child_process.h"
+#include "images.h"
 #include "lab_layout.h"
 #include "scene_probes.h"
-#include "viewer_process.h"
+#include "temp_files.h"
 
 struct LabRun {
     TempDir data;        // the copy; removed with the run
@@ -64,8 +66,9 @@ void resize_window(const LabRun& lab, int width, int height);
 // sent apart, each followed by a pause, so that every
 // one of them reaches Dear ImGui in a frame of its own, however loaded the machine:
 // a click sent in the same xdotool call as the move can reach an idle lab before the
-// frame that sees the pointer over the widget.
-void click_at(const LabRun& lab, Spot at);
+// frame that sees the pointer over the widget. `holding` (such as "ctrl") is a key
+// held down over the click.
+void click_at(const LabRun& lab, Spot at, const std::string& holding = "");
 
 // Presses at `from`, moves to `to` in ten steps a frame each can see, releases.
 void drag(const LabRun& lab, Spot from, Spot to);

@@ -26,8 +26,8 @@ struct FileStamp {
     FileKind kind = FileKind::Missing;
     uint64_t device = 0, inode = 0;
     int64_t size = 0;
-    int64_t mtime_ns = 0;
-    int error = 0;  // errno of a failed stat
+    int64_t mtime_ns = 0;  // since 1970 (UTC), as the system clock counts
+    int error = 0;         // errno of a failed stat
 };
 bool operator==(const FileStamp& a, const FileStamp& b);
 bool operator!=(const FileStamp& a, const FileStamp& b);

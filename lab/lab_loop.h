@@ -4,10 +4,9 @@
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
-// How the files are watched: the system's change notices and the looks every
-// kWatchSeconds (file_watch.h), the looks alone (--watch=looks, as before the
-// notices), or the notices alone (--watch=notices, for measuring them).
-enum class LabWatch { Both, Looks, Notices };
+#include "lab_command.h"
+
+// How the files are watched (the command line's --watch=, LabWatch).
 extern LabWatch lab_watch;
 
 // The lab's callbacks, the models and their watch, the material and light buffers, the

@@ -1,32 +1,42 @@
 // spotscene_lab: the viewer's scene as a live workbench. Its shaders and models
 // reload when their files are saved, a banner says what kept a reload from drawing,
 // and a panel edits the lights, materials, animations and camera. Started from
-// build/ like the viewer, with the same files and keys. Start-up runs top to bottom,
-// then the frame loop.
-//   spotscene_lab [--watch=looks|--watch=notices]
-//     The files are watched with the system's change notices and a look every 250 ms;
-//     --watch=looks leaves the notices out (as the lab watched before it had them),
-//     --watch=notices the looks (to see what the notices alone catch).
+// build/ like the viewer, with the same files and keys; with --lesson N on a lesson's
+// working folder instead, and with --check-lesson or --lessons it opens no window;
+// --watch= chooses how the files are watched (lab_command.h). Start-up runs top to
+// bottom, then the frame loop.
 #include <cstdio>
-#include <cstring>
+#include <string>
 
+#include "lab_command.h"
 #include "lab_layout.h"
 #include "lab_loop.h"
+#include "lesson_command.h"
+#include "lesson_mode.h"
 #include "lifecycle.h"
 
 int main(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--watch=looks") == 0) {
-            lab_watch = LabWatch::Looks;
-        } else if (std::strcmp(argv[i], "--watch=notices") == 0) {
-            lab_watch = LabWatch::Notices;
-        } else {
-            std::fprintf(stderr, "spotscene_lab: unknown option %s\nusage: spotscene_lab [--watch=looks|--watch=notices]\n",
-                         argv[i]);
-            return 2;
-        }
+    LabCommand command;
+    std::string error;
+    if (!read_lab_command(argc, argv, command, error)) {
+        std::fprintf(stderr, "spotscene_lab: %s\n%s", error.c_str(), kLabUsage);
+        return 1;
     }
+    if (command.mode == LabMode::Help) {
+        std::printf("%s", kLabUsage);
+        return 0;
+    }
+    if (command.mode == LabMode::CheckLesson)
+        return check_lesson(command, argc, argv);
+    if (command.mode != LabMode::Workbench)
+        work_where_the_lessons_are(argv[0], command);
+    if (command.mode == LabMode::ListLessons)
+        return list_lessons();
+    // A lesson's working folder, watched in place of ../lighting.vert and ../lighting.frag.
+    if (command.mode == LabMode::Lesson && !prepare_lesson(command.lesson))
+        return 1;
+    lab_watch = command.watch;
 
     // The window and its context, with the GL entry points loaded: the viewer's
     // 640 x 480 scene with the panel's column beside it.
@@ -38,6 +48,9 @@ int main(int argc, char** argv)
     // its watch, the change notices, GL state, camera and clock, and Dear ImGui
     // (lab_loop.h).
     start_lab(window);
+    // In a lesson, its reference's pictures and the check of the first program.
+    if (lesson_active())
+        start_lesson();
 
     while (!glfwWindowShouldClose(window))
         run_lab_frame(window);

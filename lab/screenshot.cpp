@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "lab_state.h"
@@ -70,6 +71,9 @@ void save_requested_screenshot()
         std::remove(path.c_str());
         return;
     }
-    std::printf("Saved the scene to %s\n", std::filesystem::absolute(path).string().c_str());
+    // As UTF-8: MSVC's string() throws for a folder name outside the local code page.
+    std::error_code error;
+    const std::string shown = std::filesystem::absolute(path, error).u8string();
+    std::printf("Saved the scene to %s\n", error ? path.c_str() : shown.c_str());
     std::fflush(stdout);
 }

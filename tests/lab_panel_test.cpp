@@ -14,9 +14,11 @@
 #include <algorithm>
 #include <string>
 
+#include "child_process.h"
 #include "lab_process.h"
 #include "pixel_checks.h"
 #include "scene_probes.h"
+#include "x_window.h"
 
 namespace {
 
@@ -303,32 +305,77 @@ TEST_P(LabEscape, EndsTheLabUnlessAFieldIsTypedInto)
 
 INSTANTIATE_TEST_SUITE_P(
     Lab, LabEscape,
-    ::testing::Values(
-        EscapeCase{"at_once", [](const LabRun&) {}, 1},
-        // Tab twice: the panel hidden and shown again, Dear ImGui's tabbing through it.
-        EscapeCase{"after_tab_tab", [](const LabRun& l) { press_keys(l.window, "Tab Tab"); }, 1},
-        EscapeCase{"after_a_click_in_the_panel", [](const LabRun& l) { click_at(l, kPresetsTab); }, 1},
-        EscapeCase{"while_a_field_is_held_with_the_mouse",
-                   [](const LabRun& l) {
-                       shell("xdotool mousemove --window " + l.window + " " + std::to_string(kDiffuseGreen.x) + " " +
-                             std::to_string(kDiffuseGreen.y) + " sleep 0.1 mousedown 1 sleep 0.3");
-                   },
-                   1},
-        EscapeCase{"after_leaving_a_field",
-                   [](const LabRun& l) {
-                       click_at(l, kPresetsTab);
-                       click_at(l, kFileField);
-                       click_at(l, kEmptyCorner);
-                   },
-                   1},
-        EscapeCase{"typing_into_a_field",
-                   [](const LabRun& l) {
-                       click_at(l, kPresetsTab);
-                       click_at(l, kFileField);
-                       press_keys(l.window, "x");
-                   },
-                   2}),
+    ::testing::Values(EscapeCase{"at_once", [](const LabRun&) {}, 1},
+                      // Tab twice: the panel hidden and shown again, Dear ImGui's tabbing through it.
+                      EscapeCase{"after_tab_tab", [](const LabRun& l) { press_keys(l.window, "Tab Tab"); }, 1},
+                      EscapeCase{"after_a_click_in_the_panel", [](const LabRun& l) { click_at(l, kPresetsTab); }, 1},
+                      EscapeCase{"while_a_field_is_held_with_the_mouse",
+                                 [](const LabRun& l) {
+                                     shell("xdotool mousemove --window " + l.window + " " +
+                                           std::to_string(kDiffuseGreen.x) + " " + std::to_string(kDiffuseGreen.y) +
+                                           " sleep 0.1 mousedown 1 sleep 0.3");
+                                 },
+                                 1},
+                      EscapeCase{"after_leaving_a_field",
+                                 [](const LabRun& l) {
+                                     click_at(l, kPresetsTab);
+                                     click_at(l, kFileField);
+                                     click_at(l, kEmptyCorner);
+                                 },
+                                 1},
+                      EscapeCase{"typing_into_a_field",
+                                 [](const LabRun& l) {
+                                     click_at(l, kPresetsTab);
+                                     click_at(l, kFileField);
+                                     press_keys(l.window, "x");
+                                 },
+                                 2}),
     [](const ::testing::TestParamInfo<EscapeCase>& row) { return std::string(row.param.name); });
+
+// ---- numbers typed into a field ----
+
+// A number typed into a field (Ctrl+click turns a drag into a text field), beyond what
+// the field holds: the panel keeps it finite and in the field's range, so the preset
+// saved from it loads back.
+struct Typed {
+    const char* name;
+    Spot tab;           // {0, 0}: the Lights tab, open at the start
+    Spot field;         // one number of the field
+    const char* text;   // typed, then Return
+    const char* saved;  // the preset's line for the field
+};
+
+const Typed kTyped[] = {
+    // light 0's position x: 1e39 reads as infinity; the largest float is kept.
+    {"position_beyond_a_float", {0, 0}, in_panel(31, 215), "1e39", "\nlight 0 position 3.4028235e+38 5 0 1\n"},
+    {"position_beyond_a_float_below", {0, 0}, in_panel(31, 215), "-1e39", "\nlight 0 position -3.4028235e+38 5 0 1\n"},
+    // light 0's ambient red, 0 to 255 in the field: 300 is above the colour's 1.
+    {"colour_above_one", {0, 0}, in_panel(29, 146), "300", "\nlight 0 ambient 1 0 0 1\n"},
+};
+
+class TypedNumber : public LabPanel, public ::testing::WithParamInterface<Typed> {};
+
+TEST_P(TypedNumber, IsKeptInItsRangeSoThatThePresetLoadsBack)
+{
+    const Typed& c = GetParam();
+    if (c.tab.x != 0)
+        click_at(lab, c.tab);
+    click_at(lab, c.field, "ctrl");
+    shell(std::string("xdotool type --delay 40 -- ") + c.text);
+    press_keys(lab.window, "Return");
+    settle();
+
+    click_at(lab, kPresetsTab);
+    click_at(lab, kSave);
+    const std::string preset = read_file(lab.file("run/lab-preset.txt"));
+    EXPECT_NE(preset.find(c.saved), std::string::npos) << preset;
+    click_at(lab, kLoad);
+    EXPECT_TRUE(wait_for_text(lab, 1, "Loaded lab-preset.txt", 5)) << lab.err();
+    EXPECT_EQ(lab.err().find("lab-preset.txt:"), std::string::npos) << lab.err();
+}
+
+INSTANTIATE_TEST_SUITE_P(LabPanel, TypedNumber, ::testing::ValuesIn(kTyped),
+                         [](const ::testing::TestParamInfo<Typed>& param) { return param.param.name; });
 
 // ---- the Scene tab's debug view and light gizmos (debug_views.cpp) ----
 

@@ -15,10 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "child_process.h"
 #include "lab_process.h"
 #include "pixel_checks.h"
 #include "scene_checks.h"
 #include "scene_probes.h"
+#include "x_window.h"
 
 namespace {
 

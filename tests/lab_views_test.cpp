@@ -17,6 +17,7 @@
 #include "pixel_checks.h"
 #include "png_file.h"
 #include "scene_probes.h"
+#include "x_window.h"
 
 namespace {
 

@@ -1,10 +1,9 @@
-#include "viewer_process.h"
+#include "child_process.h"
 
 #include <fcntl.h>
 #include <linux/capability.h>
 #include <signal.h>
 #include <sys/prctl.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,9 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
-#include <utility>
-
-#include "scene_probes.h"
 
 namespace {
 
@@ -97,85 +93,4 @@ std::string shell(const std::string& command)
     return out;
 }
 
-std::string find_window(pid_t pid, double seconds, const std::string& title)
-{
-    const std::string by_pid = pid > 0 ? "--pid " + std::to_string(pid) + " " : "";
-    // One search at a time rather than xdotool's --sync, which gives up at once when a
-    // window it looks at goes away meanwhile (wine makes and drops windows as it starts).
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    for (;;) {
-        std::string id =
-            shell("xdotool search --onlyvisible " + by_pid + "--name '^" + title + "$' 2>/dev/null | head -n 1");
-        while (!id.empty() && (id.back() == '\n' || id.back() == ' '))
-            id.pop_back();
-        if (!id.empty() || std::chrono::steady_clock::now() > deadline)
-            return id;
-        sleep_seconds(0.1);
-    }
-}
-
-Image screenshot(const std::string& window)
-{
-    return parse_ppm(shell("import -window " + window + " -depth 8 ppm:- 2>/dev/null"));
-}
-
-void press_keys(const std::string& window, const std::string& keys)
-{
-    shell("xdotool windowfocus --sync " + window + " key --delay 40 " + keys);
-}
-
-void stop_animations(const std::string& window)
-{
-    if (window.empty())
-        return;
-    press_keys(window, "v b n");
-    sleep_seconds(0.3);
-}
-
 void sleep_seconds(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
-
-#ifdef VIEWER
-std::string viewer_dir()
-{
-    const std::string viewer = VIEWER;
-    return viewer.substr(0, viewer.rfind('/'));
-}
-
-Running::Running(Running&& other) noexcept : process(std::move(other.process)), window(std::move(other.window))
-{
-    other.process.pid = -1;
-}
-
-Running::~Running()
-{
-    if (process.pid > 0)
-        wait_for_exit(process.pid, 0);
-}
-
-Running start_viewer(const std::vector<std::string>& wrapper)
-{
-    std::vector<std::string> argv = wrapper;
-    argv.push_back(VIEWER);
-    Running r;
-    r.process = start(argv, viewer_dir());
-    r.window = find_window(wrapper.empty() ? r.process.pid : -1);
-    if (!r.window.empty())
-        drawn_scene(r.window);
-    return r;
-}
-
-Running start_frozen()
-{
-    Running r = start_viewer();
-    stop_animations(r.window);
-    return r;
-}
-
-int quit(Running& viewer)
-{
-    press_keys(viewer.window, "Escape");
-    const int status = wait_for_exit(viewer.process.pid, 20);
-    viewer.process.pid = -1;
-    return status;
-}
-#endif

@@ -1,0 +1,57 @@
+// What a reload of the shader pair decides, from the files as read and what building
+// them found: no GL and no output, so that every case is tested as a table without a
+// context. shader_reload.cpp reads the files, builds, swaps the program and prints.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "file_watch.h"
+#include "report.h"
+#include "shader_contract.h"
+
+// One of the two files as a reload read it.
+struct ShaderText {
+    const char* path;
+    bool read = false;                  // `text` is the whole file
+    FileKind kind = FileKind::Regular;  // when it was not read: what the path is now
+    std::string text;
+    int error = 0;  // when it was not read: errno of the failed look or reading (0: not known)
+};
+
+// What building a pair found.
+struct PairBuild {
+    bool linked = false;                    // both stages compiled and the program linked
+    std::vector<std::string> problems;      // the compiler's and the linker's, one line each, described
+    std::vector<ContractFinding> findings;  // the contract check's, when it linked
+};
+
+// What a reload keeps from one to the next.
+struct ShaderMemory {
+    std::string built[2];  // the texts last built, or tried
+    LabReport last_build;  // what that build reported
+};
+
+enum class ShaderOutcome {
+    Unreadable,      // a file cannot be read: nothing is built, the banner says which and why
+    Unchanged,       // nothing to do or say: the texts are those last built and the banner says so,
+                     // or a file still cannot be read as the banner says (a reading tried again)
+    BackAsBuilt,     // the texts are those last built, the banner said something else: that build's report again
+    BuildFailed,     // they do not compile or link: the program drawing stays
+    ContractBroken,  // the new program breaks the contract: it is deleted, the one drawing stays
+    Swapped,         // the new program draws (with the contract's warnings and notes, if any)
+};
+
+struct ShaderDecision {
+    ShaderOutcome outcome;
+    LabReport report;  // the shaders' report from now on
+};
+
+// `build` builds the two texts, and is called only when they are to be built: when
+// they differ from those last built, or when `forced` (F5, the start). `drawing` says
+// whether a program draws now, `shown` is the shaders' report now. Keeps in `memory`
+// what was built and what its build reported.
+using PairBuilder = std::function<PairBuild(const std::string (&texts)[2])>;
+ShaderDecision decide_shader_reload(const ShaderText (&files)[2], bool forced, bool drawing, const LabReport& shown,
+                                    ShaderMemory& memory, const PairBuilder& build);
