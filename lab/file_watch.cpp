@@ -178,10 +178,12 @@ std::string describe_stamp(const FileStamp& stamp)
         case FileKind::Missing:
             return "is gone";
         case FileKind::Unreachable:
-            return std::string("cannot be looked at (") + std::strerror(stamp.error) + ")";
+            return "cannot be looked at" + error_reason(stamp.error);
         case FileKind::Regular:
             return "is a file";
         default:
             return "is " + describe_kind(stamp.kind);
     }
 }
+
+std::string error_reason(int error) { return error ? std::string(" (") + std::strerror(error) + ")" : std::string(); }

@@ -46,10 +46,10 @@ enum class WatchNews {
 
 struct WatchedFile {
     const char* path;
-    FileStamp seen;             // at the previous look
-    FileStamp handled;          // the state last read or reported
-    double seen_since = 0.0;    // seconds (the looks' clock) since `seen` was first seen
-    bool read_again = false;    // the last reading failed: the next settled look reads again
+    FileStamp seen;           // at the previous look
+    FileStamp handled;        // the state last read or reported
+    double seen_since = 0.0;  // seconds (the looks' clock) since `seen` was first seen
+    bool read_again = false;  // the last reading failed: the next settled look reads again
 };
 
 // Looks at `file` at `now` (seconds, any steady clock; the second form takes its own).
@@ -69,3 +69,7 @@ std::string describe_kind(FileKind kind);
 // What a stamp that is not of a regular file says of the path, for a line that
 // names it: "is gone", "cannot be looked at (Permission denied)", "is a directory".
 std::string describe_stamp(const FileStamp& stamp);
+
+// The system's word for errno value `error` in parentheses after a space, as in
+// "cannot be read (Permission denied)"; "" for 0 (no error known).
+std::string error_reason(int error);

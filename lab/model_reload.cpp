@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -41,9 +40,7 @@ void read_model(GLuint index, const char* done)
         const int error = errno;
         model_files[index].read_again = true;
         const std::string headline =
-            std::string(path) + " cannot be opened" +
-            (error ? std::string(" (") + std::strerror(error) + ")" : std::string()) +
-            ": the model drawn is the last one read";
+            std::string(path) + " cannot be opened" + error_reason(error) + ": the model drawn is the last one read";
         if (headline != model_reports[index].headline)
             publish(model_reports[index], true, headline);
         return;
@@ -69,7 +66,8 @@ void take_news(GLuint index, WatchNews news, const char* done)
     const WatchedFile& file = model_files[index];
     const std::string path = file.path;
     if (news == WatchNews::Gone || news == WatchNews::Unreachable)
-        publish(model_reports[index], true, path + " " + describe_stamp(file.seen) + ": the model drawn is the last one read");
+        publish(model_reports[index], true,
+                path + " " + describe_stamp(file.seen) + ": the model drawn is the last one read");
     else if (news == WatchNews::NotAFile)
         publish(model_reports[index], true,
                 path + " is " + describe_kind(file.seen.kind) + ", not a model file: it is not read");

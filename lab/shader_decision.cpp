@@ -1,7 +1,5 @@
 #include "shader_decision.h"
 
-#include <cstring>
-
 namespace {
 
 std::string stale_headline(const std::string& why, bool drawing)
@@ -19,7 +17,7 @@ std::string unreadable(const ShaderText& file)
 {
     std::string what;
     if (file.kind == FileKind::Regular) {
-        what = "cannot be read" + (file.error ? std::string(" (") + std::strerror(file.error) + ")" : std::string());
+        what = "cannot be read" + error_reason(file.error);
     } else {
         FileStamp stamp;
         stamp.kind = file.kind;
