@@ -10,7 +10,7 @@
 
 #include "child_process.h"
 #include "images.h"
-#include "lab_layout.h"
+#include "lab_window.h"
 #include "scene_probes.h"
 #include "temp_files.h"
 
@@ -38,23 +38,7 @@ LabRun start_lab(void (*before)(const LabRun& lab) = nullptr, const std::vector<
 // alike wherever nothing changed; its panel shows, beside the scene.
 LabRun start_still_lab();
 
-// ---- where things are in the lab's window ----
-
-// The lab's own layout (lab_layout.h) of its window at a size, in screen
-// coordinates, which are pixels under Xvfb. At the size the lab opens with, the
-// panel shown, the scene is the viewer's 640 x 480 at the window's top-left corner:
-// scene_probes' points, regions and kWindowHeight fall where they fall in the
-// viewer's window. With the panel hidden (Tab), or another size, pass the scene's
-// size to on_screen.
-LabLayout lab_layout_at(int window_width = kLabWindowWidth, int window_height = kLabWindowHeight,
-                        bool panel_shown = true);
-
-// The scene's part of a picture of the lab's window (the layout at the picture's size),
-// for the checks that take a picture's size for the scene's.
-Image scene_part(const Image& window, bool panel_shown = true);
-
-// A point of the panel, `x` and `y` from its top-left corner, at the opening size.
-Spot in_panel(int x, int y);
+// ---- the lab's window ----
 
 // Resizes the lab's window (the X server's size; the lab lays itself out at its next
 // frame).
