@@ -14,7 +14,7 @@
 lab_start() {
   "$1" > /dev/null 2>&1 < /dev/null &
   lab_pid=$!
-  lab_window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$lab_pid" --name '^Sparkveil' 2>/dev/null |
+  lab_window=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$lab_pid" --name '^Sparkveil' 2>/dev/null |
     head -n 1)
 }
 lab_keys() { xdotool windowfocus --sync "$lab_window" key --delay 40 "$@" 2>/dev/null; }
