@@ -44,6 +44,8 @@ bool read_changes(WatchedFolder& w)
     return w.reading;
 }
 
+// A name as the A functions (CreateFileA) read it: in the process's code page, which
+// the programs' manifest makes UTF-8.
 std::wstring wide(const std::string& name)
 {
     const int length = MultiByteToWideChar(CP_ACP, 0, name.c_str(), -1, nullptr, 0);
