@@ -84,6 +84,15 @@ vec3 area_of_face(const Face& face)
     return sum * 0.5f;
 }
 
+// True for a triangle whose corners lie exactly on a line (or two at one place).
+bool has_no_area(const Face& face)
+{
+    if (face.size() != 3)
+        return false;
+    const glm::dvec3 a(face[0].position), b(face[1].position), c(face[2].position);
+    return glm::cross(b - a, c - a) == glm::dvec3(0.0);
+}
+
 template <typename T>
 bool same_value(const T& a, const T& b)
 {
@@ -130,6 +139,7 @@ struct Fixture {
     size_t faces, split, triangles;
     Normals normals = FromFile;
     bool planar = false;  // every face lies in z = 0, facing +z
+    long left_out = 0;    // triangles without an area, which are left out
 };
 
 const Fixture kFixtures[] = {
@@ -151,7 +161,8 @@ const Fixture kFixtures[] = {
                              "f 1/1/1 3/1/1 4/1/1\nl 1 2\n", nullptr, 2, 0, 2},
     {"exported_box_quads", nullptr, "box.obj", 6, 6, 12, Smooth},
     {"exported_blender_cylinder", nullptr, "empty_mat.obj", 256, 0, 256},
-    {"exported_milkshape_spider", nullptr, "spider.obj", 1368, 0, 1368},
+    // Its legs have 56 triangles with two or three corners at one place.
+    {"exported_milkshape_spider", nullptr, "spider.obj", 1368, 0, 1312, FromFile, false, 56},
 };
 
 std::string fixture_name(const ::testing::TestParamInfo<Fixture>& info) { return info.param.name; }
@@ -196,7 +207,6 @@ TEST_P(Prepared, ViewerReadsTinyobjloadersFaces)
     const std::vector<std::string> flat = {in, out, "--flat"}, smooth = {in, out};
     const ToolRun run = run_tool(PREPARE_MODEL, f.normals == Flat ? flat : smooth);
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, "");
 
     const std::vector<Face> faces = tinyobj_faces(in, false);
     const ObjReading got = read_with(loadOBJ, out);
@@ -204,8 +214,14 @@ TEST_P(Prepared, ViewerReadsTinyobjloadersFaces)
     ASSERT_TRUE(got.ok) << got.messages;
     ASSERT_EQ(got.positions.size(), 3 * f.triangles);
     size_t t = 0, without_uv = 0, without_normal = 0;
+    std::string left_out;
     for (size_t i = 0; i < faces.size(); ++i) {
         const Face& face = faces[i];
+        if (has_no_area(face)) {
+            left_out += "prepare_model: face " + std::to_string(i + 1) +
+                        " left out: its corners lie on one line, so it cannot be split into triangles\n";
+            continue;
+        }
         vec3 covered(0.0f);
         for (const size_t end = t + face.size() - 2; t < end; ++t) {
             ASSERT_LT(t, f.triangles) << "face " << i;
@@ -223,6 +239,12 @@ TEST_P(Prepared, ViewerReadsTinyobjloadersFaces)
         }
         EXPECT_LT(glm::length(covered - area_of_face(face)), 1e-5f * glm::length(covered) + 1e-30f) << "face " << i;
     }
+    EXPECT_EQ(run.err, left_out);
+    EXPECT_EQ(std::count(left_out.begin(), left_out.end(), '\n'), f.left_out);
+    EXPECT_EQ(has_line(run.out, "Left out " + std::to_string(f.left_out) + " of " + std::to_string(f.faces) +
+                                    " faces: they cannot be split into triangles (each is named on standard error)"),
+              f.left_out > 0)
+        << run.out;
     if (f.normals != FromFile)
         expect_computed_normals(got, f.normals, f.planar);
 
@@ -453,6 +475,68 @@ TEST_P(EmptySlot, ReadsAsNoTextureCoordinate)
 
 INSTANTIATE_TEST_SUITE_P(Cases, EmptySlot, ::testing::ValuesIn(kSlots), slot_name);
 
+// ---- What real files hold ----
+
+struct RealFileCase {
+    const char* name;
+    std::string text;
+    std::vector<std::string> err;     // standard error, line by line
+    std::vector<std::string> report;  // lines that standard output must have
+    size_t triangles;
+    bool radial;  // every normal is its corner's position made unit length; otherwise (0, 0, 1)
+};
+
+// Positions 1 to 3 make a triangle facing +z; 4 is where 2 is; 5 to 7 lie on a line.
+const std::string kPositions = "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 0 0\nv 0 0 1\nv 1 0 1\nv 3 0 1\n";
+const char* const kOneLeftOut =
+    "Left out 1 of 2 faces: they cannot be split into triangles (each is named on standard error)";
+
+// Small fixtures of what models other projects ship hold: triangles without an area (a
+// racing game's "f 1//1 1//1 2//2", a CFD surface's hundreds on a line).
+const RealFileCase kRealFileCases[] = {
+    {"triangle_on_a_line", kPositions + "f 1 2 3\nf 5 6 7\n",
+     {"prepare_model: face 2 left out: its corners lie on one line, so it cannot be split into triangles"},
+     {kOneLeftOut}, 1, false},
+    {"triangle_naming_a_position_twice", kPositions + "vn 0 0 1\nf 1//1 1//1 2//1\nf 1//1 2//1 3//1\n",
+     {"prepare_model: face 1 left out: its corners lie on one line, so it cannot be split into triangles"},
+     {kOneLeftOut}, 1, false},
+    {"triangle_with_two_corners_at_one_place", kPositions + "f 1 2 3\nf 3 4 2\n",
+     {"prepare_model: face 2 left out: its corners lie on one line, so it cannot be split into triangles"},
+     {kOneLeftOut}, 1, false},
+};
+
+std::string text(vec3 v)
+{
+    return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
+}
+
+std::string real_file_name(const ::testing::TestParamInfo<RealFileCase>& info) { return info.param.name; }
+
+class RealFiles : public InTempDir, public ::testing::WithParamInterface<RealFileCase> {};
+
+// What is left out is named and counted; every normal written has a direction, the one
+// the case's geometry gives it.
+TEST_P(RealFiles, LeftOutOrComputedAsTheGeometryGives)
+{
+    const RealFileCase& c = GetParam();
+    const std::string in = write_file(dir, "in.obj", c.text), out = dir + "/out.obj";
+    const ToolRun run = run_tool(PREPARE_MODEL, {in, out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(lines_of(run.err), c.err);
+    for (const std::string& line : c.report)
+        EXPECT_TRUE(has_line(run.out, line)) << "no line \"" << line << "\" in\n" << run.out;
+    const ObjReading got = read_with(loadOBJ, out);
+    ASSERT_TRUE(got.ok) << got.messages;
+    ASSERT_EQ(got.positions.size(), 3 * c.triangles);
+    for (size_t i = 0; i < got.normals.size(); ++i) {
+        const vec3 want = c.radial ? glm::normalize(vec3(got.positions[i])) : vec3(0.0f, 0.0f, 1.0f);
+        EXPECT_LT(glm::length(got.normals[i] - want), 1e-6f) << "corner " << i << " at " << text(vec3(got.positions[i]))
+                                                             << ": " << text(got.normals[i]) << ", not " << text(want);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RealFiles, ::testing::ValuesIn(kRealFileCases), real_file_name);
+
 // ---- Z up ----
 
 using UpTest = InTempDir;
@@ -586,7 +670,7 @@ const BadCase kBadCases[] = {
     {"output_is_a_directory", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", {"{IN}", "{DIR}"},
      "prepare_model: cannot write {DIR}: Is a directory"},
     {"fit_a_point", "v 1 1 1\nf 1 1 1\n", {"{IN}", "{OUT}", "--fit", "1"},
-     "prepare_model: cannot fit {IN}: all its positions are one point, so it has no size to scale"},
+     "prepare_model: cannot use {IN}: none of its 1 faces can be split into triangles, so there is nothing to draw"},
     {"fit_radius_negative", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", {"{IN}", "{OUT}", "--fit", "-2"},
      "prepare_model: --fit needs a positive finite radius"},
     {"fit_radius_zero", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", {"{IN}", "{OUT}", "--fit", "0"},

@@ -14,7 +14,8 @@
 //   ear clipping in the polygon's own plane). A face that cannot be split (its corners
 //   lie on one line, its outline crosses itself, or it has fewer than three corners) is
 //   left out, named in one line on standard error and counted in the report;
-//   triangles are kept as the file gives them.
+//   triangles are kept as the file gives them, unless they have no area (two corners
+//   at one position, or three on a line).
 // - A face names records above it, as OBJ files are written: a negative index counts
 //   back from the latest, and an index of a record further down is refused.
 // - Some CAD exporters write a corner without a texture coordinate as "1/" (or "1//"):
@@ -355,8 +356,6 @@ void add_face(Reading& r, size_t number)
     std::vector<Corner>& corners = r.model.corners;
     if (r.face.size() < 3) {
         r.left_out.push_back({number, "it has fewer than 3 corners"});
-    } else if (r.face.size() == 3) {
-        corners.insert(corners.end(), r.face.begin(), r.face.end());
     } else {
         r.polygon.clear();
         for (const Corner& c : r.face)
@@ -530,9 +529,9 @@ struct Fit {
     double scale;
 };
 
-// Centres the used positions' bounding box on the origin and scales them to `radius`;
-// false when the model has no size to scale.
-bool fit_model(Model& model, double radius, Fit& fit)
+// Centres the used positions' bounding box on the origin and scales them to `radius`.
+// Every face kept has an area, so the used positions are never all one point.
+Fit fit_model(Model& model, double radius)
 {
     const double inf = std::numeric_limits<double>::infinity();
     glm::dvec3 low(inf), high(-inf);
@@ -540,16 +539,14 @@ bool fit_model(Model& model, double radius, Fit& fit)
         low = glm::min(low, glm::dvec3(model.positions[c.v]));
         high = glm::max(high, glm::dvec3(model.positions[c.v]));
     }
-    fit.centre = (low + high) * 0.5;
+    Fit fit{(low + high) * 0.5, 0.0};
     double reach = 0.0;
     for (const Corner& c : model.corners)
         reach = std::max(reach, glm::length(glm::dvec3(model.positions[c.v]) - fit.centre));
-    if (!(reach > 0.0) || !std::isfinite(reach))
-        return false;
     fit.scale = radius / reach;
     for (glm::vec3& p : model.positions)
         p = glm::vec3((glm::dvec3(p) - fit.centre) * fit.scale);
-    return true;
+    return fit;
 }
 
 // ---- Writing ----
@@ -637,9 +634,7 @@ int run(int argc, char** argv)
         turn_z_up(model);
     fill_uvs(model, counts);
     fill_normals(model, options.flat, counts);
-    Fit fit{};
-    if (options.fit && !fit_model(model, options.radius, fit))
-        return fail("cannot fit %s: all its positions are one point, so it has no size to scale", options.in);
+    const Fit fit = options.fit ? fit_model(model, options.radius) : Fit{};
     if (!write_model(model, options.in, options.out))
         return 1;
     name_left_out(left_out);

@@ -176,10 +176,24 @@ bool clip_ears(const std::vector<glm::dvec3>& corners, const std::vector<Point>&
     return true;
 }
 
+// A triangle is kept as it is unless it has no area: two of its corners at one position,
+// or all three on a line. The cross product of float corners is exact in double (for
+// coordinates within a factor of 2^29 of each other), so only a triangle exactly on a
+// line is refused.
+Split split_triangle(const std::vector<glm::dvec3>& c, std::vector<int>& triangles)
+{
+    if (glm::cross(c[1] - c[0], c[2] - c[0]) == glm::dvec3(0.0))
+        return Split::NoArea;
+    triangles.insert(triangles.end(), {0, 1, 2});
+    return Split::Done;
+}
+
 }  // namespace
 
 Split split_polygon(const std::vector<glm::dvec3>& corners, std::vector<int>& triangles)
 {
+    if (corners.size() == 3)
+        return split_triangle(corners, triangles);
     const glm::dvec3 normal = newell_normal(corners);
     if (normal == glm::dvec3(0.0))
         return on_one_line(corners) ? Split::NoArea : Split::CrossesItself;

@@ -12,6 +12,7 @@ enum class Split {
 
 // Splits the polygon through `corners`, in their order, into triangles: three indices
 // into `corners` per triangle, appended to `triangles`, each wound as the polygon is.
-// Corners on a straight edge get no triangle of their own. Nothing is appended unless
-// the result is Split::Done.
+// Corners on a straight edge get no triangle of their own; a triangle comes back as it is
+// (0, 1, 2) unless its corners lie on one line. Nothing is appended unless the result is
+// Split::Done.
 Split split_polygon(const std::vector<glm::dvec3>& corners, std::vector<int>& triangles);
