@@ -491,8 +491,14 @@ const std::string kPositions = "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 0 0\nv 0 0 1\nv 1
 const char* const kOneLeftOut =
     "Left out 1 of 2 faces: they cannot be split into triangles (each is named on standard error)";
 
+const char* const kOneDirectionless =
+    "Normals without a direction in the file (zero length, or too short or long for a float): 1, so 3 corners got "
+    "computed ones";
+const char* const kThreeComputed = "Normals computed for 3 of 3 corners (smooth: area-weighted per position)";
+
 // Small fixtures of what models other projects ship hold: triangles without an area (a
-// racing game's "f 1//1 1//1 2//2", a CFD surface's hundreds on a line).
+// racing game's "f 1//1 1//1 2//2", a CFD surface's hundreds on a line), normals without
+// a direction (a game library's example model has twelve "vn 0 0 0").
 const RealFileCase kRealFileCases[] = {
     {"triangle_on_a_line", kPositions + "f 1 2 3\nf 5 6 7\n",
      {"prepare_model: face 2 left out: its corners lie on one line, so it cannot be split into triangles"},
@@ -503,6 +509,14 @@ const RealFileCase kRealFileCases[] = {
     {"triangle_with_two_corners_at_one_place", kPositions + "f 1 2 3\nf 3 4 2\n",
      {"prepare_model: face 2 left out: its corners lie on one line, so it cannot be split into triangles"},
      {kOneLeftOut}, 1, false},
+    {"normals_of_zero_length", kPositions + "vn 0 0 0\nvn 0 0 1\nvn 0 0 0\nf 1//1 2//1 3//1\nf 2//2 3//2 1//2\n"
+                                            "f 1//2 2//2 3//3\nf 1//3 2//2 3//3\n", {},
+     {"Normals without a direction in the file (zero length, or too short or long for a float): 2, so 6 corners got "
+      "computed ones", "Normals computed for 6 of 12 corners (smooth: area-weighted per position)"}, 4, false},
+    {"normal_too_short_for_a_float", kPositions + "vn 1e-20 0 1e-20\nf 3//1 1//1 2//1\n", {},
+     {kOneDirectionless, kThreeComputed}, 1, false},
+    {"normal_too_long_for_a_float", kPositions + "vn 0 0 1e20\nf 2//1 3//1 1//1\n", {},
+     {kOneDirectionless, kThreeComputed}, 1, false},
 };
 
 std::string text(vec3 v)

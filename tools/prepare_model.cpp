@@ -33,7 +33,10 @@
 // - Corners without texture coordinates share one "vt 0 0". Corners without normals
 //   get computed ones: per position the sum of its triangles' cross products (weighted
 //   by area), or with --flat one per triangle; a zero sum gives (0, 1, 0). Normals the
-//   file gives are kept.
+//   file gives are kept, unless they have no direction the shader can find: a length
+//   of zero, or one whose square is outside a float's normal range (the shader's
+//   normalize would divide by zero or infinity). Corners naming one get a computed
+//   normal, as if the file gave them none, and the report counts them.
 // - --fit R moves the centre of the used positions' bounding box to the origin and
 //   scales the model so that the farthest used position lies at distance R.
 // - Numbers are written with "%.9g", from which every float reads back bit for bit.
@@ -270,6 +273,7 @@ struct Model {
 
 struct Counts {
     size_t faces = 0, split = 0, uvs_filled = 0, normals_computed = 0;
+    size_t directionless = 0, directionless_corners = 0;  // the file's normals without a direction, and their corners
 };
 
 struct LeftOut {
@@ -486,6 +490,29 @@ void fill_uvs(Model& model, Counts& counts)
         model.uvs.push_back(glm::vec2(0.0f));
 }
 
+// True when the shader can normalise n: the square of its length is a float of the
+// normal range (GPUs flush smaller ones to zero). Worked out in double, so that every
+// platform draws the line in the same place.
+bool has_direction(glm::vec3 n)
+{
+    const double square = glm::dot(glm::dvec3(n), glm::dvec3(n));
+    return square >= std::numeric_limits<float>::min() && square <= std::numeric_limits<float>::max();
+}
+
+// Corners whose normal from the file has no direction are given none, so that one is computed.
+void drop_directionless_normals(Model& model, Counts& counts)
+{
+    std::vector<char> named(model.normals.size(), 0);
+    for (Corner& c : model.corners) {
+        if (c.vn < 0 || has_direction(model.normals[c.vn]))
+            continue;
+        counts.directionless += !named[c.vn];
+        named[c.vn] = 1;
+        ++counts.directionless_corners;
+        c.vn = -1;
+    }
+}
+
 // Along the triangle's normal, as long as twice its area.
 glm::dvec3 area_normal(const Model& model, size_t triangle)
 {
@@ -604,6 +631,11 @@ void report(const Options& options, const Model& model, const Counts& counts, si
             left_out, counts.faces);
     std::printf("Normals computed for %zu of %zu corners (%s)\n", counts.normals_computed, corners,
                 options.flat ? "flat: one per face" : "smooth: area-weighted per position");
+    if (counts.directionless)
+        std::printf(
+            "Normals without a direction in the file (zero length, or too short or long for a float): %zu, "
+            "so %zu corners got computed ones\n",
+            counts.directionless, counts.directionless_corners);
     std::printf("Texture coordinates filled with (0, 0) for %zu of %zu corners\n", counts.uvs_filled, corners);
     if (options.z_up)
         std::printf("Up: the file's Z turned to Y, (x, y, z) -> (x, z, -y)\n");
@@ -633,6 +665,7 @@ int run(int argc, char** argv)
     if (options.z_up)
         turn_z_up(model);
     fill_uvs(model, counts);
+    drop_directionless_normals(model, counts);
     fill_normals(model, options.flat, counts);
     const Fit fit = options.fit ? fit_model(model, options.radius) : Fit{};
     if (!write_model(model, options.in, options.out))
