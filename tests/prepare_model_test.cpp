@@ -249,7 +249,7 @@ TEST_P(Prepared, ViewerReadsTinyobjloadersFaces)
         expect_computed_normals(got, f.normals, f.planar);
 
     const std::string corners = std::to_string(3 * f.triangles);
-    const std::string method = f.normals == Flat ? "flat: one per face" : "smooth: area-weighted per position";
+    const std::string method = f.normals == Flat ? "flat: one per face" : "smooth: angle-weighted per position";
     EXPECT_TRUE(has_line(run.out, "Read " + in + ": " + std::to_string(f.faces) + " faces, " +
                                       std::to_string(f.split) + " of them polygons of 4 or more corners"))
         << run.out;
@@ -494,11 +494,20 @@ const char* const kOneLeftOut =
 const char* const kOneDirectionless =
     "Normals without a direction in the file (zero length, or too short or long for a float): 1, so 3 corners got "
     "computed ones";
-const char* const kThreeComputed = "Normals computed for 3 of 3 corners (smooth: area-weighted per position)";
+const char* const kThreeComputed = "Normals computed for 3 of 3 corners (smooth: angle-weighted per position)";
+
+// A cube about the origin, corners at (+-1, +-1, +-1), without normals: its six faces as
+// quads, or as triangles, whose diagonals run every way.
+const std::string kCube = "v -1 -1 -1\nv 1 -1 -1\nv 1 1 -1\nv -1 1 -1\nv -1 -1 1\nv 1 -1 1\nv 1 1 1\nv -1 1 1\n";
+const std::string kCubeOfQuads = kCube + "f 1 4 3 2\nf 6 7 8 5\nf 6 5 1 2\nf 8 7 3 4\nf 2 3 7 6\nf 5 8 4 1\n";
+const std::string kCubeOfTriangles = kCube +
+                                     "f 1 4 3\nf 1 3 2\nf 6 7 8\nf 6 8 5\nf 6 5 1\nf 6 1 2\nf 8 7 3\nf 8 3 4\n"
+                                     "f 2 3 7\nf 2 7 6\nf 5 8 4\nf 5 4 1\n";
 
 // Small fixtures of what models other projects ship hold: triangles without an area (a
-// racing game's "f 1//1 1//1 2//2", a CFD surface's hundreds on a line), normals without
-// a direction (a game library's example model has twelve "vn 0 0 0").
+// racing game's "f 1//1 1//1 2//2", a CFD surface's hundreds on a line), cubes without
+// normals (a 3D-printing tool's test files), normals without a direction (a game
+// library's example model has twelve "vn 0 0 0").
 const RealFileCase kRealFileCases[] = {
     {"triangle_on_a_line", kPositions + "f 1 2 3\nf 5 6 7\n",
      {"prepare_model: face 2 left out: its corners lie on one line, so it cannot be split into triangles"},
@@ -509,10 +518,14 @@ const RealFileCase kRealFileCases[] = {
     {"triangle_with_two_corners_at_one_place", kPositions + "f 1 2 3\nf 3 4 2\n",
      {"prepare_model: face 2 left out: its corners lie on one line, so it cannot be split into triangles"},
      {kOneLeftOut}, 1, false},
+    {"cube_of_quads", kCubeOfQuads, {}, {"Normals computed for 36 of 36 corners (smooth: angle-weighted per position)"},
+     12, true},
+    {"cube_of_triangles", kCubeOfTriangles, {},
+     {"Normals computed for 36 of 36 corners (smooth: angle-weighted per position)"}, 12, true},
     {"normals_of_zero_length", kPositions + "vn 0 0 0\nvn 0 0 1\nvn 0 0 0\nf 1//1 2//1 3//1\nf 2//2 3//2 1//2\n"
                                             "f 1//2 2//2 3//3\nf 1//3 2//2 3//3\n", {},
      {"Normals without a direction in the file (zero length, or too short or long for a float): 2, so 6 corners got "
-      "computed ones", "Normals computed for 6 of 12 corners (smooth: area-weighted per position)"}, 4, false},
+      "computed ones", "Normals computed for 6 of 12 corners (smooth: angle-weighted per position)"}, 4, false},
     {"normal_too_short_for_a_float", kPositions + "vn 1e-20 0 1e-20\nf 3//1 1//1 2//1\n", {},
      {kOneDirectionless, kThreeComputed}, 1, false},
     {"normal_too_long_for_a_float", kPositions + "vn 0 0 1e20\nf 2//1 3//1 1//1\n", {},
@@ -599,7 +612,7 @@ TEST_P(Shipped, PassesThroughUnchanged)
     EXPECT_TRUE(same_bits(before.normals, after.normals));
     const std::string corners = std::to_string(before.positions.size());
     EXPECT_TRUE(
-        has_line(run.out, "Normals computed for 0 of " + corners + " corners (smooth: area-weighted per position)"));
+        has_line(run.out, "Normals computed for 0 of " + corners + " corners (smooth: angle-weighted per position)"));
     EXPECT_TRUE(has_line(run.out, "Texture coordinates filled with (0, 0) for 0 of " + corners + " corners"));
     EXPECT_TRUE(has_line(run.out, "Scale: none applied (--fit R centres the model and scales it to radius R)"));
 }

@@ -31,8 +31,11 @@
 // - --up z turns a Z-up model a quarter turn about X, (x, y, z) -> (x, z, -y): a
 //   rotation, so winding and handedness stay as they are; the file's normals turn too.
 // - Corners without texture coordinates share one "vt 0 0". Corners without normals
-//   get computed ones: per position the sum of its triangles' cross products (weighted
-//   by area), or with --flat one per triangle; a zero sum gives (0, 1, 0). Normals the
+//   get computed ones: per position the sum of its faces' unit normals, each weighted
+//   by the face's angle at the position (so that the way a polygon is split, here or by
+//   the file's exporter, does not count; on the spheres that models from other
+//   projects hold, these lie closer to the true normal than normals weighted by area),
+//   or with --flat one per triangle; a zero sum gives (0, 1, 0). Normals the
 //   file gives are kept, unless they have no direction the shader can find: a length
 //   of zero, or one whose square is outside a float's normal range (the shader's
 //   normalize would divide by zero or infinity). Corners naming one get a computed
@@ -72,7 +75,7 @@ const char* const kHelp =
     "  - polygons are split into triangles in their own plane (ear clipping); one that\n"
     "    cannot be split (on one line, or crossing itself) is named and left out\n"
     "  - corners without texture coordinates get (0, 0)\n"
-    "  - corners without normals get computed ones, smooth (area-weighted per\n"
+    "  - corners without normals get computed ones, smooth (angle-weighted per\n"
     "    position) or with --flat one per face; normals the file gives are kept\n"
     "  --fit R   centre the model's bounding box on the origin and scale it so that\n"
     "            its bounding sphere about that centre has radius R\n"
@@ -269,6 +272,8 @@ struct Model {
     std::vector<glm::vec2> uvs;  // as the file gives them, (u, v)
     std::vector<glm::vec3> normals;
     std::vector<Corner> corners;  // three per triangle
+    std::vector<int> face_positions;  // each face kept, its corners' positions, face after face
+    std::vector<size_t> face_ends;    // where each face's run of them ends
 };
 
 struct Counts {
@@ -366,10 +371,15 @@ void add_face(Reading& r, size_t number)
             r.polygon.emplace_back(r.model.positions[c.v]);
         r.triangles.clear();
         const Split split = split_polygon(r.polygon, r.triangles);
-        if (split != Split::Done)
+        if (split != Split::Done) {
             r.left_out.push_back({number, why_left_out(split)});
+            return;
+        }
         for (const int k : r.triangles)
             corners.push_back(r.face[k]);
+        for (const Corner& c : r.face)
+            r.model.face_positions.push_back(c.v);
+        r.model.face_ends.push_back(r.model.face_positions.size());
     }
 }
 
@@ -527,15 +537,49 @@ glm::vec3 unit_or_up(glm::dvec3 n)
     return length > 0.0 ? glm::vec3(n / length) : glm::vec3(0.0f, 1.0f, 0.0f);
 }
 
+// The angle at corner b, on the side from which a, b, c turn counter-clockwise about
+// `normal`: above half a turn where the polygon is concave.
+double inner_angle(glm::dvec3 a, glm::dvec3 b, glm::dvec3 c, glm::dvec3 normal)
+{
+    const double pi = 3.14159265358979323846;
+    const glm::dvec3 back = a - b, on = c - b;
+    const double angle = std::atan2(glm::dot(glm::cross(on, back), normal), glm::dot(on, back));
+    return angle < 0.0 ? angle + 2.0 * pi : angle;
+}
+
+// Per position, the sum over the faces at it of their unit normals, each weighted by the
+// face's angle there. A face counts for as much of the position's surroundings as it
+// covers, however it is split into triangles, by this tool or by the file's exporter.
+std::vector<glm::dvec3> angle_weighted_sums(const Model& model)
+{
+    std::vector<glm::dvec3> sums(model.positions.size(), glm::dvec3(0.0)), face;
+    size_t begin = 0;
+    for (const size_t end : model.face_ends) {
+        face.clear();
+        for (size_t i = begin; i < end; ++i)
+            face.emplace_back(model.positions[model.face_positions[i]]);
+        const glm::dvec3 normal = glm::normalize(polygon_normal(face));
+        const size_t n = face.size();
+        for (size_t k = 0; k < n; ++k)
+            sums[model.face_positions[begin + k]] +=
+                normal * inner_angle(face[(k + n - 1) % n], face[k], face[(k + 1) % n], normal);
+        begin = end;
+    }
+    return sums;
+}
+
+// Per triangle, its area normal.
+std::vector<glm::dvec3> triangle_normals(const Model& model)
+{
+    std::vector<glm::dvec3> normals(model.corners.size() / 3);
+    for (size_t t = 0; t < normals.size(); ++t)
+        normals[t] = area_normal(model, t);
+    return normals;
+}
+
 void fill_normals(Model& model, bool flat, Counts& counts)
 {
-    const size_t triangles = model.corners.size() / 3;
-    std::vector<glm::dvec3> sums(flat ? triangles : model.positions.size(), glm::dvec3(0.0));
-    for (size_t t = 0; t < triangles; ++t) {
-        const glm::dvec3 n = area_normal(model, t);
-        for (size_t k = 0; k < 3; ++k)
-            sums[flat ? t : static_cast<size_t>(model.corners[3 * t + k].v)] += n;
-    }
+    const std::vector<glm::dvec3> sums = flat ? triangle_normals(model) : angle_weighted_sums(model);
     const int base = static_cast<int>(model.normals.size());
     for (size_t i = 0; i < model.corners.size(); ++i) {
         Corner& c = model.corners[i];
@@ -630,7 +674,7 @@ void report(const Options& options, const Model& model, const Counts& counts, si
             "Left out %zu of %zu faces: they cannot be split into triangles (each is named on standard error)\n",
             left_out, counts.faces);
     std::printf("Normals computed for %zu of %zu corners (%s)\n", counts.normals_computed, corners,
-                options.flat ? "flat: one per face" : "smooth: area-weighted per position");
+                options.flat ? "flat: one per face" : "smooth: angle-weighted per position");
     if (counts.directionless)
         std::printf(
             "Normals without a direction in the file (zero length, or too short or long for a float): %zu, "

@@ -24,17 +24,9 @@
 #include <cmath>
 #include <utility>
 
-namespace {
-
-struct Point {
-    double x, y;
-};
-
 // ---- The polygon's plane ----
 
-// Perpendicular to the polygon's best plane, twice its area long, pointing the way
-// from which its corners turn counter-clockwise.
-glm::dvec3 newell_normal(const std::vector<glm::dvec3>& c)
+glm::dvec3 polygon_normal(const std::vector<glm::dvec3>& c)
 {
     glm::dvec3 n(0.0);
     for (size_t i = 0; i < c.size(); ++i) {
@@ -44,6 +36,12 @@ glm::dvec3 newell_normal(const std::vector<glm::dvec3>& c)
     }
     return n;
 }
+
+namespace {
+
+struct Point {
+    double x, y;
+};
 
 // True when every corner lies on the line through the first and the one farthest
 // from it. Corners not on one line with no area between them make an outline that
@@ -194,7 +192,7 @@ Split split_polygon(const std::vector<glm::dvec3>& corners, std::vector<int>& tr
 {
     if (corners.size() == 3)
         return split_triangle(corners, triangles);
-    const glm::dvec3 normal = newell_normal(corners);
+    const glm::dvec3 normal = polygon_normal(corners);
     if (normal == glm::dvec3(0.0))
         return on_one_line(corners) ? Split::NoArea : Split::CrossesItself;
     const std::vector<Point> flat = lay_flat(corners, normal);

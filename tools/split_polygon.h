@@ -10,6 +10,10 @@ enum class Split {
     CrossesItself,  // its outline crosses or folds over itself
 };
 
+// Perpendicular to the polygon's best plane (Newell's normal), twice its area long,
+// pointing the way from which its corners turn counter-clockwise.
+glm::dvec3 polygon_normal(const std::vector<glm::dvec3>& corners);
+
 // Splits the polygon through `corners`, in their order, into triangles: three indices
 // into `corners` per triangle, appended to `triangles`, each wound as the polygon is.
 // Corners on a straight edge get no triangle of their own; a triangle comes back as it is
