@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -284,6 +285,32 @@ std::vector<vec2> gear(int corners)
     return outline;
 }
 
+// A disc of `corners` corners, as CAD exporters write a circle's face.
+std::vector<vec2> disc(int corners)
+{
+    std::vector<vec2> outline;
+    for (int k = 0; k < corners; ++k) {
+        const double angle = 2.0 * 3.14159265358979323846 * k / corners;
+        outline.emplace_back(std::cos(angle), std::sin(angle));
+    }
+    return outline;
+}
+
+// A strip wound five times round a spiral, out along one side and back along the other:
+// every ear near its ends is long, and most corners are concave.
+std::vector<vec2> spiral_strip(int corners)
+{
+    std::vector<vec2> inner, outer;
+    const int half = corners / 2;
+    for (int k = 0; k < half; ++k) {
+        const double t = double(k) / half, angle = 10.0 * 3.14159265358979323846 * t;
+        inner.emplace_back((1.0 + 3.0 * t) * std::cos(angle), (1.0 + 3.0 * t) * std::sin(angle));
+        outer.emplace_back((1.3 + 3.0 * t) * std::cos(angle), (1.3 + 3.0 * t) * std::sin(angle));
+    }
+    inner.insert(inner.end(), outer.rbegin(), outer.rend());
+    return inner;
+}
+
 const PolygonCase kPolygons[] = {
     {"convex", {{2, 0}, {4, 1}, {4, 3}, {2, 4}, {0, 3}, {0, 1}}},
     {"concave_u", {{0, 0}, {3, 0}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}}},
@@ -295,6 +322,8 @@ const PolygonCase kPolygons[] = {
     {"collinear_corners",
      {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {2, 1}, {1, 1}, {1, 2}, {1, 3}, {0, 3}, {0, 2}, {0, 1}}},
     {"corners_300", gear(300)},
+    {"disc_of_4000_corners", disc(4000)},
+    {"spiral_strip_of_3000_corners", spiral_strip(3000)},
 };
 
 std::string polygon_name(const ::testing::TestParamInfo<PolygonCase>& info) { return info.param.name; }
@@ -431,6 +460,24 @@ TEST_P(LeftOut, NamedCountedAndTheRestWritten)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LeftOut, ::testing::ValuesIn(kLeftOut), left_out_name);
+
+// A large outline that crosses itself at one place only is refused as a small one is:
+// two neighbouring corners of a disc swapped make a bow tie there.
+using LargeOutline = InTempDir;
+
+TEST_F(LargeOutline, CrossingItselfOnceIsLeftOut)
+{
+    for (const int at : {0, 1234, 3998}) {
+        SCOPED_TRACE("corners " + std::to_string(at) + " and " + std::to_string(at + 1) + " swapped");
+        std::vector<vec2> outline = disc(4000);
+        std::swap(outline[at], outline[at + 1]);
+        const std::string in = write_file(dir, "in.obj", polygon_file(outline) + "f 1 2 3\n");
+        const ToolRun run = run_tool(PREPARE_MODEL, {in, dir + "/out.obj"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(lines_of(run.err), std::vector<std::string>{"prepare_model: face 1 left out: its outline crosses "
+                                                              "itself, so it cannot be split into triangles"});
+    }
+}
 
 // ---- Empty texture slots ----
 

@@ -18,5 +18,6 @@ glm::dvec3 polygon_normal(const std::vector<glm::dvec3>& corners);
 // into `corners` per triangle, appended to `triangles`, each wound as the polygon is.
 // Corners on a straight edge get no triangle of their own; a triangle comes back as it is
 // (0, 1, 2) unless its corners lie on one line. Nothing is appended unless the result is
-// Split::Done.
-Split split_polygon(const std::vector<glm::dvec3>& corners, std::vector<int>& triangles);
+// Split::Done. `tick`, when given, is called now and then while a large polygon is split,
+// so that the caller can say when that takes long.
+Split split_polygon(const std::vector<glm::dvec3>& corners, std::vector<int>& triangles, void (*tick)() = nullptr);
