@@ -479,6 +479,53 @@ TEST_F(LargeOutline, CrossingItselfOnceIsLeftOut)
     }
 }
 
+// ---- A long run says so ----
+
+struct NoticeCase {
+    const char* name;
+    std::string text;
+    std::string says;  // what the notice says it is doing; {IN} stands for the input
+};
+
+std::string triangles_file(int count)
+{
+    std::string text = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
+    for (int k = 0; k < count; ++k)
+        text += "f 1 2 3\n";
+    return text;
+}
+
+const NoticeCase kNotices[] = {
+    {"splitting_a_large_polygon", polygon_file(disc(20000)), "splitting face 1, a polygon of 20000 corners"},
+    {"reading_many_faces", triangles_file(1000), "reading {IN}, "},
+};
+
+std::string notice_name(const ::testing::TestParamInfo<NoticeCase>& info) { return info.param.name; }
+
+class Notice : public InTempDir, public ::testing::WithParamInterface<NoticeCase> {
+protected:
+    void SetUp() override { setenv("PREPARE_MODEL_NOTICE_AFTER", "0", 1); }
+    void TearDown() override { unsetenv("PREPARE_MODEL_NOTICE_AFTER"); }
+};
+
+// With the notice due at once, one line says what the run is doing, and the run goes on
+// to its end.
+TEST_P(Notice, OneLineSaysWhatIsUnderWay)
+{
+    const NoticeCase& c = GetParam();
+    const std::string in = write_file(dir, "in.obj", c.text), out = dir + "/out.obj";
+    const ToolRun run = run_tool(PREPARE_MODEL, {in, out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> err = lines_of(run.err);
+    ASSERT_EQ(err.size(), 1u) << run.err;
+    const std::string prefix = "prepare_model: still at work after ", says = " s: " + replace_all(c.says, "{IN}", in);
+    EXPECT_EQ(err[0].rfind(prefix, 0), 0u) << err[0];
+    EXPECT_NE(err[0].find(says, prefix.size()), std::string::npos) << err[0];
+    EXPECT_TRUE(read_with(loadOBJ, out).ok);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Notice, ::testing::ValuesIn(kNotices), notice_name);
+
 // ---- Empty texture slots ----
 
 struct SlotCase {

@@ -3,8 +3,8 @@
 // Rewrites any OBJ file that tinyobjloader reads in the subset the viewer's reader
 // takes: "v", "vt" and "vn" records and triangles "f a/b/c a/b/c a/b/c".
 //
-// Sections: options; the file's lines; reading; the up axis; texture coordinates and
-// normals; fitting; writing; the report.
+// Sections: options; a long run's notice; the file's lines; reading; the up axis;
+// texture coordinates and normals; fitting; writing; the report.
 //
 // Choices:
 // - tinyobjloader reads the file once, record by record (its callbacks), and the
@@ -42,6 +42,9 @@
 //   normal, as if the file gave them none, and the report counts them.
 // - --fit R moves the centre of the used positions' bounding box to the origin and
 //   scales the model so that the farthest used position lies at distance R.
+// - A run still at work after 3 seconds (or PREPARE_MODEL_NOTICE_AFTER seconds, which
+//   the tests set to 0) says so once on standard error, with what it is doing: reading
+//   (how much of the file), splitting a polygon (its face and corners) or writing.
 // - Numbers are written with "%.9g", from which every float reads back bit for bit.
 // - OUT is written as OUT.partial in the same directory and renamed over OUT only
 //   once it is complete, so a failure never leaves a partial OUT behind.
@@ -50,8 +53,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -135,6 +140,62 @@ const char* parse_options(int argc, char** argv, Options& options)
         }
     }
     return options.out ? nullptr : "needs IN.obj and OUT.obj";
+}
+
+// ---- A long run's notice ----
+
+enum class Doing { Reading, Splitting, Writing };
+
+struct Progress {
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    double notice_after = 3.0;  // seconds
+    bool said = false;
+    unsigned calls = 0;  // of note_progress
+    Doing doing = Doing::Reading;
+    const char* path = "";         // the file read or written
+    size_t face = 0, corners = 0;  // the polygon being split
+    std::uintmax_t bytes_read = 0, file_size = 0;
+};
+Progress progress;
+const unsigned kClockCalls = 256;
+
+void set_notice_after()
+{
+    const char* text = std::getenv("PREPARE_MODEL_NOTICE_AFTER");
+    char* end = nullptr;
+    const double seconds = text ? std::strtod(text, &end) : 0.0;
+    if (text && end != text && !*end && seconds >= 0.0)
+        progress.notice_after = seconds;
+}
+
+// Once the work has taken long, says what it is doing.
+void note_progress_now()
+{
+    if (progress.said)
+        return;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - progress.start).count();
+    if (seconds < progress.notice_after)
+        return;
+    progress.said = true;
+    std::fprintf(stderr, "%s: still at work after %.1f s: ", kTool.name, seconds);
+    if (progress.doing == Doing::Splitting)
+        std::fprintf(stderr, "splitting face %zu, a polygon of %zu corners\n", progress.face, progress.corners);
+    else if (progress.doing == Doing::Writing)
+        std::fprintf(stderr, "writing %s\n", progress.path);
+    else if (progress.file_size > 0)
+        std::fprintf(stderr, "reading %s, %.0f%% of it so far\n", progress.path,
+                     100.0 * double(progress.bytes_read) / double(progress.file_size));
+    else
+        std::fprintf(stderr, "reading %s\n", progress.path);
+}
+
+// Called for each face read and each triangle written: the clock is read every
+// kClockCalls of them. A polygon's split calls note_progress_now itself, every few
+// thousand corners or edges it looks at.
+void note_progress()
+{
+    if (++progress.calls % kClockCalls == 0)
+        note_progress_now();
 }
 
 // ---- The file's lines ----
@@ -222,6 +283,7 @@ private:
             return traits_type::eof();
         if (!lines_.eof())
             line_ += '\n';
+        progress.bytes_read += line_.size();
         drop_ending_slashes();
         if (line_.empty())
             return traits_type::eof();
@@ -370,7 +432,11 @@ void add_face(Reading& r, size_t number)
         for (const Corner& c : r.face)
             r.polygon.emplace_back(r.model.positions[c.v]);
         r.triangles.clear();
-        const Split split = split_polygon(r.polygon, r.triangles);
+        progress.doing = Doing::Splitting;
+        progress.face = number;
+        progress.corners = r.polygon.size();
+        const Split split = split_polygon(r.polygon, r.triangles, note_progress_now);
+        progress.doing = Doing::Reading;
         if (split != Split::Done) {
             r.left_out.push_back({number, why_left_out(split)});
             return;
@@ -398,6 +464,7 @@ void on_face(void* data, tinyobj::index_t* indices, int count)
         }
     }
     add_face(r, number);
+    note_progress();
 }
 
 // tinyobjloader reads a missing file as an empty one and a directory as nothing.
@@ -448,6 +515,9 @@ bool read_model(const char* path, Model& model, Counts& counts, std::vector<Left
     if (!readable(path) || !indices_fit(path))
         return false;
     Reading r{model, counts, left_out, nullptr, nullptr, 0, {}, {}, {}};
+    std::error_code no_size;
+    progress.path = path;
+    progress.file_size = std::filesystem::file_size(path, no_size);
     tinyobj::callback_t callbacks;
     callbacks.vertex_cb = on_position;
     callbacks.texcoord_cb = on_uv;
@@ -632,6 +702,7 @@ bool write_records(const Model& model, const char* source, std::FILE* file)
     for (const glm::vec3& n : model.normals)
         std::fprintf(file, "vn %.9g %.9g %.9g\n", double(n.x), double(n.y), double(n.z));
     for (size_t i = 0; i < model.corners.size(); i += 3) {
+        note_progress();
         const Corner* c = &model.corners[i];
         std::fprintf(file, "f %d/%d/%d %d/%d/%d %d/%d/%d\n", c[0].v + 1, c[0].vt + 1, c[0].vn + 1, c[1].v + 1,
                      c[1].vt + 1, c[1].vn + 1, c[2].v + 1, c[2].vt + 1, c[2].vn + 1);
@@ -647,6 +718,8 @@ bool write_model(const Model& model, const char* source, const char* out)
         fail("cannot write %s: %s", out, std::strerror(errno));
         return false;
     }
+    progress.doing = Doing::Writing;
+    progress.path = out;
     const bool written = write_records(model, source, file);
     const bool closed = std::fclose(file) == 0;
     std::error_code error;
@@ -700,6 +773,7 @@ int run(int argc, char** argv)
     Options options;
     if (const char* problem = parse_options(argc, argv, options))
         return usage_error(problem);
+    set_notice_after();
 
     Model model;
     Counts counts;
