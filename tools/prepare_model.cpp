@@ -88,7 +88,8 @@ const char* const kHelp =
     "  --up z    the file's up axis is Z: turn it to the viewer's Y (--up y, the\n"
     "            default, keeps it)\n"
     "Groups, objects, smoothing groups, materials and textures are left out. OUT is\n"
-    "replaced only once it is written in full. Exit status 0 on success, 1 on any problem.\n";
+    "replaced only once it is written in full. A run still at work after 3 seconds says\n"
+    "so once on standard error. Exit status 0 on success, 1 on any problem.\n";
 const ToolText kTool = {"prepare_model", kUsage, kHelp};
 
 // ---- Options ----
