@@ -3,6 +3,7 @@
 // exactly its area, the shipped models pass through unchanged, and bad input gets one
 // clear line, status 1 and no output file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <tiny_obj_loader.h>
 
 #include <algorithm>
@@ -850,6 +851,24 @@ TEST_P(BadInput, OneClearLineAndNothingWritten)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadInput, ::testing::ValuesIn(kBadCases), bad_case_name);
+
+using NotAFile = InTempDir;
+
+// A pipe with no writer is refused at once (opening it would wait for a writer), and a
+// device as well: the input is read more than once.
+TEST_F(NotAFile, PipeOrDeviceIsRefusedAtOnce)
+{
+    const std::string pipe = dir + "/in.obj";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    for (const std::string& in : {pipe, std::string("/dev/zero")}) {
+        const ToolRun run = run_tool(PREPARE_MODEL, {in, dir + "/out.obj"});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(lines_of(run.err), std::vector<std::string>{"prepare_model: cannot read " + in +
+                                                              ": it is not a regular file (a pipe or a device), and it "
+                                                              "is read more than once"});
+        EXPECT_FALSE(fs::exists(dir + "/out.obj"));
+    }
+}
 
 TEST(PrepareModelHelp, SaysHowToUseIt)
 {

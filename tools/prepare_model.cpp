@@ -468,9 +468,17 @@ void on_face(void* data, tinyobj::index_t* indices, int count)
     note_progress();
 }
 
-// tinyobjloader reads a missing file as an empty one and a directory as nothing.
+// tinyobjloader reads a missing file as an empty one and a directory as nothing. The
+// file is read more than once, so a pipe or a device is refused before it is opened
+// (opening a pipe with no writer would wait for one).
 bool readable(const char* path)
 {
+    std::error_code error;
+    const std::filesystem::file_type type = std::filesystem::status(path, error).type();
+    if (!error && type != std::filesystem::file_type::regular && type != std::filesystem::file_type::directory) {
+        fail("cannot read %s: it is not a regular file (a pipe or a device), and it is read more than once", path);
+        return false;
+    }
     std::FILE* file = std::fopen(path, "rb");
     if (file) {
         std::fgetc(file);
@@ -519,6 +527,8 @@ bool read_model(const char* path, Model& model, Counts& counts, std::vector<Left
     std::error_code no_size;
     progress.path = path;
     progress.file_size = std::filesystem::file_size(path, no_size);
+    if (no_size)
+        progress.file_size = 0;  // a pipe or a device: the notice gives no share read
     tinyobj::callback_t callbacks;
     callbacks.vertex_cb = on_position;
     callbacks.texcoord_cb = on_uv;
