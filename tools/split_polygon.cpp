@@ -25,12 +25,12 @@
 //   polygon whose edges are short beside its size (a disc, a coastline, a spiral
 //   strip) takes time near n log n, where comparing every pair took time in n
 //   squared. The sides are judged with a margin a thousand times turn()'s rounding,
-//   and each box looked up is widened by a billionth of the polygon's size, so that
-//   the answers are those of comparing every pair (short of an ear with an angle near
-//   a microradian, where rounding alone decided them). Where many long edges lie side
-//   by side (a gear of thousands of deep, thin teeth) the boxes overlap and it still
-//   takes longer: `tick` is called every kTickSteps corners or edges looked at, so
-//   that the caller can say so.
+//   each box looked up is widened by a millionth of the polygon's size, and an ear
+//   that is a sliver (where rounding may count a corner far outside its box as on it)
+//   is held to every remaining corner, so that the answers are those of comparing
+//   every pair. Where many long edges lie side by side (a gear of thousands of deep,
+//   thin teeth) the boxes overlap and it still takes longer: `tick` is called every
+//   kTickSteps corners or edges looked at, so that the caller can say so.
 #include "split_polygon.h"
 
 #include <algorithm>
@@ -105,8 +105,8 @@ Box around(const Box& a, const Box& b)
 Box widened(Box b, double by) { return {b.x0 - by, b.y0 - by, b.x1 + by, b.y1 + by}; }
 
 // How far a look-up's box is widened for a polygon of that reach from the origin: a
-// billionth of it, far beyond the rounding of turn() (a few parts in 1e16).
-double slack_of(double reach) { return reach * 1e-9; }
+// millionth of it, far beyond the rounding of turn() (a few parts in 1e16).
+double slack_of(double reach) { return reach * 1e-6; }
 
 Box box_of(Point a, Point b)
 {
@@ -335,8 +335,20 @@ bool inside_or_on(Point p, Point a, Point b, Point c)
     return turn(a, b, p) >= 0.0 && turn(b, c, p) >= 0.0 && turn(c, a, p) >= 0.0;
 }
 
+// True when the triangle so nearly lies on a line (the sine of its largest angle is
+// below 1e-7) that the rounding of turn() may count a corner well outside its box as on
+// it.
+bool sliver(Point a, Point b, Point c)
+{
+    double sides[3] = {std::hypot(b.x - a.x, b.y - a.y), std::hypot(c.x - b.x, c.y - b.y),
+                       std::hypot(a.x - c.x, a.y - c.y)};
+    std::sort(sides, sides + 3);
+    return std::abs(turn(a, b, c)) < 1e-7 * sides[0] * sides[1];
+}
+
 // True when the triangle of `tip` and its neighbours, which turns left, holds no other
-// remaining corner: `corners` holds those still to clip.
+// remaining corner: `corners` holds those still to clip. A sliver's every remaining
+// corner is looked at.
 bool is_ear(const std::vector<Point>& p, const Ring& ring, const BoxTree& corners, double reach, int tip,
             Ticker& ticker)
 {
@@ -350,6 +362,12 @@ bool is_ear(const std::vector<Point>& p, const Ring& ring, const BoxTree& corner
         return k != before && k != tip && k != after && !same(p[k], a) && !same(p[k], b) && !same(p[k], c) &&
                inside_or_on(p[k], a, b, c);
     };
+    if (sliver(a, b, c)) {
+        for (int k = ring.next[after]; k != before; k = ring.next[k])
+            if (inside(k))
+                return false;
+        return true;
+    }
     return !find_in(corners, widened(around(box_of(a, b), box_of(b, c)), slack_of(reach)), outside, inside);
 }
 
