@@ -28,9 +28,12 @@
 //   each box looked up is widened by a millionth of the polygon's size, and an ear
 //   that is a sliver (where rounding may count a corner far outside its box as on it)
 //   is held to every remaining corner, so that the answers are those of comparing
-//   every pair. Where many long edges lie side by side (a gear of thousands of deep,
-//   thin teeth) the boxes overlap and it still takes longer: `tick` is called every
-//   kTickSteps corners or edges looked at, so that the caller can say so.
+//   every pair, but for one: edges whose boxes lie apart are never found to cross,
+//   where comparing every pair let rounding make some of them cross (edges far apart
+//   on one line, as written in decimals, such as 0.1 and 0.3). Where many long edges
+//   lie side by side (a gear of thousands of deep, thin teeth) the boxes overlap and
+//   it still takes longer: `tick` is called every kTickSteps corners or edges looked
+//   at, so that the caller can say so.
 #include "split_polygon.h"
 
 #include <algorithm>
