@@ -669,6 +669,10 @@ SPOTSCENE_INLINE int quick_digits(const Cursor& c, const char* p, uint32_t& valu
 }
 
 constexpr uint32_t kTens[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+// The lowest n bytes of a 64-bit word, n from 0 to 8: a mask of constant width with no
+// shift by 64 bits anywhere, not even in a branch not taken.
+constexpr uint64_t kLowBytes[] = {
+    0, 0xFF, 0xFFFF, 0xFFFFFF, 0xFFFFFFFF, 0xFFFFFFFFFF, 0xFFFFFFFFFFFF, 0xFFFFFFFFFFFFFF, 0xFFFFFFFFFFFFFFFF};
 constexpr uint64_t kTens64[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
 // The float nearest to digits x 10^exponent, when digits are below 2^53, |exponent| at
@@ -842,9 +846,7 @@ SPOTSCENE_INLINE bool quick_fixed_floats(Cursor& c, float* values)
     // digits in the first and the second load.
     constexpr ptrdiff_t kLongest = 4 + Width;
     constexpr int kFirst = Width < 6 ? Width : 6, kSecond = Width - kFirst;
-    constexpr uint64_t kShapeMask =
-        (kFirst == 6 ? ~uint64_t(0) : (uint64_t(1) << (8 * (kFirst + 2))) - 1) & ~uint64_t(0xFF00);
-    constexpr uint64_t kSecondMask = (uint64_t(1) << (8 * kSecond)) - 1;
+    constexpr uint64_t kShapeMask = kLowBytes[kFirst + 2] & ~uint64_t(0xFF00);
     if (c.end - c.p <= Count * kLongest + 8)
         return false;
     const char* p = c.p;
@@ -857,10 +859,10 @@ SPOTSCENE_INLINE bool quick_fixed_floats(Cursor& c, float* values)
         wrong |= (non_digits(bytes) & kShapeMask) | static_cast<uint64_t>(((bytes >> 8) & 0xFF) != '.');
         uint64_t digits = static_cast<uint64_t>(bytes & 0xF) * kTens64[Width] +
                           uint64_t(digits_value(bytes >> 16, kFirst)) * kTens[kSecond];
-        if (kSecond > 0) {
+        if constexpr (kSecond > 0) {
             const uint64_t more = load8(p + 8);
-            wrong |= non_digits(more) & kSecondMask;
-            digits += digits_value(more, kSecond > 0 ? kSecond : 1);
+            wrong |= non_digits(more) & kLowBytes[kSecond];
+            digits += digits_value(more, kSecond);
         }
         values[i] = fixed_value(digits, Width, negative);
         p += 2 + Width;
@@ -879,7 +881,8 @@ SPOTSCENE_INLINE bool quick_fixed_floats(Cursor& c, float* values, int width)
         return quick_fixed_floats<Count, Width>(c, values);
     if constexpr (Width < 8)
         return quick_fixed_floats<Count, Width + 1>(c, values, width);
-    return false;
+    else
+        return false;
 }
 
 // `Count` numbers; `width` is the fraction width of the fixed shape to try first,
