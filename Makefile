@@ -2,13 +2,14 @@
 # make lab    build the lab and start it from build/ (under Xvfb, a picture with its panel, when there is no display)
 # make test   build and run every test, the sanitizer build's and the other platforms' included (as CI does)
 # make check  the everyday run: the plain and the sanitizer builds' tests, without the other platforms
+# make tsan   the reader's tests on several threads under ThreadSanitizer
 # make bench  build and run the benchmarks and print their table
 # make check-shaders  hold lighting.vert and lighting.frag to what the viewer uses
 # make scan-readings  record the differential tests' reference again (glibc's readings)
 JOBS ?= $(shell nproc 2>/dev/null || echo 4)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: run lab test check plain-and-sanitize bench build clean fuzz check-shaders scan-readings libcxx windows
+.PHONY: run lab test check plain-and-sanitize bench build clean fuzz check-shaders scan-readings libcxx windows tsan
 
 # BUILD_TARGET names the one target to build (every target when empty).
 BUILD_TARGET ?=
@@ -121,6 +122,16 @@ fuzz:
 	cmake -S . -B build-sanitize $(SANITIZE_FLAGS)
 	cmake --build build-sanitize -j $(JOBS)
 	sh tools/fuzz.sh $(SECONDS) $(WORKERS) $(TARGETS)
+
+# make tsan   the reader's tests on several threads under ThreadSanitizer (clang),
+# built in build-tsan/ (only the unit tests are built there)
+TSAN_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DSPOTSCENE_TSAN=ON
+tsan:
+	@sh tools/install-deps.sh test
+	cmake -S . -B build-tsan $(TSAN_FLAGS)
+	cmake --build build-tsan -j $(JOBS) --target unit_tests
+	cd build-tsan && ctest --output-on-failure -R '^reader_threads$$'
 
 # make bench   the readers, the frame and the start-up, as one table
 bench:
