@@ -112,6 +112,7 @@
 namespace obj_reader_internal {
 Sizes sizes;
 StreamCounters stream_counters;
+RangeTimes range_times;
 void (*after_read)(uint64_t reads) = nullptr;
 }  // namespace obj_reader_internal
 
@@ -2012,9 +2013,23 @@ void make_corners(std::vector<T>& v, size_t count, size_t threads)
     v.resize(count);
 }
 
+// Seconds since the last lap, into a step's time.
+struct Laps {
+    std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+    void lap(double& step)
+    {
+        const auto now = std::chrono::steady_clock::now();
+        step = std::chrono::duration<double>(now - last).count();
+        last = now;
+    }
+};
+
 bool read_in_ranges(std::FILE* file, const char* name, const FileState& before, size_t threads,
                     std::vector<vec4>& out_vertices, std::vector<vec2>& out_uvs, std::vector<vec3>& out_normals)
 {
+    obj_reader_internal::RangeTimes& times = obj_reader_internal::range_times;
+    times = {};
+    Laps laps;
     const uint64_t size = before.size;
     uint64_t range_bytes = sizes.range_bytes;
     if (range_bytes == 0)
@@ -2024,10 +2039,13 @@ bool read_in_ranges(std::FILE* file, const char* name, const FileState& before, 
     std::vector<Span> spans(starts.size());
     std::vector<ObjText> texts(threads);  // each thread's buffer
     counters->ranges += spans.size();
+    laps.lap(times.starts);
     in_parallel(spans.size(), threads, [&](size_t k, size_t thread) {
         read_span(texts[thread], file, starts[k], k + 1 < starts.size() ? starts[k + 1] : UINT64_MAX, spans[k]);
     });
+    laps.lap(times.ranges);
     spans.resize(put_together(texts[0], file, starts, spans, trouble, size));
+    laps.lap(times.together);
     const auto changed = [&] {
         return trouble.failed || trouble.ended_elsewhere || trouble.astray || !(state_of(file) == before);
     };
@@ -2041,6 +2059,7 @@ bool read_in_ranges(std::FILE* file, const char* name, const FileState& before, 
     }
     const Bases b = bases_of(spans, spans.size());
     const AllRecords all = gather_records(spans, b, threads);
+    laps.lap(times.records);
     if (!std::all_of(spans.begin(), spans.end(), [&](const Span& s) { return within(s, all.view); })) {
         const size_t k = find_unplaced(texts, file, spans, b, all);
         for (const Span& s : spans)
@@ -2057,10 +2076,12 @@ bool read_in_ranges(std::FILE* file, const char* name, const FileState& before, 
         make_corners(m.corner_positions, corners, threads);
         make_corners(m.corner_uvs, corners, threads);
         make_corners(m.corner_normals, corners, threads);
+        laps.lap(times.room);
         const CornerArrays placed = {m.corner_positions.data(), m.corner_uvs.data(), m.corner_normals.data()};
         in_parallel(spans.size(), threads, [&](size_t k, size_t thread) {
             place_span(texts[thread], file, spans[k], b.faces[k], all.view, placed);
         });
+        laps.lap(times.corners);
     }
     for (const Span& s : spans) {
         note_trouble(trouble, s, size);
@@ -2071,6 +2092,7 @@ bool read_in_ranges(std::FILE* file, const char* name, const FileState& before, 
         return false;
     }
     hand_over_corners(m, out_vertices, out_uvs, out_normals);
+    laps.lap(times.hand_over);
     return true;
 }
 

@@ -45,6 +45,19 @@ struct StreamCounters {
 };
 extern StreamCounters stream_counters;
 
+// Seconds that the last reading in ranges spent in each of its steps (obj_reader.cpp,
+// the section on ranges), for the benchmarks to say where the time goes.
+struct RangeTimes {
+    double starts = 0;      // finding where the ranges begin (the calling thread)
+    double ranges = 0;      // the ranges' first readings (all threads)
+    double together = 0;    // putting them together in file order, ranges read again included
+    double records = 0;     // the records copied into the file's arrays (all threads)
+    double room = 0;        // the corner arrays made: their pages touched (all threads), then zeroed
+    double corners = 0;     // the faces read again and their corners written (all threads)
+    double hand_over = 0;   // the corners handed to the caller's arrays
+};
+extern RangeTimes range_times;
+
 // Called after each read of the file with the count of reads so far, on the thread
 // that read (each count comes once); a test uses it to change the file while it is read.
 extern void (*after_read)(uint64_t reads);
