@@ -66,8 +66,8 @@
 // - A face index of 0, a negative index or one beyond the records of its kind refuses
 //   the file like a malformed face: one line names the file and the face, the result
 //   is false and nothing is appended.
-// - A keyword longer than 127 characters is read as its first 127 characters; the
-//   rest of it is the next word.
+// - A keyword longer than 127 characters is read as its first 127 characters, an
+//   unrecognised word: the rest of it is skipped with the rest of its line.
 // - The components of a record that its scan did not read are 0.
 // - A read error (a directory given as the model, a failing disk) refuses the file
 //   with its own line instead of passing for the end of the file.
