@@ -145,7 +145,7 @@ std::atomic<uint64_t> reads_so_far{0};
 constexpr size_t kPadding = 8;
 constexpr int kEnd = -1;  // no more characters
 // The largest regular read of a range: each thread holds its own buffer, twice that.
-constexpr size_t kLargestRangeRead = size_t(1) << 18;
+constexpr size_t kLargestRangeRead = size_t(1) << 17;
 
 struct ObjText {
     std::FILE* file = nullptr;
@@ -1420,13 +1420,16 @@ bool resolve_deferred(ObjModel& m, const char* name)
     return true;
 }
 
-// Room for the records and corners that a regular file holds, counted on lines that
-// begin with "v ", "vt ", "vn " or "f " in evenly spread samples of the file (all of
-// a small file), with a small margin. An estimate only: the arrays grow past it when
-// the file holds more, and a reservation that does not fit is left out. The corners
-// are reserved at the first face written, so that a file of deferred faces does not
-// hold room it may never use. The stream is left at the file's start.
-void reserve_for(ObjModel& m, std::FILE* file, uint64_t size)
+// The records and faces that a regular file seems to hold, counted on lines that begin
+// with "v ", "vt ", "vn " or "f " in evenly spread samples of the file (all of a small
+// file), scaled to the whole file with a small margin: an estimate only. The samples
+// are read by position (read_once_at), or else from the stream, which is left at the
+// file's start.
+struct LineEstimate {
+    size_t positions = 0, uvs = 0, normals = 0, faces = 0;
+};
+
+LineEstimate estimate_lines(std::FILE* file, uint64_t size, bool by_position)
 {
     constexpr size_t kSamples = 256, kSampleBytes = 1024;
     const bool whole = size <= kSamples * kSampleBytes;
@@ -1436,9 +1439,16 @@ void reserve_for(ObjModel& m, std::FILE* file, uint64_t size)
     size_t sampled = 0;
     for (size_t s = 0; s < samples; ++s) {
         const uint64_t from = whole ? 0 : s * ((size - sample) / (samples - 1));
-        if (from > static_cast<uint64_t>(LONG_MAX) || std::fseek(file, static_cast<long>(from), SEEK_SET) != 0)
+        size_t got = 0;
+        if (by_position) {
+            const int64_t n = read_once_at(file, data.get(), sample, from);
+            got = n > 0 ? static_cast<size_t>(n) : 0;
+        } else if (from <= static_cast<uint64_t>(LONG_MAX) &&
+                   std::fseek(file, static_cast<long>(from), SEEK_SET) == 0) {
+            got = std::fread(data.get(), 1, sample, file);
+        } else {
             break;
-        const size_t got = std::fread(data.get(), 1, sample, file);
+        }
         sampled += got;
         // A sample's first line counts only at the file's start: elsewhere it may be the
         // tail of a line.
@@ -1456,20 +1466,34 @@ void reserve_for(ObjModel& m, std::FILE* file, uint64_t size)
                 ++counts[2];
         }
     }
-    std::clearerr(file);
-    std::fseek(file, 0, SEEK_SET);
+    if (!by_position) {
+        std::clearerr(file);
+        std::fseek(file, 0, SEEK_SET);
+    }
     if (sampled == 0)
-        return;
+        return {};
     const double scale =
         static_cast<double>(size) / static_cast<double>(sampled) * (17.0 / 16.0) * sizes.estimate_share;
     auto estimate = [&](size_t count) { return static_cast<size_t>(static_cast<double>(count) * scale) + 16; };
-    try_reserve(m.positions, estimate(counts[0]));
-    try_reserve(m.uvs, estimate(counts[1]));
-    try_reserve(m.normals, estimate(counts[2]));
+    return {estimate(counts[0]), estimate(counts[1]), estimate(counts[2]), estimate(counts[3])};
+}
+
+// Room for the records and corners that a regular file seems to hold. The arrays grow
+// past it when the file holds more, and a reservation that does not fit is left out.
+// The corners are reserved at the first face written, so that a file of deferred faces
+// does not hold room it may never use. The stream is left at the file's start.
+void reserve_for(ObjModel& m, std::FILE* file, uint64_t size)
+{
+    const LineEstimate e = estimate_lines(file, size, false);
+    if (e.positions + e.uvs + e.normals + e.faces == 0)
+        return;
+    try_reserve(m.positions, e.positions);
+    try_reserve(m.uvs, e.uvs);
+    try_reserve(m.normals, e.normals);
     bring_in(m.positions.data(), m.positions.data() + m.positions.capacity());
     bring_in(m.uvs.data(), m.uvs.data() + m.uvs.capacity());
     bring_in(m.normals.data(), m.normals.data() + m.normals.capacity());
-    m.corner_estimate = 3 * estimate(counts[3]);
+    m.corner_estimate = 3 * e.faces;
 }
 
 // Appends the corners to the caller's arrays: all three or, when memory runs out, none.
@@ -1768,6 +1792,7 @@ void add_counters(StreamCounters& to, const StreamCounters& from)
     to.corner_bytes_peak = std::max(to.corner_bytes_peak, from.corner_bytes_peak);
     to.ranges += from.ranges;
     to.ranges_read_again += from.ranges_read_again;
+    to.rooms_made_anew += from.rooms_made_anew;
     to.threads = std::max(to.threads, from.threads);
 }
 
@@ -1998,19 +2023,81 @@ size_t find_unplaced(std::vector<ObjText>& texts, std::FILE* file, std::vector<S
     return k;
 }
 
-// Room for `count` elements whose pages the threads touch first, then the elements
-// made (zeroing pages already in memory takes a fraction of the first touch).
-template <typename T>
-void make_corners(std::vector<T>& v, size_t count, size_t threads)
+// The corner arrays' room, reserved for the corners that the file seems to hold before
+// its ranges are read, and its pages touched by the threads between the ranges' first
+// readings, a stretch a job: the system's clearing of new pages is then shared out and
+// spread over the reading. Made at the file's count of corners once it is known: what
+// is beyond the room touched then is touched by the threads, the arrays are zeroed
+// (pages already in memory take a fraction of a first touch), and the pages touched
+// beyond the count are given back.
+struct CornerRoom {
+    ObjModel m;           // its corner arrays
+    size_t capacity = 0;  // corners each array has room for
+    size_t touched = 0;   // corners whose pages are touched, or are to be by the stretches
+    static constexpr size_t kStretch = size_t(1) << 17;  // corners a job touches
+    size_t stretches() const { return (touched + kStretch - 1) / kStretch; }
+};
+
+// Touches the pages of corners [from, to) of each array (not yet made: raw room).
+void touch_corners(CornerRoom& room, size_t from, size_t to)
 {
-    v.reserve(count);
-    constexpr size_t kStretch = (size_t(1) << 22) / sizeof(T);
-    char* const room = reinterpret_cast<char*>(v.data());
-    in_parallel((count + kStretch - 1) / kStretch, threads, [&](size_t j, size_t) {
-        const size_t from = j * kStretch, to = std::min(count, from + kStretch);
-        std::memset(room + from * sizeof(T), 0, (to - from) * sizeof(T));
+    std::memset(static_cast<void*>(room.m.corner_positions.data() + from), 0, (to - from) * sizeof(vec4));
+    std::memset(static_cast<void*>(room.m.corner_uvs.data() + from), 0, (to - from) * sizeof(vec2));
+    std::memset(static_cast<void*>(room.m.corner_normals.data() + from), 0, (to - from) * sizeof(vec3));
+}
+
+void touch_stretch(CornerRoom& room, size_t j)
+{
+    const size_t from = j * CornerRoom::kStretch;
+    touch_corners(room, from, std::min(room.touched, from + CornerRoom::kStretch));
+}
+
+// Room for about the corners that `estimate` says, nine tenths of it to be touched
+// (the estimate has a margin).
+void reserve_corners(CornerRoom& room, const LineEstimate& estimate)
+{
+    const size_t corners = 3 * estimate.faces;
+    try_reserve(room.m.corner_positions, corners);
+    try_reserve(room.m.corner_uvs, corners);
+    try_reserve(room.m.corner_normals, corners);
+    room.capacity =
+        std::min({room.m.corner_positions.capacity(), room.m.corner_uvs.capacity(), room.m.corner_normals.capacity()});
+    room.touched = room.capacity / 10 * 9;
+}
+
+template <typename T>
+void give_back_beyond(std::vector<T>& v, size_t touched)
+{
+    if (touched > v.size())
+        give_back(v.data() + v.size(), v.data() + touched);
+}
+
+// The corner arrays made at `corners` corners.
+void make_corners(CornerRoom& room, size_t corners, size_t threads)
+{
+    ObjModel& m = room.m;
+    if (corners > room.capacity) {  // the estimate fell short: room made anew
+        ++counters->rooms_made_anew;
+        std::vector<vec4>().swap(m.corner_positions);
+        std::vector<vec2>().swap(m.corner_uvs);
+        std::vector<vec3>().swap(m.corner_normals);
+        m.corner_positions.reserve(corners);
+        m.corner_uvs.reserve(corners);
+        m.corner_normals.reserve(corners);
+        room.capacity = corners;
+        room.touched = 0;
+    }
+    const size_t from = std::min(room.touched, corners);
+    in_parallel((corners - from + CornerRoom::kStretch - 1) / CornerRoom::kStretch, threads, [&](size_t j, size_t) {
+        const size_t at = from + j * CornerRoom::kStretch;
+        touch_corners(room, at, std::min(corners, at + CornerRoom::kStretch));
     });
-    v.resize(count);
+    m.corner_positions.resize(corners);
+    m.corner_uvs.resize(corners);
+    m.corner_normals.resize(corners);
+    give_back_beyond(m.corner_positions, room.touched);
+    give_back_beyond(m.corner_uvs, room.touched);
+    give_back_beyond(m.corner_normals, room.touched);
 }
 
 // Seconds since the last lap, into a step's time.
@@ -2039,9 +2126,23 @@ bool read_in_ranges(std::FILE* file, const char* name, const FileState& before, 
     std::vector<Span> spans(starts.size());
     std::vector<ObjText> texts(threads);  // each thread's buffer
     counters->ranges += spans.size();
+    CornerRoom room;
+    reserve_corners(room, estimate_lines(file, size, true));
     laps.lap(times.starts);
-    in_parallel(spans.size(), threads, [&](size_t k, size_t thread) {
-        read_span(texts[thread], file, starts[k], k + 1 < starts.size() ? starts[k + 1] : UINT64_MAX, spans[k]);
+    // The ranges' jobs, each followed by its share of the stretches to touch.
+    const size_t ranges = spans.size(), stretches = room.stretches();
+    std::vector<size_t> jobs;  // a range k as k, a stretch j as ranges + j
+    for (size_t k = 0, j = 0; k < ranges; ++k) {
+        jobs.push_back(k);
+        for (; j < (k + 1) * stretches / ranges; ++j)
+            jobs.push_back(ranges + j);
+    }
+    in_parallel(jobs.size(), threads, [&](size_t job, size_t thread) {
+        const size_t k = jobs[job];
+        if (k >= ranges)
+            touch_stretch(room, k - ranges);
+        else
+            read_span(texts[thread], file, starts[k], k + 1 < starts.size() ? starts[k + 1] : UINT64_MAX, spans[k]);
     });
     laps.lap(times.ranges);
     spans.resize(put_together(texts[0], file, starts, spans, trouble, size));
@@ -2070,12 +2171,10 @@ bool read_in_ranges(std::FILE* file, const char* name, const FileState& before, 
             print_obj_index_out_of_range(static_cast<size_t>(spans[k].unplaced + 1), name, spans[k].unplaced_index);
         return false;
     }
-    ObjModel m;
+    ObjModel& m = room.m;
     const size_t corners = 3 * static_cast<size_t>(b.faces[spans.size()]);
     if (corners > 0) {
-        make_corners(m.corner_positions, corners, threads);
-        make_corners(m.corner_uvs, corners, threads);
-        make_corners(m.corner_normals, corners, threads);
+        make_corners(room, corners, threads);
         laps.lap(times.room);
         const CornerArrays placed = {m.corner_positions.data(), m.corner_uvs.data(), m.corner_normals.data()};
         in_parallel(spans.size(), threads, [&](size_t k, size_t thread) {

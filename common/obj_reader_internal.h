@@ -41,6 +41,7 @@ struct StreamCounters {
     uint64_t corner_bytes_peak = 0;  // most bytes the corner arrays held at once, growths included
     uint64_t ranges = 0;             // ranges of a file read in parallel
     uint64_t ranges_read_again = 0;  // of those, read again in order from where the one before ended
+    uint64_t rooms_made_anew = 0;    // readings in ranges whose corners' room, from the estimate, fell short
     uint64_t threads = 0;            // most threads that read one file at once, the calling one included
 };
 extern StreamCounters stream_counters;

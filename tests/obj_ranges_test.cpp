@@ -53,9 +53,11 @@ std::string repeat(const std::string& s, size_t n)
     return out;
 }
 
-// loadOBJ with the file cut into about `ranges_per_file` ranges on `reading_threads`.
+// loadOBJ with the file cut into about `ranges_per_file` ranges on `reading_threads`,
+// the room for its corners from the sampled estimate scaled by `estimate_share`.
 size_t reading_threads = 1;
 uint64_t ranges_per_file = 1;
+double estimate_share = 1.0;
 
 bool read_in_ranges(const char* path, std::vector<glm::vec4>& positions, std::vector<glm::vec2>& uvs,
                     std::vector<glm::vec3>& normals)
@@ -63,13 +65,15 @@ bool read_in_ranges(const char* path, std::vector<glm::vec4>& positions, std::ve
     std::error_code error;
     const uint64_t size = std::filesystem::file_size(path, error);
     obj_reader_internal::sizes = in_ranges(reading_threads, std::max<uint64_t>(1, error ? 1 : size / ranges_per_file));
+    obj_reader_internal::sizes.estimate_share = estimate_share;
     return loadOBJ(path, positions, uvs, normals);
 }
 
 // The differential inputs (short tricky files, a generated mesh of some megabytes, a
 // mesh in each number format and layout, the fuzz corpus) with each thread count from
 // 1 to 8, each file in about 13 n + 7 ranges (a few bytes each for the short ones),
-// against glibc's scan functions as recorded.
+// against glibc's scan functions as recorded. With an even count the room for the
+// corners is reserved from a third of the estimate, and made anew at their count.
 class RangesAgainstScanFunctions : public ::testing::TestWithParam<size_t> {};
 
 TEST_P(RangesAgainstScanFunctions, ReadEveryInputAsRecorded)
@@ -79,6 +83,7 @@ TEST_P(RangesAgainstScanFunctions, ReadEveryInputAsRecorded)
     const ReaderSeam seam(obj_reader_internal::sizes);
     reading_threads = GetParam();
     ranges_per_file = 13 * GetParam() + 7;
+    estimate_share = GetParam() % 2 == 0 ? 1.0 / 3 : 1.0;
     const std::vector<DifferentialInput> inputs = differential_inputs(kCorpus);
     const RecordedReadings got = readings_of(inputs, read_in_ranges, readOBJ);
     const obj_reader_internal::StreamCounters work = stream_counters;
@@ -89,6 +94,9 @@ TEST_P(RangesAgainstScanFunctions, ReadEveryInputAsRecorded)
                               << diff;
     EXPECT_GT(work.ranges, 4 * inputs.size());
     EXPECT_GT(work.ranges_read_again, 0u) << "no record crossed the first line of a range";
+    if (GetParam() % 2 == 0) {
+        EXPECT_GT(work.rooms_made_anew, 0u);
+    }
     if (GetParam() > 1) {
         EXPECT_GT(work.threads, 1u);
     }
@@ -275,19 +283,23 @@ void set_variable(const char* name, const char* value)
 #endif
 }
 
+// The threads that read at once (0 for the one-thread reading), between `least` and
+// `most`; kMachine for the machine's hardware threads, at most 16.
+constexpr uint64_t kMachine = UINT64_MAX;
+
 struct VariableCase {
     const char* name;
     const char* value;
-    uint64_t threads;  // that read, 0 for the one-thread reading; UINT64_MAX for the machine's
+    uint64_t least, most;
 };
 
 const VariableCase kVariables[] = {
-    {"one", "1", 0},
-    {"three", "3", 3},
-    {"many", "1000", 4},  // four ranges
-    {"zero", "0", UINT64_MAX},
-    {"word", "four", UINT64_MAX},
-    {"unset", nullptr, UINT64_MAX},
+    {"one", "1", 0, 0},
+    {"three", "3", 3, 3},
+    {"many", "1000", 4, 16},  // the reader's most
+    {"zero", "0", kMachine, kMachine},
+    {"word", "four", kMachine, kMachine},
+    {"unset", nullptr, kMachine, kMachine},
 };
 
 class ReadThreadsVariable : public ::testing::TestWithParam<VariableCase> {};
@@ -307,11 +319,12 @@ TEST_P(ReadThreadsVariable, SetsTheThreads)
     set_variable("SPOTSCENE_READ_THREADS", was_set ? saved.c_str() : nullptr);
 
     EXPECT_TRUE(r.ok) << r.messages;
-    const uint64_t machine = std::max(1u, std::thread::hardware_concurrency());
-    const uint64_t expected =
-        GetParam().threads == UINT64_MAX ? (machine > 1 ? std::min<uint64_t>(machine, 4) : 0) : GetParam().threads;
-    EXPECT_EQ(stream_counters.threads, expected);
-    EXPECT_EQ(stream_counters.ranges > 0, expected > 0);
+    const uint64_t machine = std::min<uint64_t>(std::max(1u, std::thread::hardware_concurrency()), 16);
+    const uint64_t least = GetParam().least == kMachine ? (machine > 1 ? 2 : 0) : GetParam().least;
+    const uint64_t most = GetParam().most == kMachine ? (machine > 1 ? machine : 0) : GetParam().most;
+    EXPECT_GE(stream_counters.threads, least);
+    EXPECT_LE(stream_counters.threads, most);
+    EXPECT_EQ(stream_counters.ranges > 0, most > 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReadThreadsVariable, ::testing::ValuesIn(kVariables),
