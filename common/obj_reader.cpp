@@ -78,7 +78,7 @@
 // - The corner arrays are sized from samples of a regular file of a megabyte or more
 //   and, when that falls short, grown by what the rest of the file needs at the bytes
 //   per corner read so far, checked at each window: never doubled.
-// - A regular file of 8 MiB or more (sizes.parallel_from) is read in ranges on up to
+// - A regular file of 4 MiB or more (sizes.parallel_from) is read in ranges on up to
 //   kMostThreads threads, as many as the machine has (SPOTSCENE_READ_THREADS=N asks
 //   for N, and 1 for the one-thread reading); the section on ranges says how.
 
@@ -1743,16 +1743,12 @@ bool read_in_order(std::FILE* file, const char* name, const FileState& before, l
 // given back once copied), the runs, and the corner arrays; the faces' indices are
 // never kept.
 
-#if defined(_WIN32) || defined(SPOTSCENE_POSIX_FILES)
-constexpr bool kReadsByPosition = true;
-#else
-constexpr bool kReadsByPosition = false;
-#endif
-
-// The most threads that read one file. Beyond about ten on a 15-core machine the
-// reading gained nothing more (the system's clearing of the arrays' new pages and the
-// copies of the file's bytes then take the time).
-constexpr size_t kMostThreads = 16;
+// The fewest and the most threads the machine's count gives. On 2 the reading in ranges
+// was hardly faster than the one-thread reading (it reads the faces twice and makes
+// the arrays apart from writing them); from there on each thread still gained, up to
+// the 15 of the machine measured (the 4 M exporter mesh 1.9 times as fast on 4, 3.0
+// on 8, 3.8 on 15): beyond 16 is unmeasured.
+constexpr size_t kFewestThreads = 3, kMostThreads = 16;
 // The ranges a file is cut into: a few for each thread, so that a thread that is held
 // up leaves its share to the others, and none so short that reading it starts more
 // than it reads.
@@ -1760,9 +1756,10 @@ constexpr uint64_t kRangesPerThread = 8, kShortestRange = uint64_t(1) << 20, kLo
 
 // The threads a large file is read on: the seam's count, SPOTSCENE_READ_THREADS (a
 // whole number; 1 for the one-thread reading), or the machine's hardware threads, at
-// most kMostThreads. A process whose address space is limited (ulimit -v) reads on
-// one: each thread costs address space of its own that such a limit counts, little of
-// it used (its stack, and glibc's 64 MiB heap for its allocations, kept after it ends).
+// most kMostThreads and one for fewer than kFewestThreads. A process whose address
+// space is limited (ulimit -v) reads on one: each thread costs address space of its
+// own that such a limit counts, little of it used (its stack, and glibc's 64 MiB heap
+// for its allocations, kept after it ends).
 size_t reading_threads()
 {
     if (sizes.threads > 0)
@@ -1778,7 +1775,8 @@ size_t reading_threads()
     if (getrlimit(RLIMIT_AS, &space) == 0 && space.rlim_cur != RLIM_INFINITY)
         return 1;
 #endif
-    return std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), kMostThreads);
+    const size_t machine = std::thread::hardware_concurrency();
+    return machine < kFewestThreads ? 1 : std::min(machine, kMostThreads);
 }
 
 // The whole counts of one thread's counters added to another's.
@@ -2201,7 +2199,8 @@ bool read_model(std::FILE* file, const char* name, std::vector<vec4>& out_vertic
     reads_so_far = counters->reads;
     const FileState before = state_of(file);
     const long start = before.regular ? std::ftell(file) : 0;
-    if (kReadsByPosition && before.regular && start == 0 && before.size > 0 && before.size >= sizes.parallel_from) {
+    // (Only where a file can be read by offset is its size known: elsewhere none is regular.)
+    if (before.regular && start == 0 && before.size > 0 && before.size >= sizes.parallel_from) {
         const size_t threads = reading_threads();
         try {
             if (threads > 1 || sizes.range_bytes > 0)

@@ -18,14 +18,16 @@ namespace obj_reader_internal {
 // A regular file of `parallel_from` bytes or more is read in ranges by several threads:
 // `threads` of them (0: as many as SPOTSCENE_READ_THREADS or the machine gives), each
 // range `range_bytes` long (0: the reader's choice). Ranges set here are read so even
-// on one thread, so that a test can split a few kilobytes into many ranges.
+// on one thread, so that a test can split a few kilobytes into many ranges. (4 MiB:
+// measured on 15 threads, a file of 2 MB was read as fast in ranges as on one thread,
+// one of 3.7 MB a fifth faster, 7.6 MB 1.6 times and 15 MB twice as fast.)
 struct Sizes {
     size_t first_read = size_t(1) << 16;
     size_t largest_read = size_t(1) << 20;
     size_t ahead = 4096;
     size_t smallest_sampled = size_t(1) << 20;
     double estimate_share = 1.0;
-    uint64_t parallel_from = uint64_t(8) << 20;
+    uint64_t parallel_from = uint64_t(4) << 20;
     uint64_t range_bytes = 0;
     size_t threads = 0;
 };

@@ -15,7 +15,10 @@ size_t run_jobs(size_t jobs, size_t threads, const std::function<void(size_t job
     std::mutex failure_lock;
     std::exception_ptr failure;
     const auto work = [&](size_t thread) {
-        for (size_t j; !stopped.load(std::memory_order_relaxed) && (j = next.fetch_add(1)) < jobs;) {
+        while (!stopped.load(std::memory_order_relaxed)) {
+            const size_t j = next.fetch_add(1);
+            if (j >= jobs)
+                return;
             try {
                 job(j, thread);
             } catch (...) {

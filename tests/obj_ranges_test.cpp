@@ -284,7 +284,8 @@ void set_variable(const char* name, const char* value)
 }
 
 // The threads that read at once (0 for the one-thread reading), between `least` and
-// `most`; kMachine for the machine's hardware threads, at most 16.
+// `most`; kMachine for the machine's hardware threads, at most 16 (fewer than 3: the
+// one-thread reading).
 constexpr uint64_t kMachine = UINT64_MAX;
 
 struct VariableCase {
@@ -319,9 +320,10 @@ TEST_P(ReadThreadsVariable, SetsTheThreads)
     set_variable("SPOTSCENE_READ_THREADS", was_set ? saved.c_str() : nullptr);
 
     EXPECT_TRUE(r.ok) << r.messages;
-    const uint64_t machine = std::min<uint64_t>(std::max(1u, std::thread::hardware_concurrency()), 16);
-    const uint64_t least = GetParam().least == kMachine ? (machine > 1 ? 2 : 0) : GetParam().least;
-    const uint64_t most = GetParam().most == kMachine ? (machine > 1 ? machine : 0) : GetParam().most;
+    const uint64_t hardware = std::thread::hardware_concurrency();
+    const uint64_t machine = hardware < 3 ? 0 : std::min<uint64_t>(hardware, 16);
+    const uint64_t least = GetParam().least == kMachine ? std::min<uint64_t>(machine, 2) : GetParam().least;
+    const uint64_t most = GetParam().most == kMachine ? machine : GetParam().most;
     EXPECT_GE(stream_counters.threads, least);
     EXPECT_LE(stream_counters.threads, most);
     EXPECT_EQ(stream_counters.ranges > 0, most > 0);

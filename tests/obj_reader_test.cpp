@@ -289,7 +289,7 @@ TEST_P(WorkPerMiB, StaysBoundedWhateverTheNumberFormat)
     const std::string text = mesh_of_size(GetParam(), 2 * kMiB);
     const TempDir dir;
     const std::string path = write_file(dir.path(), "mesh.obj", text);
-    const ReaderSeam seam({size_t(1) << 16, size_t(1) << 18, 4096, 0});
+    const ReaderSeam seam({size_t(1) << 16, size_t(1) << 18, 4096, 0, 1.0, UINT64_MAX});  // on one thread
     const Loaded l = load_path(path);
     const obj_reader_internal::StreamCounters work = obj_reader_internal::stream_counters;
 
@@ -460,7 +460,7 @@ TEST_P(ShortEstimate, GrowsTheCornersByWhatTheRestNeeds)
     const std::string text = mesh_of_size(mesh_formats().front(), 3 * kMiB);
     const TempDir dir;
     const std::string path = write_file(dir.path(), "mesh.obj", text);
-    const ReaderSeam seam({size_t(1) << 16, size_t(1) << 20, 4096, 0, GetParam().share});
+    const ReaderSeam seam({size_t(1) << 16, size_t(1) << 20, 4096, 0, GetParam().share, UINT64_MAX});  // one thread
     const ObjReading fast = read_with(loadOBJ, path);
     const obj_reader_internal::StreamCounters work = obj_reader_internal::stream_counters;
 

@@ -25,7 +25,8 @@ size_t process_threads()
     THREADENTRY32 entry;
     entry.dwSize = sizeof entry;
     for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
-        count += entry.th32OwnerProcessID == GetCurrentProcessId();
+        if (entry.th32OwnerProcessID == GetCurrentProcessId())
+            ++count;
     CloseHandle(snapshot);
     return count;
 #elif defined(__APPLE__)
