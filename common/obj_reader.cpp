@@ -29,6 +29,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -1167,6 +1168,7 @@ struct ObjModel {
     FaceShape face_shape;        // digits of the last quick face's indices
     int float_width[3] = {};     // fraction digits of the last quick v, vt and vn records
     FaceUse face_use = FaceUse::Corners;
+    size_t record_room = 0;                       // Count: records of a kind the range could hold
     std::vector<FaceRun> runs;                    // Count: where the faces stand
     size_t records_at_last_face = 0;              // Count: records read before the last face
     int lowest[3] = {INT_MAX, INT_MAX, INT_MAX};  // Count: of the v, vt and vn indices
@@ -1184,7 +1186,37 @@ void try_reserve(std::vector<T>& v, size_t count)
     try {
         v.reserve(count);
     } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
     }
+}
+
+// More room for records in a range's first reading (the one-thread reading leaves it to
+// push_back): at its first record, room for a record every 12 bytes of the range, more
+// than files hold (room not written to takes no memory); after that, twice the room,
+// the old copy's pages given back, which the C library would keep in memory for its
+// next allocations.
+template <typename T>
+SPOTSCENE_NOINLINE void grow_records(const ObjModel& m, std::vector<T>& v)
+{
+    if (m.face_use != FaceUse::Count)
+        return;
+    if (v.capacity() == 0) {
+        try_reserve(v, m.record_room);
+        return;
+    }
+    std::vector<T> larger;
+    larger.reserve(2 * v.capacity());
+    larger.assign(v.begin(), v.end());
+    give_back(v.data(), v.data() + v.capacity());
+    v.swap(larger);
+}
+
+template <typename T>
+SPOTSCENE_INLINE void add_record(ObjModel& m, std::vector<T>& v, const T& record)
+{
+    if (v.size() == v.capacity())
+        grow_records(m, v);
+    v.push_back(record);
 }
 
 bool in_range(int index, size_t count) { return index >= 1 && static_cast<size_t>(index) <= count; }
@@ -1532,20 +1564,20 @@ Step exact_step(ObjText& t, ObjModel& m)
     case Keyword::Position: {
         vec3 p(0.0f);
         exact_record(t, &p.x, 3);
-        m.positions.push_back(p);
+        add_record(m, m.positions, p);
         break;
     }
     case Keyword::TexCoord: {
         vec2 uv(0.0f);
         exact_record(t, &uv.x, 2);
         uv.y = -uv.y;
-        m.uvs.push_back(uv);
+        add_record(m, m.uvs, uv);
         break;
     }
     case Keyword::Normal: {
         vec3 n(0.0f);
         exact_record(t, &n.x, 3);
-        m.normals.push_back(n);
+        add_record(m, m.normals, n);
         break;
     }
     case Keyword::Face: {
@@ -1574,14 +1606,14 @@ SPOTSCENE_INLINE Step quick_step(Cursor& c, ObjModel& m)
         vec3 p(0.0f);
         if (!quick_record<3>(c, &p.x, m.float_width[0]))
             return Step::Unsure;
-        m.positions.push_back(p);
+        add_record(m, m.positions, p);
         break;
     }
     case Keyword::Normal: {
         vec3 n(0.0f);
         if (!quick_record<3>(c, &n.x, m.float_width[2]))
             return Step::Unsure;
-        m.normals.push_back(n);
+        add_record(m, m.normals, n);
         break;
     }
     case Keyword::TexCoord: {
@@ -1589,7 +1621,7 @@ SPOTSCENE_INLINE Step quick_step(Cursor& c, ObjModel& m)
         if (!quick_record<2>(c, &uv.x, m.float_width[1]))
             return Step::Unsure;
         uv.y = -uv.y;
-        m.uvs.push_back(uv);
+        add_record(m, m.uvs, uv);
         break;
     }
     case Keyword::Face: {
@@ -1868,9 +1900,11 @@ void note_end(const ObjText& t, Span& s)
 }
 
 // A range's first reading, from byte `from` to the first record at `stop` or after it,
-// with the buffer of `t`.
-void read_span(ObjText& t, std::FILE* file, uint64_t from, uint64_t stop, Span& s)
+// with the buffer of `t`; `size` is the file's.
+void read_span(ObjText& t, std::FILE* file, uint64_t from, uint64_t stop, uint64_t size, Span& s)
 {
+    const uint64_t end = std::min(stop, size);
+    s.m.record_room = end > from ? static_cast<size_t>((end - from) / 12) : 0;
     read_from(t, file, from, stop);
     s.m.face_use = FaceUse::Count;
     exact_skip_space(t);
@@ -1904,7 +1938,8 @@ size_t put_together(ObjText& t, std::FILE* file, const std::vector<uint64_t>& st
         if (k > 0 && spans[k].first_word != spans[k - 1].ended_at) {
             note_trouble(trouble, spans[k], size);
             spans[k] = Span();
-            read_span(t, file, spans[k - 1].ended_at, k + 1 < starts.size() ? starts[k + 1] : UINT64_MAX, spans[k]);
+            read_span(t, file, spans[k - 1].ended_at, k + 1 < starts.size() ? starts[k + 1] : UINT64_MAX, size,
+                      spans[k]);
             ++counters->ranges_read_again;
         }
         note_trouble(trouble, spans[k], size);
@@ -2140,7 +2175,8 @@ bool read_in_ranges(std::FILE* file, const char* name, const FileState& before, 
         if (k >= ranges)
             touch_stretch(room, k - ranges);
         else
-            read_span(texts[thread], file, starts[k], k + 1 < starts.size() ? starts[k + 1] : UINT64_MAX, spans[k]);
+            read_span(texts[thread], file, starts[k], k + 1 < starts.size() ? starts[k + 1] : UINT64_MAX, size,
+                      spans[k]);
     });
     laps.lap(times.ranges);
     spans.resize(put_together(texts[0], file, starts, spans, trouble, size));
