@@ -1775,11 +1775,11 @@ bool read_in_order(std::FILE* file, const char* name, const FileState& before, l
 // given back once copied), the runs, and the corner arrays; the faces' indices are
 // never kept.
 
-// The fewest and the most threads the machine's count gives. On 2 the reading in ranges
-// was hardly faster than the one-thread reading (it reads the faces twice and makes
-// the arrays apart from writing them); from there on each thread still gained, up to
-// the 15 of the machine measured (the 4 M exporter mesh 1.9 times as fast on 4, 3.0
-// on 8, 3.8 on 15): beyond 16 is unmeasured.
+// The fewest and the most threads the machine's count gives. Measured on the 4 M
+// exporter mesh on a 15-core machine with other work on it: on 2 threads the reading
+// in ranges was 1.2 times as fast as the one-thread reading (it reads the faces twice
+// and makes the arrays apart from writing them), on 3 1.65 times, on 4 2.1, on 8 3.5,
+// on 10 and 12 3.8, on 15 3.6 (the other work's cores); beyond is unmeasured.
 constexpr size_t kFewestThreads = 3, kMostThreads = 16;
 // The ranges a file is cut into: a few for each thread, so that a thread that is held
 // up leaves its share to the others, and none so short that reading it starts more
