@@ -1,6 +1,6 @@
 # make run    build the viewer and start it from build/ (under Xvfb when there is no display)
 # make lab    build the lab and start it from build/ (under Xvfb, a picture with its panel, when there is no display)
-# make test   build and run every test, the sanitizer build's and the other platforms' included (as CI does)
+# make test   build and run every test, the sanitizer builds' and the other platforms' included (as CI does)
 # make check  the everyday run: the plain and the sanitizer builds' tests, without the other platforms
 # make tsan   the reader's tests on several threads under ThreadSanitizer
 # make bench  build and run the benchmarks and print their table
@@ -35,6 +35,7 @@ test:
 	@sh tools/install-deps.sh test
 	@$(MAKE) --no-print-directory windows
 	@$(MAKE) --no-print-directory libcxx
+	@$(MAKE) --no-print-directory tsan
 	@$(MAKE) --no-print-directory plain-and-sanitize WINDOWS_VIEWER=$(CURDIR)/build-windows/spotscene.exe
 
 check:

@@ -2144,6 +2144,42 @@ struct Laps {
     }
 };
 
+// The ranges' first readings, each range's job followed by its share of the stretches
+// of the corners' room to touch; `texts` holds each thread's buffer.
+void read_ranges(std::FILE* file, uint64_t size, const std::vector<uint64_t>& starts, std::vector<Span>& spans,
+                 std::vector<ObjText>& texts, CornerRoom& room)
+{
+    const size_t ranges = spans.size(), stretches = room.stretches();
+    std::vector<size_t> jobs;  // a range k as k, a stretch j as ranges + j
+    for (size_t k = 0, j = 0; k < ranges; ++k) {
+        jobs.push_back(k);
+        for (; j < (k + 1) * stretches / ranges; ++j)
+            jobs.push_back(ranges + j);
+    }
+    in_parallel(jobs.size(), texts.size(), [&](size_t job, size_t thread) {
+        const size_t k = jobs[job];
+        if (k >= ranges)
+            touch_stretch(room, k - ranges);
+        else
+            read_span(texts[thread], file, starts[k], k + 1 < starts.size() ? starts[k + 1] : UINT64_MAX, size,
+                      spans[k]);
+    });
+}
+
+// The corner arrays made at the file's count of corners, and each range's written.
+void place_corners(std::FILE* file, std::vector<Span>& spans, const Bases& b, const AllRecords& all,
+                   std::vector<ObjText>& texts, CornerRoom& room, obj_reader_internal::RangeTimes& times, Laps& laps)
+{
+    make_corners(room, 3 * static_cast<size_t>(b.faces[spans.size()]), texts.size());
+    laps.lap(times.room);
+    ObjModel& m = room.m;
+    const CornerArrays placed = {m.corner_positions.data(), m.corner_uvs.data(), m.corner_normals.data()};
+    in_parallel(spans.size(), texts.size(), [&](size_t k, size_t thread) {
+        place_span(texts[thread], file, spans[k], b.faces[k], all.view, placed);
+    });
+    laps.lap(times.corners);
+}
+
 bool read_in_ranges(std::FILE* file, const char* name, const FileState& before, size_t threads,
                     std::vector<vec4>& out_vertices, std::vector<vec2>& out_uvs, std::vector<vec3>& out_normals)
 {
@@ -2162,22 +2198,7 @@ bool read_in_ranges(std::FILE* file, const char* name, const FileState& before, 
     CornerRoom room;
     reserve_corners(room, estimate_lines(file, size, true));
     laps.lap(times.starts);
-    // The ranges' jobs, each followed by its share of the stretches to touch.
-    const size_t ranges = spans.size(), stretches = room.stretches();
-    std::vector<size_t> jobs;  // a range k as k, a stretch j as ranges + j
-    for (size_t k = 0, j = 0; k < ranges; ++k) {
-        jobs.push_back(k);
-        for (; j < (k + 1) * stretches / ranges; ++j)
-            jobs.push_back(ranges + j);
-    }
-    in_parallel(jobs.size(), threads, [&](size_t job, size_t thread) {
-        const size_t k = jobs[job];
-        if (k >= ranges)
-            touch_stretch(room, k - ranges);
-        else
-            read_span(texts[thread], file, starts[k], k + 1 < starts.size() ? starts[k + 1] : UINT64_MAX, size,
-                      spans[k]);
-    });
+    read_ranges(file, size, starts, spans, texts, room);
     laps.lap(times.ranges);
     spans.resize(put_together(texts[0], file, starts, spans, trouble, size));
     laps.lap(times.together);
@@ -2205,17 +2226,8 @@ bool read_in_ranges(std::FILE* file, const char* name, const FileState& before, 
             print_obj_index_out_of_range(static_cast<size_t>(spans[k].unplaced + 1), name, spans[k].unplaced_index);
         return false;
     }
-    ObjModel& m = room.m;
-    const size_t corners = 3 * static_cast<size_t>(b.faces[spans.size()]);
-    if (corners > 0) {
-        make_corners(room, corners, threads);
-        laps.lap(times.room);
-        const CornerArrays placed = {m.corner_positions.data(), m.corner_uvs.data(), m.corner_normals.data()};
-        in_parallel(spans.size(), threads, [&](size_t k, size_t thread) {
-            place_span(texts[thread], file, spans[k], b.faces[k], all.view, placed);
-        });
-        laps.lap(times.corners);
-    }
+    if (b.faces[spans.size()] > 0)
+        place_corners(file, spans, b, all, texts, room, times, laps);
     for (const Span& s : spans) {
         note_trouble(trouble, s, size);
         trouble.astray = trouble.astray || s.unplaced != UINT64_MAX;
@@ -2224,7 +2236,7 @@ bool read_in_ranges(std::FILE* file, const char* name, const FileState& before, 
         print_obj_read_error(name);
         return false;
     }
-    hand_over_corners(m, out_vertices, out_uvs, out_normals);
+    hand_over_corners(room.m, out_vertices, out_uvs, out_normals);
     laps.lap(times.hand_over);
     return true;
 }
