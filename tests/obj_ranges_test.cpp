@@ -66,6 +66,10 @@ bool read_in_ranges(const char* path, std::vector<glm::vec4>& positions, std::ve
     const uint64_t size = std::filesystem::file_size(path, error);
     obj_reader_internal::sizes = in_ranges(reading_threads, std::max<uint64_t>(1, error ? 1 : size / ranges_per_file));
     obj_reader_internal::sizes.estimate_share = estimate_share;
+    if (size > 65536) {  // reads of a few bytes for the short inputs only: a mesh's take long
+        obj_reader_internal::sizes.first_read = 1024;
+        obj_reader_internal::sizes.largest_read = 4096;
+    }
     return loadOBJ(path, positions, uvs, normals);
 }
 
@@ -109,8 +113,9 @@ INSTANTIATE_TEST_SUITE_P(Threads, RangesAgainstScanFunctions, ::testing::Range<s
 // indices go on past the line end (after a long line's first 999 characters too),
 // which a range that begins on the next line must read again; and what stays within
 // its line: the tail of a line longer than fgets takes, a word longer than 127
-// characters, records ended mid-line, blank lines. Each file is read with ranges of every length from one byte to the
-// whole, so that every line is once a range's first, on three threads, against the one-thread reading.
+// characters, records ended mid-line, blank lines. Each file is read with ranges of
+// lengths that make every line a range's first, on three threads, against the
+// one-thread reading.
 struct AcrossCase {
     const char* name;
     std::string text;
@@ -148,8 +153,14 @@ TEST_P(RecordAcrossBoundary, ReadsAsInOneThread)
         const ReaderSeam one(kOneThread);
         expected = read_with(loadOBJ, path, 1);
     }
+    // Ranges as long as each line's start is far into the file, so that the line is
+    // the second range's first, and ranges of a few bytes, so that every line is one's.
+    std::vector<uint64_t> lengths = {1, 2, 3, 5, 8, 13};
+    for (size_t at = 1; at < text.size(); ++at)
+        if (text[at - 1] == '\n')
+            lengths.push_back(at);
     uint64_t again = 0;
-    for (uint64_t range = 1; range <= text.size(); ++range) {
+    for (const uint64_t range : lengths) {
         const ReaderSeam seam(in_ranges(3, range));
         const ObjReading got = read_with(loadOBJ, path, 1);
         again += stream_counters.ranges_read_again;

@@ -248,7 +248,7 @@ TEST_P(LongWord, CostsLinearWork)
 {
     const std::string& text = GetParam().text;
     const obj_reader_internal::Sizes saved = obj_reader_internal::sizes;
-    obj_reader_internal::sizes = {4096, 4096, 4096};
+    obj_reader_internal::sizes = {4096, 4096, 4096, size_t(1) << 20, 1.0, UINT64_MAX};  // on one thread
     obj_reader_internal::stream_counters = {};
     const ObjReading fast = read_stream_with(readOBJ, text, "long.obj");
     const obj_reader_internal::StreamCounters work = obj_reader_internal::stream_counters;
