@@ -4,11 +4,6 @@
 // left once a reading is done.
 #include <gtest/gtest.h>
 
-#ifdef __linux__
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
-
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -20,7 +15,6 @@
 #include <vector>
 
 #include "differential_inputs.h"
-#include "obj_formats.h"
 #include "obj_reader.h"
 #include "obj_reader_internal.h"
 #include "obj_reading.h"
