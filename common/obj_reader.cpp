@@ -1786,9 +1786,11 @@ constexpr size_t kFewestThreads = 3, kMostThreads = 16;
 // than it reads.
 constexpr uint64_t kRangesPerThread = 8, kShortestRange = uint64_t(1) << 20, kLongestRange = uint64_t(16) << 20;
 
-// The threads a large file is read on: the seam's count, SPOTSCENE_READ_THREADS (a
+// The threads a large file is read on: the seam's count; one where the program keeps
+// its readings on its own thread (obj_read_threads 1); else SPOTSCENE_READ_THREADS (a
 // whole number; 1 for the one-thread reading), or the machine's hardware threads, at
-// most kMostThreads and one for fewer than kFewestThreads. A process whose address
+// most kMostThreads (or the program's obj_read_threads) and one for fewer than
+// kFewestThreads. A process whose address
 // space is limited (ulimit -v) reads on one: each thread costs address space of its
 // own that such a limit counts, little of it used (its stack, and glibc's 64 MiB heap
 // for its allocations, kept after it ends).
@@ -1796,11 +1798,14 @@ size_t reading_threads()
 {
     if (sizes.threads > 0)
         return sizes.threads;
+    const size_t most = obj_read_threads > 0 ? std::min<size_t>(obj_read_threads, kMostThreads) : kMostThreads;
+    if (most == 1)
+        return 1;
     if (const char* asked = std::getenv("SPOTSCENE_READ_THREADS")) {
         char* stop = nullptr;
         const long count = std::strtol(asked, &stop, 10);
         if (stop != asked && *stop == '\0' && count >= 1)
-            return std::min(static_cast<size_t>(count), kMostThreads);
+            return std::min(static_cast<size_t>(count), most);
     }
 #if defined(SPOTSCENE_POSIX_FILES)
     rlimit space;
@@ -1808,7 +1813,7 @@ size_t reading_threads()
         return 1;
 #endif
     const size_t machine = std::thread::hardware_concurrency();
-    return machine < kFewestThreads ? 1 : std::min(machine, kMostThreads);
+    return machine < kFewestThreads ? 1 : std::min(machine, most);
 }
 
 // The whole counts of one thread's counters added to another's.
@@ -2269,6 +2274,8 @@ bool read_model(std::FILE* file, const char* name, std::vector<vec4>& out_vertic
 //-----------------------------------------------------------------------------
 // [SECTION] Entry points
 //-----------------------------------------------------------------------------
+
+unsigned obj_read_threads = 0;
 
 bool loadOBJ(const char* path, std::vector<vec4>& out_vertices, std::vector<vec2>& out_uvs,
              std::vector<vec3>& out_normals)

@@ -17,8 +17,13 @@
 // face cannot be used, the file cannot be read to its end or memory runs out.
 // Progress and failures are printed on standard output; a file that cannot be opened
 // also waits for one character on standard input. A regular file of 4 MiB or more is
-// read on several threads, all ended before the call returns, with the same result
-// and lines (SPOTSCENE_READ_THREADS=1 keeps it on one, =N asks for N).
+// read on several threads (obj_read_threads below), all ended before the call returns,
+// with the same result and lines (SPOTSCENE_READ_THREADS=1 keeps it on one, =N asks for N).
+// The most threads one reading may take in this process: 0 (the default) for as many
+// as SPOTSCENE_READ_THREADS or the machine gives, 1 to keep every reading on the
+// calling thread whatever is asked (the viewer does everything on its one thread).
+extern unsigned obj_read_threads;
+
 bool loadOBJ(const char* path, std::vector<glm::vec4>& out_vertices,
              std::vector<glm::vec2>& out_uvs, std::vector<glm::vec3>& out_normals);
 

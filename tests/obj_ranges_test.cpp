@@ -274,8 +274,10 @@ TEST(ReaderInRanges, LeavesNoThreadBehind)
 }
 
 // SPOTSCENE_READ_THREADS: 1 keeps the one-thread reading, a count reads on that many
-// threads, anything else leaves the count to the machine. Each case reads a file of
-// 4 MB (four ranges of the reader's own size or more).
+// threads, anything else leaves the count to the machine; a program's obj_read_threads
+// bounds it, and at 1 (the viewer's) keeps every reading on the calling thread whatever
+// is asked. Each case reads a file of 4 MB (four ranges of the reader's own size or
+// more).
 void set_variable(const char* name, const char* value)
 {
 #ifdef _WIN32
@@ -297,6 +299,7 @@ struct VariableCase {
     const char* name;
     const char* value;
     uint64_t least, most;
+    unsigned program = 0;  // obj_read_threads
 };
 
 const VariableCase kVariables[] = {
@@ -306,6 +309,9 @@ const VariableCase kVariables[] = {
     {"zero", "0", kMachine, kMachine},
     {"word", "four", kMachine, kMachine},
     {"unset", nullptr, kMachine, kMachine},
+    {"viewer_asked_for_eight", "8", 0, 0, 1},
+    {"viewer_unset", nullptr, 0, 0, 1},
+    {"program_of_three_asked_for_more", "1000", 3, 3, 3},
 };
 
 class ReadThreadsVariable : public ::testing::TestWithParam<VariableCase> {};
@@ -321,7 +327,9 @@ TEST_P(ReadThreadsVariable, SetsTheThreads)
     sizes.parallel_from = 0;
     const ReaderSeam seam(sizes);
     set_variable("SPOTSCENE_READ_THREADS", GetParam().value);
+    obj_read_threads = GetParam().program;
     const ObjReading r = read_with(loadOBJ, path);
+    obj_read_threads = 0;
     set_variable("SPOTSCENE_READ_THREADS", was_set ? saved.c_str() : nullptr);
 
     EXPECT_TRUE(r.ok) << r.messages;
