@@ -3,12 +3,20 @@
 // and a panel edits the lights, materials, animations and camera. Started from
 // build/ like the viewer, with the same files and keys. Start-up runs top to bottom,
 // then the frame loop.
+#include <csignal>
+
 #include "gui.h"
 #include "lab_loop.h"
 #include "lifecycle.h"
 
 int main(int /*argc*/, char** /*argv*/)
 {
+#ifdef SIGXFSZ
+    // Under a file-size limit (ulimit -f) a picture or a preset too large for it is a
+    // failed write, said in one line, rather than the end of the lab.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
+
     // The window and its context, with the GL entry points loaded.
     GLFWwindow* window = open_scene_window("Sparkveil lab");
     if (!window)

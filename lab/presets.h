@@ -30,5 +30,6 @@ std::string preset_text();
 bool apply_preset_text(const std::string& text, const std::string& file, std::string& error);
 
 // The same two through a file; a file that cannot be written or read gives one line too.
+// A save is whole or not at all (a failed one leaves the file as it was).
 bool save_preset(const std::string& path, std::string& error);
 bool load_preset(const std::string& path, std::string& error);

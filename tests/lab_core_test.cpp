@@ -12,8 +12,8 @@
 
 #include "compile_log.h"
 #include "file_watch.h"
-#include "numbered_file.h"
 #include "temp_files.h"
+#include "whole_file.h"
 
 namespace {
 
@@ -197,21 +197,19 @@ TEST(NumberedFile, TakesTheFirstFreeNumberAndWritesOverNothing)
     TempDir dir;
     write_file(dir.path(), "lab-1.png", "one");
     write_file(dir.path(), "lab-3.png", "three");
-    std::string path;
+    std::string path, error;
     for (const char* expected : {"lab-2.png", "lab-4.png"}) {
-        std::FILE* file = create_numbered_file(dir.file("lab-"), ".png", path);
-        ASSERT_NE(file, nullptr) << path;
+        ASSERT_TRUE(write_whole_numbered_file(dir.file("lab-"), ".png", "new", path, error)) << error;
         EXPECT_EQ(path, dir.file(expected));
-        std::fputs("new", file);
-        std::fclose(file);
     }
     EXPECT_EQ(read_file(dir.file("lab-1.png")), "one");
     EXPECT_EQ(read_file(dir.file("lab-3.png")), "three");
     EXPECT_EQ(read_file(dir.file("lab-4.png")), "new");
 
     // A folder that is not there: no file, and the name tried.
-    EXPECT_EQ(create_numbered_file(dir.file("gone/lab-"), ".png", path), nullptr);
+    EXPECT_FALSE(write_whole_numbered_file(dir.file("gone/lab-"), ".png", "new", path, error));
     EXPECT_EQ(path, dir.file("gone/lab-1.png"));
+    EXPECT_EQ(error, dir.file("gone/lab-1.png") + ": cannot be written: No such file or directory");
 }
 
 }  // namespace
