@@ -1,8 +1,9 @@
 // The files the lab writes and reads for a learner, each case in a child process of
 // its own (support/forked_child.h), on a small disk of its own or under a file-size
 // limit: a preset saved or a picture written where there is no room leaves every file
-// as it was and says what failed in one line. (Linux: the fixture needs fork, mount
-// namespaces and rlimits.)
+// as it was and says what failed in one line; a preset loaded from a FIFO, a device, a
+// directory or a file larger than any preset is refused at once, memory flat. (Linux:
+// the fixture needs fork, mount namespaces and rlimits.)
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -152,5 +153,83 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteCase{"picture_with_24_kib_free", Room::Disk24KiBFree, true, "No space left on device"},
                       WriteCase{"picture_under_ulimit_f", Room::FileSizeLimit1KiB, true, "File too large"}),
     case_name<WriteCase>);
+
+// ---- loads of what is no preset ----
+
+struct LoadCase {
+    const char* name;
+    std::string (*make)(const TempDir& dir);  // the path to load
+    const char* says;                         // after "PATH: cannot be read: "; "" when it loads
+};
+
+class OddPresetFile : public ::testing::TestWithParam<LoadCase> {};
+
+// A real preset of other records, padded with comment lines to `size` bytes.
+std::string padded_preset(const TempDir& dir, std::size_t size)
+{
+    use_long_records();
+    std::string text = preset_text();
+    use_scene_records();
+    while (text.size() < size)
+        text += std::string(std::min<std::size_t>(size - text.size(), 80) - 1, '#') + "\n";
+    return write_file(dir.path(), "padded.txt", text);
+}
+
+// In the child: loads the path and reports what it returned and said, and whether
+// the records are the scene's still.
+std::string load_odd(const std::string& path)
+{
+    use_scene_records();
+    const std::vector<LightProperties> lights = Lights;
+    std::string error;
+    const bool loaded = load_preset(path, error);
+    const bool unchanged = std::memcmp(lights.data(), Lights.data(), lights.size() * sizeof lights[0]) == 0;
+    return std::string(loaded ? "loaded" : "refused") + "\n" + error + "\n" + (unchanged ? "unchanged" : "changed");
+}
+
+TEST_P(OddPresetFile, IsRefusedAtOnceInOneLineMemoryFlat)
+{
+    const LoadCase& c = GetParam();
+    TempDir dir;
+    const std::string path = c.make(dir);
+    const ChildEnd end = run_in_child([&] { return load_odd(path); }, kSeconds, kMaxGrowth);
+    ASSERT_TRUE(end.ended) << path << " " << end.stopped_why;
+    if (*c.says == '\0')
+        EXPECT_EQ(end.report, "loaded\n\nchanged");
+    else
+        EXPECT_EQ(end.report, "refused\n" + path + ": cannot be read: " + c.says + "\nunchanged");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LabFiles, OddPresetFile,
+    ::testing::Values(
+        // Opening it for reading would wait for a writer.
+        LoadCase{"fifo",
+                 [](const TempDir& d) {
+                     mkfifo(d.file("lab-preset.txt").c_str(), 0644);
+                     return d.file("lab-preset.txt");
+                 },
+                 "a FIFO, not a regular file"},
+        // Reading it would never end.
+        LoadCase{"device", [](const TempDir&) { return std::string("/dev/zero"); }, "a device, not a regular file"},
+        LoadCase{"link_to_a_device",
+                 [](const TempDir& d) {
+                     fs::create_symlink("/dev/zero", d.file("lab-preset.txt"));
+                     return d.file("lab-preset.txt");
+                 },
+                 "a device, not a regular file"},
+        LoadCase{"directory", [](const TempDir& d) { return d.path(); }, "Is a directory"},
+        LoadCase{"sparse_2_gib",
+                 [](const TempDir& d) {
+                     const std::string path = write_file(d.path(), "lab-preset.txt", "");
+                     fs::resize_file(path, std::uintmax_t(2) << 30);
+                     return path;
+                 },
+                 "larger than 1048576 bytes, far more than a preset holds"},
+        LoadCase{"one_byte_over", [](const TempDir& d) { return padded_preset(d, max_preset_bytes + 1); },
+                 "larger than 1048576 bytes, far more than a preset holds"},
+        LoadCase{"as_large_as_a_preset_may_be", [](const TempDir& d) { return padded_preset(d, max_preset_bytes); },
+                 ""}),
+    case_name<LoadCase>);
 
 }  // namespace
