@@ -63,10 +63,10 @@ void save_requested_screenshot()
         return;
     }
     std::string path, error;
-    if (!write_whole_numbered_file("lab-", ".png", png, path, error)) {
+    if (!write_whole_numbered_file(std::filesystem::absolute("lab-").string(), ".png", png, path, error)) {
         std::fprintf(stderr, "The picture could not be saved: %s\n", error.c_str());
         return;
     }
-    std::printf("Saved the scene to %s\n", std::filesystem::absolute(path).string().c_str());
+    std::printf("Saved the scene to %s\n", path.c_str());
     std::fflush(stdout);
 }
