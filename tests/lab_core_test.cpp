@@ -189,6 +189,52 @@ TEST(CompileLog, DescribedWithFileLineAndSource)
               "../lighting.vert:4: vertex shader: error: syntax error\n    4 |     gl_Position = vec4(1.0)");
 }
 
+// After "#line 1000" a compiler names the lines that follow 1000, 1001...: each
+// problem is placed at the file's own line, and says the compiler's number.
+TEST(CompileLog, LinesNumberedByALineDirectiveAreTheFiles)
+{
+    const std::string source = "#version 410 core\n#line 1000\nvoid main()\n{\n    gl_Position = vec4(1.0)\n}\n";
+    const std::vector<ShaderProblem> problems =
+        read_compile_log("0:1002(28): error: syntax error\n0:7(1): error: beyond\n", "vertex shader",
+                         "../lighting.vert", source);
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_EQ(problems[0].line, 5);
+    EXPECT_EQ(problems[0].compiler_line, 1002);
+    EXPECT_EQ(describe(problems[0]),
+              "../lighting.vert:5: vertex shader (line 1002 by its #line): error: syntax error\n"
+              "    5 |     gl_Position = vec4(1.0)");
+    // A number the file's lines do not have stays as the compiler gave it.
+    EXPECT_EQ(problems[1].line, 7);
+    EXPECT_EQ(problems[1].compiler_line, 0);
+    EXPECT_EQ(problems[1].source_line, "");
+}
+
+// A problem the lab finds itself gets its line of the source; a long line is quoted
+// in part, so that thousands of problems on a line of megabytes print in proportion.
+TEST(CompileLog, OwnProblemsQuoteTheirLineInPart)
+{
+    const std::string long_line = "int a = 1;" + std::string(1000, ' ') + "// end";
+    const ShaderProblem problem =
+        source_problem("fragment shader", "../lighting.frag", "#version 410 core\n" + long_line + "\n", 2, "why");
+    EXPECT_EQ(problem.source_line, long_line);
+    EXPECT_EQ(describe(problem), "../lighting.frag:2: fragment shader: why\n    2 | " + long_line.substr(0, kQuotedChars) +
+                                     " ...");
+}
+
+// The banner keeps the first lines of a long list, and says how many more the console has.
+TEST(CompileLog, BannerKeepsItsShare)
+{
+    std::vector<std::string> lines;
+    for (int n = 0; n < 5000; ++n)
+        lines.push_back("problem " + std::to_string(n));
+    const std::vector<std::string> share = banner_share(lines);
+    ASSERT_EQ(share.size(), kBannerLines + 1);
+    EXPECT_EQ(share[kBannerLines - 1], "problem " + std::to_string(kBannerLines - 1));
+    EXPECT_EQ(share.back(), "... and " + std::to_string(5000 - kBannerLines) + " more: the console has every one");
+    lines.resize(kBannerLines);
+    EXPECT_EQ(banner_share(lines), lines);
+}
+
 // ---- numbered files ----
 
 // The first free number, never a file written over: with 1 and 3 taken, 2 then 4.
