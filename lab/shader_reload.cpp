@@ -4,21 +4,26 @@
 #include <GLFW/glfw3.h>
 
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "banner.h"
 #include "compile_log.h"
 #include "file_watch.h"
+#include "glsl_source.h"
 #include "lab_state.h"
 #include "program.h"
+#include "regular_file.h"
 #include "shader_contract.h"
 #include "shader_loader.h"
 
 // Choices of the reload:
 // - A change is compiled once per distinct content: a failed pair is not compiled
 //   again until one of its files changes (or F5).
+// - The files are read as regular files of at most kMaxShaderSourceBytes, every byte
+//   (a NUL byte is refused by the screening, not cut at), and screened (screen_glsl)
+//   before the driver is handed them: a refused text is not recorded as compiled, so
+//   the last build's report comes back with its text.
 // - The program swaps in only after its compile, its link and the contract check
 //   pass (the check's errors keep it out; its warnings and notes go to the banner
 //   with the new program drawing); the old one is deleted then, and the names are
@@ -41,16 +46,10 @@ double change_seen_at = -1.0;  // glfwGetTime() of the poll that started the swa
 bool first_swap = true;        // the start's build, before any reload
 LabReport last_build;          // what the last build of the two texts found
 
-// The file's text, or false when it cannot be read as a regular file.
-bool read_text(const ShaderFile& file, std::string& text)
+// The file's bytes, or false with why not when it cannot be read as a regular file.
+bool read_text(const ShaderFile& file, std::string& text, std::string& why)
 {
-    if (stamp_file(file.watch.path).kind != FileKind::Regular)
-        return false;
-    std::unique_ptr<const GLchar[]> source(ReadShader(file.watch.path));
-    if (!source)
-        return false;
-    text = source.get();
-    return true;
+    return read_regular_file(file.watch.path, kMaxShaderSourceBytes, text, why) == ReadRefusal::None;
 }
 
 // A linked program from the two texts, or 0 with the problems.
@@ -78,16 +77,33 @@ std::string stale_headline(const std::string& why)
     return why + (lighting_program ? ": the last good program still draws" : ": nothing is drawn until it is fixed");
 }
 
+// False, with the banner saying why, when a text must not reach the driver.
+bool screened(const std::string (&texts)[2])
+{
+    for (int i = 0; i < 2; ++i) {
+        const GlslRefusal refusal = screen_glsl(texts[i]);
+        if (refusal.line == 0)
+            continue;
+        const ShaderFile& file = shader_files[i];
+        const std::string path = file.watch.path;
+        publish(shader_report, true, stale_headline(path + " is refused before the driver sees it"),
+                {describe(source_problem(file.stage, path, texts[i], refusal.line, refusal.reason))});
+        return false;
+    }
+    return true;
+}
+
 // Reads both files and, when their texts are new (or `forced`), builds and swaps.
 void reload(bool forced)
 {
     const double seen_at = glfwGetTime();
     std::string texts[2];
     for (int i = 0; i < 2; ++i) {
-        if (!read_text(shader_files[i], texts[i])) {
+        std::string why;
+        if (!read_text(shader_files[i], texts[i], why)) {
             const FileKind kind = stamp_file(shader_files[i].watch.path).kind;
             const std::string what = kind == FileKind::Missing   ? "is gone"
-                                     : kind == FileKind::Regular ? "cannot be read"
+                                     : kind == FileKind::Regular ? "cannot be read: " + why
                                                                  : "is " + describe_kind(kind) + ", not a shader file";
             publish(shader_report, true, stale_headline(std::string(shader_files[i].watch.path) + " " + what));
             return;
@@ -103,6 +119,8 @@ void reload(bool forced)
         }
         return;
     }
+    if (!screened(texts))
+        return;
     for (int i = 0; i < 2; ++i)
         shader_files[i].compiled = texts[i];
 
