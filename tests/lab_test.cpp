@@ -440,6 +440,41 @@ TEST(Lab, ModelTruncatedWhileReadLeavesTheLabRunning)
     EXPECT_EQ(quit(lab), 0) << lab.err();
 }
 
+struct NoTrianglesCase {
+    const char* name;
+    std::string text;
+};
+
+class ModelWithoutTriangles : public ::testing::TestWithParam<NoTrianglesCase> {};
+
+// Text the reader takes as a model of no faces, saved over the sphere: the ball stays
+// drawn and the banner says why (at 696b026 it vanished, with no banner).
+TEST_P(ModelWithoutTriangles, KeepsTheModelDrawnAndSaysWhy)
+{
+    LabRun lab = start_still_lab();
+    ASSERT_FALSE(lab.window.empty()) << lab.err();
+    const int ball = count_where(picture_when(lab, drawn), sphere_track(), white);
+    ASSERT_GT(ball, 200);
+
+    save_file(lab.file("models/sphere.obj"), GetParam().text, SaveWay::RenameOver);
+    const std::string line = "../models/sphere.obj has no triangles (no face line the reader takes): the model drawn "
+                             "is the last one read";
+    ASSERT_TRUE(wait_for_text(lab, 2, line)) << lab.out() << lab.err();
+    const Image stale = picture_when(lab, banner_shows);
+    EXPECT_TRUE(banner_shows(stale)) << "no banner: " << save_failure(stale, std::string("lab_no_triangles_") + GetParam().name);
+    EXPECT_GT(count_where(stale, sphere_track(), white), ball * 9 / 10)
+        << "the ball is gone: " << save_failure(stale, std::string("lab_no_triangles_") + GetParam().name);
+    EXPECT_EQ(occurrences(lab.out(), "Model reloaded: ../models/sphere.obj"), 0) << lab.out();
+    EXPECT_EQ(quit(lab), 0) << lab.err();
+}
+
+INSTANTIATE_TEST_SUITE_P(Lab, ModelWithoutTriangles,
+                         ::testing::Values(NoTrianglesCase{"nul_bytes", std::string(5000, '\0')},
+                                           NoTrianglesCase{"hello_world", "hello world\n"},
+                                           NoTrianglesCase{"a_comment", "# nothing\n"},
+                                           NoTrianglesCase{"positions_only", "v 0 0 0\nv 1 0 0\nv 0 1 0\n"}),
+                         case_name<NoTrianglesCase>);
+
 struct NotAFileCase {
     const char* name;
     void (*make)(const std::string& path);
