@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "hostile_glsl.h"
 #include "temp_files.h"
 #include "tool_run.h"
 
@@ -84,16 +85,6 @@ const std::string kUndefinedArithmetic = ": undefined arithmetic, which a driver
 // The shipped fragment shader with `lines` after its #version line (line 2 on).
 Edit after_version(const std::string& lines) { return {true, kVersion, kVersion + lines}; }
 
-// A0 to A60, each twice the one before, and A60 used on line 62 of them: 2^60 copies
-// of A0 for the driver to expand.
-std::string doubling_macros()
-{
-    std::string text = "#define A0 1\n";
-    for (int i = 1; i <= 60; ++i)
-        text += "#define A" + std::to_string(i) + " (A" + std::to_string(i - 1) + "+A" + std::to_string(i - 1) + ")\n";
-    return text + "const int big = A60;\n";
-}
-
 const std::string kIfdefStd140 = "#ifdef USE_STD140\nlayout(std140) uniform;\n#endif\nuniform LightBuffer";
 
 const Pair kPairs[] = {
@@ -103,7 +94,7 @@ const Pair kPairs[] = {
             {"error: {FRAG}:2: #if -9223372036854775808 % -1 overflows 64 bits" + kUndefinedArithmetic + kRefused}),
     shipped("sign_shifted_into_in_elif", {after_version("#if 1\n#elif (1 << 63) % -1\n#endif\n")},
             {"error: {FRAG}:3: #elif 1 << 63 overflows 64 bits" + kUndefinedArithmetic + kRefused}),
-    shipped("exponential_macros", {after_version(doubling_macros())},
+    shipped("exponential_macros", {after_version(doubling_macros("const int big = A60;\n"))},
             {"error: {FRAG}:63: its macros expand beyond 1048576 bytes of text, which a driver's memory would grow "
              "with" +
              kRefused}),

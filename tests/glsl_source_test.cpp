@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "glsl_source.h"
+#include "hostile_glsl.h"
 
 namespace {
 
@@ -158,15 +159,6 @@ INSTANTIATE_TEST_SUITE_P(Preprocessor, Condition, ::testing::ValuesIn(kCondition
 
 // ---- sources no driver is handed ----
 
-// A0 to A60, each twice the one before: used, 2^60 copies of A0.
-std::string doubling_macros(bool used)
-{
-    std::string text = "#version 410 core\n#define A0 1\n";
-    for (int i = 1; i <= 60; ++i)
-        text += "#define A" + std::to_string(i) + " (A" + std::to_string(i - 1) + "+A" + std::to_string(i - 1) + ")\n";
-    return text + (used ? "int big = A60;\n" : "int small = A2;\n");
-}
-
 struct HostileCase {
     const char* name;
     std::string source;
@@ -206,14 +198,14 @@ const HostileCase kHostileCases[] = {
     {"literal_beyond_64_bits", kVersion + "#if 9223372036854775808 > 0\n#endif\n", 2,
      "#if 9223372036854775808 does not fit in 64 bits"},
     {"after_continued_lines", kVersion + "int a = 1 + \\\n  2;\n#if 1 / 0\n#endif\n", 4, "#if 1 / 0 divides by zero"},
-    {"exponential_macros", doubling_macros(true), 63, "its macros expand beyond 1048576 bytes of text"},
+    {"exponential_macros", kVersion + doubling_macros("int big = A60;\n"), 63, "its macros expand beyond 1048576 bytes of text"},
     {"byte_order_mark", "\xEF\xBB\xBF" + kVersion + "void main() {}\n", 1,
      "the file begins with a UTF-8 byte-order mark"},
     {"nul_byte", kVersion + "void main() {}\n  " + std::string(1, '\0') + "junk\n", 3, "a NUL byte at column 3"},
     // Handed over as they are.
     {"in_a_skipped_branch", kVersion + "#if 0\n#if (-9223372036854775807 - 1) % -1\n#endif\n#endif\n", 0, ""},
     {"in_a_comment", kVersion + "// #if 1 / 0\n/* #if 1 / 0 */\n", 0, ""},
-    {"exponential_macros_never_used", doubling_macros(false), 0, ""},
+    {"exponential_macros_never_used", kVersion + doubling_macros("int small = A2;\n"), 0, ""},
     {"byte_order_mark_after_the_start", kVersion + "// \xEF\xBB\xBF\n", 0, ""},
 };
 

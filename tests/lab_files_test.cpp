@@ -19,6 +19,7 @@
 #include "forked_child.h"
 #include "lights.h"
 #include "presets.h"
+#include "scene_records.h"
 #include "temp_files.h"
 #include "whole_file.h"
 
@@ -34,14 +35,6 @@ template <typename Row>
 std::string case_name(const ::testing::TestParamInfo<Row>& row)
 {
     return row.param.name;
-}
-
-void use_scene_records()
-{
-    Lights = scene_lights();
-    Materials = scene_materials();
-    const GLint on[8] = {1, 1, 1, 1, 0, 0, 0, 0};
-    std::memcpy(lightOn, on, sizeof on);
 }
 
 // Records other than the scene's, every number long, so that their preset differs

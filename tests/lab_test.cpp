@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "hostile_glsl.h"
 #include "lab_process.h"
 #include "pixel_checks.h"
 #include "scene_checks.h"
@@ -195,15 +196,6 @@ struct RefusedCase {
     const char* after_stage;  // the message after "../lighting.frag:LINE: fragment shader"
 };
 
-// A0 to A60 defined, each twice the one before, and A60 used on the line after them.
-std::string doubling_macros()
-{
-    std::string text = "#define A0 1\n";
-    for (int i = 1; i <= 60; ++i)
-        text += "#define A" + std::to_string(i) + " (A" + std::to_string(i - 1) + "+A" + std::to_string(i - 1) + ")\n";
-    return text + "    colour += vec3(float(A60));";
-}
-
 const char* const kRefusedHeadline = "../lighting.frag is refused before the driver sees it: the last good program still draws";
 
 class RefusedShader : public ::testing::TestWithParam<RefusedCase> {};
@@ -237,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"remainder_overflowing", "#if (-9223372036854775807 - 1) % -1\n#endif", 0, kRefusedHeadline,
                     ": #if -9223372036854775808 % -1 overflows 64 bits: undefined arithmetic, which a driver's "
                     "preprocessor may crash on"},
-        RefusedCase{"exponential_macros", doubling_macros(), 61, kRefusedHeadline,
+        RefusedCase{"exponential_macros", doubling_macros("    colour += vec3(float(A60));"), 61, kRefusedHeadline,
                     ": its macros expand beyond 1048576 bytes of text, which a driver's memory would grow with"},
         RefusedCase{"byte_order_mark", "", -1, kRefusedHeadline,
                     ": the file begins with a UTF-8 byte-order mark, which GLSL does not allow"},

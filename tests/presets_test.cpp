@@ -13,6 +13,7 @@
 #include "copy_cpp.h"
 #include "lights.h"
 #include "presets.h"
+#include "scene_records.h"
 #include "temp_files.h"
 
 namespace {
@@ -30,14 +31,6 @@ bool same_bytes(const Snapshot& a, const Snapshot& b)
            std::memcmp(a.lights.data(), b.lights.data(), a.lights.size() * sizeof(LightProperties)) == 0 &&
            std::memcmp(a.materials.data(), b.materials.data(), a.materials.size() * sizeof(MaterialProperties)) == 0 &&
            a.on == b.on;
-}
-
-void use_scene_records()
-{
-    Lights = scene_lights();
-    Materials = scene_materials();
-    const GLint on[8] = {1, 1, 1, 1, 0, 0, 0, 0};
-    std::memcpy(lightOn, on, sizeof on);
 }
 
 // Values that only an exact writer and reader give back: a third, a subnormal, the
