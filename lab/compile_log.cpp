@@ -168,10 +168,14 @@ std::string describe(const ShaderProblem& problem)
     if (problem.compiler_line)
         text += " (line " + std::to_string(problem.compiler_line) + " by its #line)";
     text += ": " + message;
-    if (!problem.source_line.empty())
-        text += "\n    " + std::to_string(problem.line) + " | " + problem.source_line.substr(0, kQuotedChars) +
-                (problem.source_line.size() > kQuotedChars ? " ..." : "");
-    return text;
+    if (problem.source_line.empty())
+        return text;
+    // A NUL byte shown as \0: the console's and the banner's text would end at it.
+    std::string quoted;
+    for (const char c : problem.source_line.substr(0, kQuotedChars))
+        quoted += c == '\0' ? std::string("\\0") : std::string(1, c);
+    return text + "\n    " + std::to_string(problem.line) + " | " + quoted +
+           (problem.source_line.size() > kQuotedChars ? " ..." : "");
 }
 
 std::vector<std::string> banner_share(const std::vector<std::string>& lines)

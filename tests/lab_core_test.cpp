@@ -219,6 +219,10 @@ TEST(CompileLog, OwnProblemsQuoteTheirLineInPart)
     EXPECT_EQ(problem.source_line, long_line);
     EXPECT_EQ(describe(problem), "../lighting.frag:2: fragment shader: why\n    2 | " + long_line.substr(0, kQuotedChars) +
                                      " ...");
+    // A NUL byte is shown, not taken as the end of the text.
+    const ShaderProblem nul =
+        source_problem("fragment shader", "f", "a\n  " + std::string(1, '\0') + "b;\n", 2, "a NUL byte");
+    EXPECT_EQ(describe(nul), "f:2: fragment shader: a NUL byte\n    2 |   \\0b;");
 }
 
 // The banner keeps the first lines of a long list, and says how many more the console has.
