@@ -16,8 +16,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string source(reinterpret_cast<const char*>(data), size);
+    // At most the source, the replacement text, and two spaces around each replacement
+    // (each but the last of a chain charged a byte of replacement at least).
     const std::string text = preprocess_glsl(source);
-    if (text.size() > 2 * size + kMaxExpansionBytes)
+    if (text.size() > 3 * (size + kMaxExpansionBytes))
         __builtin_trap();
     std::map<std::string, std::vector<std::string>> layouts;
     read_block_layouts(text, layouts);

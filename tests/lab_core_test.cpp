@@ -239,6 +239,23 @@ TEST(CompileLog, BannerKeepsItsShare)
     EXPECT_EQ(banner_share(lines), lines);
 }
 
+// ---- files written whole ----
+
+// A file written over is replaced whole, and nothing else is left in its folder (on
+// Windows too, where a plain rename does not replace a file).
+TEST(WholeFile, ReplacesTheFileThereAndLeavesNoTemporary)
+{
+    TempDir dir;
+    const std::string path = write_file(dir.path(), "lab-preset.txt", "old and longer than the new");
+    std::string error;
+    ASSERT_TRUE(write_whole_file(path, "new", error)) << error;
+    EXPECT_EQ(read_file(path), "new");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"lab-preset.txt"});
+}
+
 // ---- numbered files ----
 
 // The first free number, never a file written over: with 1 and 3 taken, 2 then 4.
