@@ -1,6 +1,8 @@
 # make run    build the viewer and start it from build/ (under Xvfb when there is no display)
 # make lab    build the lab and start it from build/ (under Xvfb, a picture with its panel, when there is no display)
+# make lesson       list the lessons; make lesson N=3 starts lesson 3 in the lab (its working folder in build/)
 # make test   build and run every test, the sanitizer build's and the other platforms' included (as CI does)
+# make crlf   build and run the unit tests in a clone whose text files have CR LF line ends, as on Windows
 # make check  the everyday run: the plain and the sanitizer builds' tests, without the other platforms
 # make bench  build and run the benchmarks and print their table
 # make check-shaders  hold lighting.vert and lighting.frag to what the viewer uses
@@ -8,7 +10,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 4)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: run lab test check plain-and-sanitize bench build clean fuzz check-shaders scan-readings libcxx windows
+.PHONY: run lab lesson test check plain-and-sanitize bench build clean fuzz check-shaders scan-readings libcxx windows crlf
 
 # BUILD_TARGET names the one target to build (every target when empty).
 BUILD_TARGET ?=
@@ -26,6 +28,17 @@ lab:
 	@$(MAKE) --no-print-directory build BUILD_TARGET=spotscene_lab
 	@sh tools/run-viewer.sh lab
 
+# make lesson N=3: N is a lesson's number, checked by make itself (one word of digits)
+# before any shell sees it.
+N ?=
+not_digits = $(strip $(subst 0,,$(subst 1,,$(subst 2,,$(subst 3,,$(subst 4,,$(subst 5,,$(subst 6,,$(subst 7,,$(subst \
+  8,,$(subst 9,,$(1))))))))))))
+lesson:
+	$(if $(or $(call not_digits,$(N)),$(filter-out 0 1,$(words $(N)))),$(error N is a lesson's number, as in N=3))
+	@sh tools/install-deps.sh lab
+	@$(MAKE) --no-print-directory build BUILD_TARGET=spotscene_lab
+	@if [ -z "$(N)" ]; then cd build && ./spotscene_lab --lessons; else sh tools/run-viewer.sh lab --lesson $(N); fi
+
 # The sanitizer build's configuration (make test, make check, make fuzz).
 SANITIZE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DSPOTSCENE_SANITIZE=ON
@@ -34,6 +47,8 @@ test:
 	@sh tools/install-deps.sh test
 	@$(MAKE) --no-print-directory windows
 	@$(MAKE) --no-print-directory libcxx
+	@if git rev-parse -q --verify HEAD > /dev/null 2>&1; then $(MAKE) --no-print-directory crlf; \
+	  else echo "make crlf is skipped: not a Git checkout"; fi
 	@$(MAKE) --no-print-directory plain-and-sanitize WINDOWS_VIEWER=$(CURDIR)/build-windows/spotscene.exe
 
 check:
@@ -49,8 +64,8 @@ plain-and-sanitize:
 	@$(MAKE) --no-print-directory build CMAKE_FLAGS="$(CMAKE_FLAGS) -DSPOTSCENE_WINDOWS_VIEWER=$(WINDOWS_VIEWER)"
 	cmake -S . -B build-sanitize $(SANITIZE_FLAGS)
 	cmake --build build-sanitize -j $(JOBS)
-	cd build-sanitize && ctest --output-on-failure -j $(JOBS)
-	cd build && ctest --output-on-failure -j $(JOBS)
+	cd build-sanitize && ctest --output-on-failure --no-tests=error -j $(JOBS)
+	cd build && ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 # The other platforms' builds from the same source, warnings in our code as errors.
 # macOS stand-in: clang with libc++ (Apple's C++ library, cmake/clang-libcxx.cmake)
@@ -67,7 +82,7 @@ libcxx: build-libcxx/deps/prefix/done
 	  -DCMAKE_PREFIX_PATH=$(CURDIR)/build-libcxx/deps/prefix -DSPOTSCENE_WERROR=ON
 	cmake --build build-libcxx -j $(JOBS) \
 	  --target spotscene spotscene_lab check_shaders prepare_model make_models unit_tests
-	cd build-libcxx && ctest --output-on-failure -R '^unit_tests$$'
+	cd build-libcxx && ctest --output-on-failure --no-tests=error -R '^unit_tests$$'
 
 build-libcxx/deps/prefix/done:
 	JOBS=$(JOBS) sh tools/libcxx-deps.sh build-libcxx/deps
@@ -84,10 +99,22 @@ windows: build-windows/deps/prefix/done
 	  -DCMAKE_PREFIX_PATH=$(CURDIR)/build-windows/deps/prefix -DCMAKE_CROSSCOMPILING_EMULATOR=$(WINE64) \
 	  -DSPOTSCENE_WERROR=ON
 	cmake --build build-windows -j $(JOBS)
-	cd build-windows && $(WINE_ENV) ctest --output-on-failure
+	cd build-windows && $(WINE_ENV) ctest --output-on-failure --no-tests=error
 
 build-windows/deps/prefix/done:
 	JOBS=$(JOBS) sh tools/windows-deps.sh build-windows/deps
+
+# Git for Windows checks text files out with CR LF line ends (core.autocrlf=true): the
+# commit checked out here (HEAD; what is not committed is not in it) is cloned so into
+# build-crlf/src, and its unit tests, which read some of its files as text, are built
+# and run there. The clone is made afresh each time.
+crlf:
+	rm -rf build-crlf/src
+	git clone --quiet --no-checkout -c core.autocrlf=true "$(CURDIR)" build-crlf/src
+	git -C build-crlf/src checkout --quiet --detach $$(git rev-parse HEAD)
+	cmake -S build-crlf/src -B build-crlf/build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build build-crlf/build -j $(JOBS) --target unit_tests
+	cd build-crlf/build && ctest --output-on-failure --no-tests=error -R '^unit_tests$$'
 
 # Once build/check_shaders exists only that tool is brought up to date (quietly, its
 # log shown when it fails) and the packages are not checked; the first time they are,

@@ -1,5 +1,7 @@
 #include "lights.h"
 
+#include "scene.h"
+
 std::vector<LightProperties> Lights;
 std::vector<MaterialProperties> Materials;
 GLuint numLights = 0;

@@ -24,3 +24,9 @@ extern GLint lighting_eye_loc;               // uniform "EyePosition"
 // table (shader_contract.h); a missing name keeps the GL's not-found value (-1, or
 // GL_INVALID_INDEX for a block).
 void look_up_lighting_names();
+
+// The variable above that holds the lookup of the contract's name i (shader_contract[i]),
+// as a GLint (a block's GL_INVALID_INDEX reads -1), and setting it: the lab puts its own
+// programs' names in them for their draws.
+GLint lighting_lookup(int i);
+void set_lighting_lookup(int i, GLint value);

@@ -14,8 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "child_process.h"
 #include "lab_process.h"
 #include "scene_probes.h"
+#include "x_window.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "data_files.h"
+#include "x_window.h"
 
 LabRun::LabRun(LabRun&& other) noexcept
     : data(std::move(other.data)), process(std::move(other.process)), window(std::move(other.window))
@@ -24,7 +25,8 @@ LabRun::~LabRun()
 std::string LabRun::out() const { return read_file(process.out_path); }
 std::string LabRun::err() const { return read_file(process.err_path); }
 
-LabRun start_lab(void (*before)(const LabRun& lab), const std::vector<std::string>& wrapper)
+LabRun start_lab(void (*before)(const LabRun& lab), const std::vector<std::string>& args,
+                 const std::vector<std::string>& wrapper)
 {
     LabRun lab;
     lab.data = copy_data_files("run");
@@ -32,6 +34,7 @@ LabRun start_lab(void (*before)(const LabRun& lab), const std::vector<std::strin
         before(lab);
     std::vector<std::string> argv = wrapper;
     argv.push_back(LAB);
+    argv.insert(argv.end(), args.begin(), args.end());
     lab.process = start(argv, lab.file("run"));
     lab.window = find_window(lab.process.pid, 20, "Sparkveil lab");
     return lab;

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "viewer_process.h"
+#include "child_process.h"
+#include "images.h"
+#include "temp_files.h"
 
 struct LabRun {
     TempDir data;        // the copy; removed with the run
@@ -26,10 +28,11 @@ struct LabRun {
 };
 
 // The lab started in a fresh copy of the repository's data files, its window found;
-// `before`, when given, changes the copy first; `wrapper`, when given, goes first on
-// the command line (a program that ends by running the lab in its own process, such
-// as a shell setting a limit).
-LabRun start_lab(void (*before)(const LabRun& lab) = nullptr, const std::vector<std::string>& wrapper = {});
+// `before`, when given, changes the copy first; `args` follow the program's name;
+// `wrapper`, when given, goes first on the command line (a program that ends by running
+// the lab in its own process, such as a shell setting a limit).
+LabRun start_lab(void (*before)(const LabRun& lab) = nullptr, const std::vector<std::string>& args = {},
+                 const std::vector<std::string>& wrapper = {});
 
 // Waits until standard output or error (as `stream` says: 1 or 2) holds `text` at
 // least `count` times; false when it does not within `seconds`.

@@ -6,7 +6,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "camera.h"
-#include "viewer_process.h"
+#include "child_process.h"
+#include "x_window.h"
 
 Spot on_screen(vec3 world, CameraAngles camera, int width, int height)
 {

@@ -34,3 +34,6 @@ std::string write_file(const std::string& dir, const std::string& name, const st
 
 // The whole file, or an empty string when it cannot be read.
 std::string read_file(const std::string& path);
+// read_file's text with each CR LF as LF, for a source file compared with text the
+// program makes: Git for Windows checks text files out with CR LF line ends.
+std::string read_text_file(const std::string& path);

@@ -6,13 +6,8 @@
 #include <vector>
 
 #include "models.h"
+#include "report.h"
 
-// One part's report.
-struct LabReport {
-    bool stale = false;              // the picture shows the last good state, not the file
-    std::string headline;            // empty: nothing to show
-    std::vector<std::string> lines;  // each problem (a line may hold a line end)
-};
 extern LabReport shader_report;
 extern LabReport model_reports[NumVAOs];
 

@@ -1,6 +1,7 @@
 #include "copy_cpp.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,16 +25,15 @@ std::string literal(float value)
     return text + "f";
 }
 
-std::string vec4_literal(const vec4& v)
-{
-    return "vec4(" + literal(v.x) + ", " + literal(v.y) + ", " + literal(v.z) + ", " + literal(v.w) + ")";
-}
-
-std::string padding_literal(const float* pad, std::size_t count)
+// The padding from byte `from` to byte `to` of `record`, as the floats it holds.
+std::string padding_literal(const void* record, std::size_t from, std::size_t to)
 {
     std::string text = "{";
-    for (std::size_t i = 0; i < count; ++i)
-        text += (i ? ", " : "") + literal(pad[i]);
+    for (std::size_t at = from; at < to; at += sizeof(float)) {
+        float pad = 0.0f;
+        std::memcpy(&pad, static_cast<const unsigned char*>(record) + at, sizeof pad);
+        text += (at > from ? ", " : "") + literal(pad);
+    }
     return text + "}";
 }
 
@@ -41,6 +41,19 @@ std::string padding_literal(const float* pad, std::size_t count)
 std::string type_literal(GLint type)
 {
     return type == PointLight ? "PointLight" : type == SpotLight ? "SpotLight" : std::to_string(type);
+}
+
+// A field as app/lights.cpp writes it: a light type by its name, a vec4 as vec4(...).
+std::string field_literal(const void* record, const RecordField& f)
+{
+    if (f.kind == FieldKind::LightType)
+        return type_literal(static_cast<GLint>(field_value(record, f, 0)));
+    if (f.count == 1)
+        return literal(field_value(record, f, 0));
+    std::string text = "vec4(";
+    for (int k = 0; k < f.count; ++k)
+        text += (k ? ", " : "") + literal(field_value(record, f, k));
+    return text + ")";
 }
 
 using Member = std::pair<std::string, const char*>;  // initialiser, its member's name
@@ -65,33 +78,33 @@ std::string initialiser(const char* type, const char* name, const std::vector<Me
     return text;
 }
 
+// Every member of `record` in order, the padding between its fields included.
+std::vector<Member> members_of(const void* record, const RecordTable& table)
+{
+    std::vector<Member> members;
+    std::size_t end = 0;
+    for (int i = 0; i < table.field_count; ++i) {
+        const RecordField& f = table.fields[i];
+        if (f.offset > end)
+            members.push_back({padding_literal(record, end, f.offset), "padding"});
+        members.push_back({field_literal(record, f), f.name});
+        end = f.offset + sizeof(float) * static_cast<std::size_t>(f.count);
+    }
+    if (table.size > end)
+        members.push_back({padding_literal(record, end, table.size), "padding"});
+    return members;
+}
+
 }  // namespace
 
 std::string material_as_cpp(std::size_t index)
 {
-    const MaterialProperties& m = Materials[index];
-    return initialiser("MaterialProperties", material_names[index],
-                       {{vec4_literal(m.ambient), "ambient"},
-                        {vec4_literal(m.diffuse), "diffuse"},
-                        {vec4_literal(m.specular), "specular"},
-                        {literal(m.shininess), "shininess"},
-                        {padding_literal(m.pad, 3), "padding"}});
+    return initialiser(material_table.type, material_names[index], members_of(&Materials[index], material_table));
 }
 
 std::string light_as_cpp(std::size_t index)
 {
-    const LightProperties& l = Lights[index];
-    return initialiser("LightProperties", light_names[index],
-                       {{type_literal(l.type), "type"},
-                        {padding_literal(l.pad1, 3), "padding"},
-                        {vec4_literal(l.ambient), "ambient"},
-                        {vec4_literal(l.diffuse), "diffuse"},
-                        {vec4_literal(l.specular), "specular"},
-                        {vec4_literal(l.position), "position"},
-                        {vec4_literal(l.direction), "direction"},
-                        {literal(l.spotCutoff), "spotCutoff"},
-                        {literal(l.spotExponent), "spotExponent"},
-                        {padding_literal(l.pad2, 2), "padding"}});
+    return initialiser(light_table.type, light_names[index], members_of(&Lights[index], light_table));
 }
 
 std::string records_as_cpp()

@@ -1,18 +1,16 @@
-// Sections: the lookup variables of each program; the views' programs; the keys and
-// the panel's part; drawing.
+// Sections: the views' programs; the keys and the panel's part; drawing.
 //
 // Choices:
-// - The viewer's draws read the lighting program and its names from program.h's
-//   process-wide variables. A view puts its own program's names there for its draws
-//   and the learner's back right after, within the frame, so that a shader reload
-//   (between frames) only ever sees the learner's; each built-in program's names are
-//   looked up once, when it is first built.
+// - Each view draws through the viewer's display() with its own program's names put
+//   in for its draws (program_names.h); each built-in program's names are looked up
+//   once, when it is first built.
 // - A view's program is built the first time the view is chosen: a lab that never
 //   asks for one builds none.
 // - The A/B split draws the whole frame with the learner's pair, then clears and
-//   draws the right half (from column width / 2) again with the shipped pair behind
-//   a scissor: the right half is exactly the shipped picture, the left exactly the
-//   learner's, and with the shipped pair in the files the split shows nothing.
+//   draws the right half (from column width / 2) again with the shipped pair (a
+//   lesson's reference) behind a scissor: the right half is exactly the shipped
+//   picture, the left exactly the learner's, and with the shipped pair in the files
+//   the split shows nothing.
 #include "debug_views.h"
 
 #include <GL/glew.h>
@@ -27,56 +25,13 @@
 #include "gizmos.h"
 #include "imgui.h"
 #include "lab_state.h"
-#include "program.h"
+#include "program_names.h"
 #include "scene.h"
 #include "screenshot.h"
-#include "shader_contract.h"
 
 LabView lab_view = LabView::Shaded;
 
 namespace {
-
-// ---- the lookup variables of each program ----
-
-// A program with the values of program.h's lookup variables for it, in the order of
-// the contract's table.
-struct ProgramNames {
-    GLuint program = 0;
-    std::vector<GLint> values;
-};
-
-ProgramNames names_in_use()
-{
-    ProgramNames names;
-    names.program = lighting_program;
-    for (int i = 0; i < shader_contract_size; ++i) {
-        const ContractName& name = shader_contract[i];
-        names.values.push_back(name.block_index ? static_cast<GLint>(*name.block_index) : *name.location);
-    }
-    return names;
-}
-
-void put_in_use(const ProgramNames& names)
-{
-    lighting_program = names.program;
-    for (int i = 0; i < shader_contract_size; ++i) {
-        const ContractName& name = shader_contract[i];
-        if (name.block_index)
-            *name.block_index = static_cast<GLuint>(names.values[static_cast<size_t>(i)]);
-        else
-            *name.location = names.values[static_cast<size_t>(i)];
-    }
-}
-
-ProgramNames names_of(GLuint program)
-{
-    const ProgramNames learners = names_in_use();
-    lighting_program = program;
-    look_up_lighting_names();
-    const ProgramNames names = names_in_use();
-    put_in_use(learners);
-    return names;
-}
 
 // ---- the views' programs ----
 
@@ -91,14 +46,22 @@ const ViewInfo views[kLabViews] = {
     {"diffuse only", 3},
     {"specular only", 4},
     {"spot factor", 5},
-    {"A/B split", 0},  // the learner's pair, then the shipped pair on the right
+    {"A/B split", 0},                       // the learner's pair, then the shipped pair on the right
+    {"differences from the reference", 0},  // a lesson's heat map
 };
+
+ProgramNames lesson_reference;           // in a lesson, the split's right half
+void (*lesson_differences)() = nullptr;  // in a lesson, the heat map's drawing
+
+bool offered(int view) { return view != static_cast<int>(LabView::Differences) || lesson_differences; }
 
 ProgramNames built[kLabViews];  // by view; the split's is the shipped pair
 bool tried[kLabViews] = {};
 
 const ProgramNames& program_for(LabView view)
 {
+    if (view == LabView::Split && lesson_differences)
+        return lesson_reference;
     const int v = static_cast<int>(view);
     if (!tried[v]) {
         tried[v] = true;
@@ -114,15 +77,6 @@ const ProgramNames& program_for(LabView view)
     return built[v];
 }
 
-// The frame as display() draws it, with `names` in use for its draws.
-void display_with(const ProgramNames& names)
-{
-    const ProgramNames learners = names_in_use();
-    put_in_use(names);
-    display();
-    put_in_use(learners);
-}
-
 }  // namespace
 
 const char* lab_view_name(LabView view) { return views[static_cast<int>(view)].name; }
@@ -135,14 +89,23 @@ void choose_lab_view(LabView view)
     lab_request_frames();
 }
 
+void offer_lesson_views(const ProgramNames& reference, void (*draw_differences)())
+{
+    lesson_reference = reference;
+    lesson_differences = draw_differences;
+}
+
 // ---- the keys and the panel's part ----
 
 bool take_view_key(int key, int action)
 {
     if (action != GLFW_PRESS)
         return key == GLFW_KEY_F6 || key == GLFW_KEY_F7 || key == GLFW_KEY_F12;
+    int next = (static_cast<int>(lab_view) + 1) % kLabViews;
+    if (!offered(next))
+        next = (next + 1) % kLabViews;
     if (key == GLFW_KEY_F6)
-        choose_lab_view(static_cast<LabView>((static_cast<int>(lab_view) + 1) % kLabViews));
+        choose_lab_view(static_cast<LabView>(next));
     else if (key == GLFW_KEY_F7)
         show_gizmos(!lab_gizmos_shown);
     else if (key == GLFW_KEY_F12)
@@ -158,7 +121,7 @@ void views_panel_part()
     int chosen = static_cast<int>(lab_view);
     if (ImGui::BeginCombo("view (F6)", lab_view_name(lab_view))) {
         for (int v = 0; v < kLabViews; ++v)
-            if (ImGui::Selectable(views[v].name, v == chosen))
+            if (offered(v) && ImGui::Selectable(views[v].name, v == chosen))
                 chosen = v;
         ImGui::EndCombo();
     }
@@ -175,6 +138,8 @@ void draw_lab_scene()
 {
     if (lab_view == LabView::Shaded) {
         display();
+    } else if (lab_view == LabView::Differences) {
+        lesson_differences ? lesson_differences() : display();
     } else if (lab_view != LabView::Split) {
         display_with(program_for(lab_view));
     } else {

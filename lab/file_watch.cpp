@@ -12,7 +12,7 @@
 //   file and renames it over the old one shows as a new identity, a truncate and
 //   write as a new size and time, and a FIFO or device is never read.
 // - On Windows the identity is not known without opening the file; the write time
-//   (100 ns steps) and the size stand for it.
+//   (100 ns steps on NTFS, 2 s on FAT) and the size stand for it.
 // - A change must stay the same over two polls before it is read, so a file still
 //   being written is read once its writer is done; an empty file is never read (an
 //   editor that truncates first writes right after).
@@ -60,6 +60,9 @@ FileStamp stamp_of(const Stat& st)
 }  // namespace
 
 #ifdef _WIN32
+// A file time counts 100 ns steps since 1601; this many of them lie before 1970.
+constexpr int64_t kTicksFrom1601To1970 = 116444736000000000;
+
 FileStamp stamp_file(const char* path)
 {
     struct _stat64 st;
@@ -71,7 +74,7 @@ FileStamp stamp_file(const char* path)
     if (GetFileAttributesExA(path, GetFileExInfoStandard, &data)) {
         const uint64_t ticks =
             (static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
-        stamp.mtime_ns = static_cast<int64_t>(ticks * 100);
+        stamp.mtime_ns = (static_cast<int64_t>(ticks) - kTicksFrom1601To1970) * 100;
     }
     return stamp;
 }

@@ -18,7 +18,7 @@ struct FileStamp {
     FileKind kind = FileKind::Missing;
     uint64_t device = 0, inode = 0;
     int64_t size = 0;
-    int64_t mtime_ns = 0;
+    int64_t mtime_ns = 0;  // since 1970 (UTC), as the system clock counts
 };
 bool operator==(const FileStamp& a, const FileStamp& b);
 bool operator!=(const FileStamp& a, const FileStamp& b);

@@ -1,5 +1,6 @@
-// Sections: uploads of changed records; the Lights, Materials and Scene tabs; the
-// Presets tab (presets, Reset, Copy as C++); the panel window with the frame times.
+// Sections: uploads of changed records; the records shown; a field of a record (its
+// widget, from the records' table); the Lights, Materials and Scene tabs; the Presets
+// tab (presets, Reset, Copy as C++); the panel window with the frame times.
 //
 // Choices:
 // - An edit writes only the record it changed into its uniform buffer, at once;
@@ -26,6 +27,8 @@
 #include "frame_timing.h"
 #include "imgui.h"
 #include "lab_state.h"
+#include "lesson_mode.h"
+#include "lesson_tab.h"
 #include "lights.h"
 #include "presets.h"
 #include "scene.h"
@@ -57,12 +60,14 @@ void upload_all()
     lab_request_frames();
 }
 
-// ---- lights ----
+// ---- the records shown ----
 
 const char* const light_labels[] = {"0 white point", "1 red spot", "2 green spot", "3 blue spot"};
 const char* const material_labels[] = {"Wood", "Red plastic", "White plastic", "White acrylic"};
 int shown_light = 0;
 int shown_material = 0;
+
+// ---- a field of a record ----
 
 // The light's type; a point light made a spot light with no direction points
 // straight down with the scene's own cone, so that it lights something at once.
@@ -84,6 +89,48 @@ bool light_type(LightProperties& light)
     return true;
 }
 
+// The reach of a position's or a direction's drag (beyond it a number is typed): the
+// scene is about 20 units across each way, a direction's components are -1 to 1.
+float drag_reach(FieldKind kind) { return kind == FieldKind::Point ? 20.0f : 1.0f; }
+
+// The widget of field `f` of `record` (records.h): its kind chooses it, its range bounds
+// it, a single number shows its unit. True when it changed the field.
+bool field_widget(const RecordField& f, void* record)
+{
+    float* numbers = reinterpret_cast<float*>(static_cast<unsigned char*>(record) + f.offset);
+    switch (f.kind) {
+        case FieldKind::LightType:
+            return light_type(*static_cast<LightProperties*>(record));  // a light's own field
+        case FieldKind::Colour:
+            return ImGui::ColorEdit3(f.label, numbers);
+        case FieldKind::Point:
+        case FieldKind::Direction:
+            return ImGui::DragFloat3(f.label, numbers, f.step, -drag_reach(f.kind), drag_reach(f.kind), "%.2f");
+        case FieldKind::Number:
+            break;
+    }
+    const std::string format = std::string("%.1f") + (*f.unit ? std::string(" ") + f.unit : std::string());
+    if (f.high != kNoLimit)
+        return ImGui::SliderFloat(f.label, numbers, f.low, f.high, format.c_str(), ImGuiSliderFlags_AlwaysClamp);
+    return ImGui::DragFloat(f.label, numbers, f.step, f.low, FLT_MAX, format.c_str(), ImGuiSliderFlags_AlwaysClamp);
+}
+
+// Every field of `record`, a spot's own greyed out while the light is a point light
+// (as the type just chosen above them says); true when one changed.
+bool record_widgets(void* record, const RecordTable& table)
+{
+    bool changed = false;
+    for (int i = 0; i < table.field_count; ++i) {
+        const RecordField& f = table.fields[i];
+        ImGui::BeginDisabled(f.spot_only && static_cast<LightProperties*>(record)->type != SpotLight);
+        changed = field_widget(f, record) || changed;
+        ImGui::EndDisabled();
+    }
+    return changed;
+}
+
+// ---- lights ----
+
 void lights_tab()
 {
     ImGui::TextUnformatted("On (keys 0 to 3):");
@@ -99,21 +146,10 @@ void lights_tab()
     }
     ImGui::Combo("light", &shown_light, light_labels, static_cast<int>(Lights.size()));
     LightProperties& light = Lights[static_cast<std::size_t>(shown_light)];
-    bool changed = light_type(light);
-    changed = ImGui::ColorEdit3("ambient", &light.ambient.x) || changed;
-    changed = ImGui::ColorEdit3("diffuse", &light.diffuse.x) || changed;
-    changed = ImGui::ColorEdit3("specular", &light.specular.x) || changed;
-    changed = ImGui::DragFloat3("position", &light.position.x, 0.05f, -20.0f, 20.0f, "%.2f") || changed;
-    ImGui::BeginDisabled(light.type != SpotLight);
-    changed = ImGui::DragFloat3("direction", &light.direction.x, 0.01f, -1.0f, 1.0f, "%.2f") || changed;
-    changed = ImGui::SliderFloat("cut-off", &light.spotCutoff, 0.0f, max_spot_cutoff, "%.1f deg",
-                                 ImGuiSliderFlags_AlwaysClamp) ||
-              changed;
-    changed =
-        ImGui::DragFloat("exponent", &light.spotExponent, 0.1f, 0.0f, FLT_MAX, "%.1f", ImGuiSliderFlags_AlwaysClamp) ||
-        changed;
-    ImGui::EndDisabled();
-    if (changed) {
+    // An edit, typed or dragged, leaves every number finite and in its range, so that a
+    // preset saved from it loads back.
+    if (record_widgets(&light, light_table)) {
+        clamp_to_fields(&light, light_table);
         upload_light(static_cast<std::size_t>(shown_light));
         lab_request_frames();
     }
@@ -125,17 +161,14 @@ void materials_tab()
 {
     ImGui::Combo("material", &shown_material, material_labels, static_cast<int>(Materials.size()));
     MaterialProperties& m = Materials[static_cast<std::size_t>(shown_material)];
-    bool changed = ImGui::ColorEdit3("ambient", &m.ambient.x);
-    changed = ImGui::ColorEdit3("diffuse", &m.diffuse.x) || changed;
-    changed = ImGui::ColorEdit3("specular", &m.specular.x) || changed;
-    changed = ImGui::DragFloat("shininess", &m.shininess, 0.5f, 0.0f, FLT_MAX, "%.1f", ImGuiSliderFlags_AlwaysClamp) ||
-              changed;
+    bool changed = record_widgets(&m, material_table);
     if (ImGui::SliderFloat("alpha", &m.diffuse.w, 0.0f, 1.0f, "%.2f", ImGuiSliderFlags_AlwaysClamp)) {
         m.ambient.w = m.diffuse.w;
         m.specular.w = m.diffuse.w;
         changed = true;
     }
     if (changed) {
+        clamp_to_fields(&m, material_table);
         upload_material(static_cast<std::size_t>(shown_material));
         lab_request_frames();
     }
@@ -247,6 +280,10 @@ void draw_lab_panel()
     ImGui::PushItemWidth(150.0f);
     frame_times();
     if (ImGui::BeginTabBar("parts")) {
+        if (lesson_active() && ImGui::BeginTabItem("Lesson")) {
+            draw_lesson_tab();  // lesson_tab.cpp
+            ImGui::EndTabItem();
+        }
         const struct {
             const char* name;
             void (*draw)();

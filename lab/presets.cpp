@@ -1,5 +1,6 @@
-// Sections: the field table (one table drives both writing and reading); numbers as
-// text; writing; reading into a draft, committed only when the whole file is good.
+// Sections: the fields (the records' own table, records.h, and the light switch; one
+// list drives both writing and reading); numbers as text; writing; reading into a
+// draft, committed only when the whole file is good.
 #include "presets.h"
 
 #include <fast_float/fast_float.h>
@@ -9,7 +10,6 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
-#include <limits>
 #include <sstream>
 #include <vector>
 
@@ -19,38 +19,13 @@
 
 namespace {
 
-// ---- the field table ----
+// ---- the fields ----
 
-constexpr float unbounded = std::numeric_limits<float>::infinity();
-
-// One line's field: `count` numbers from `low` to `high` at `offset` in the record,
-// or, for a whole number, one GLint there (or in lightOn, for the switch).
+// A line's field: the light switch (in lightOn, from 0 to 1), or a field of the record
+// (records.h), whose kind and range it keeps to.
 struct Field {
     const char* name;
-    std::size_t offset;
-    int count;
-    float low, high;
-    bool whole;
-    bool is_switch;
-};
-
-const Field light_fields[] = {
-    {"on", 0, 1, 0.0f, 1.0f, true, true},
-    {"type", offsetof(LightProperties, type), 1, float(PointLight), float(SpotLight), true, false},
-    {"ambient", offsetof(LightProperties, ambient), 4, 0.0f, max_colour, false, false},
-    {"diffuse", offsetof(LightProperties, diffuse), 4, 0.0f, max_colour, false, false},
-    {"specular", offsetof(LightProperties, specular), 4, 0.0f, max_colour, false, false},
-    {"position", offsetof(LightProperties, position), 4, -unbounded, unbounded, false, false},
-    {"direction", offsetof(LightProperties, direction), 4, -unbounded, unbounded, false, false},
-    {"spotCutoff", offsetof(LightProperties, spotCutoff), 1, 0.0f, max_spot_cutoff, false, false},
-    {"spotExponent", offsetof(LightProperties, spotExponent), 1, 0.0f, unbounded, false, false},
-};
-
-const Field material_fields[] = {
-    {"ambient", offsetof(MaterialProperties, ambient), 4, 0.0f, max_colour, false, false},
-    {"diffuse", offsetof(MaterialProperties, diffuse), 4, 0.0f, max_colour, false, false},
-    {"specular", offsetof(MaterialProperties, specular), 4, 0.0f, max_colour, false, false},
-    {"shininess", offsetof(MaterialProperties, shininess), 1, 0.0f, unbounded, false, false},
+    const RecordField* field;  // null for the switch
 };
 
 // The records being written or read: the process-wide ones, or a reader's copy.
@@ -60,16 +35,26 @@ struct Records {
     GLint on[8];
 };
 
-// "light" or "material", and its fields.
+// "light" or "material", and its fields in the order they are written: a light's
+// switch, then its record's fields.
 struct Group {
     const char* word;
-    const Field* fields;
-    std::size_t field_count;
+    std::vector<Field> fields;
 };
 
+std::vector<Field> fields_of(const RecordTable& table, bool with_switch)
+{
+    std::vector<Field> fields;
+    if (with_switch)
+        fields.push_back({"on", nullptr});
+    for (int i = 0; i < table.field_count; ++i)
+        fields.push_back({table.fields[i].name, &table.fields[i]});
+    return fields;
+}
+
 const Group groups[] = {
-    {"light", light_fields, sizeof light_fields / sizeof light_fields[0]},
-    {"material", material_fields, sizeof material_fields / sizeof material_fields[0]},
+    {"light", fields_of(light_table, true)},
+    {"material", fields_of(material_table, false)},
 };
 
 std::size_t record_count(const Records& records, std::size_t group)
@@ -77,14 +62,28 @@ std::size_t record_count(const Records& records, std::size_t group)
     return group == 0 ? records.lights.size() : records.materials.size();
 }
 
-// The bytes of one field of record `index`.
-unsigned char* field_bytes(Records& records, std::size_t group, std::size_t index, const Field& field)
+void* record_of(Records& records, std::size_t group, std::size_t index)
 {
-    if (field.is_switch)
-        return reinterpret_cast<unsigned char*>(&records.on[index]);
-    unsigned char* record = group == 0 ? reinterpret_cast<unsigned char*>(&records.lights[index])
-                                       : reinterpret_cast<unsigned char*>(&records.materials[index]);
-    return record + field.offset;
+    return group == 0 ? static_cast<void*>(&records.lights[index]) : static_cast<void*>(&records.materials[index]);
+}
+
+// A switch's or a light type's number is a whole one.
+bool whole(const Field& f) { return !f.field || f.field->kind == FieldKind::LightType; }
+int count_of(const Field& f) { return f.field ? f.field->count : 1; }
+float low_of(const Field& f) { return f.field ? f.field->low : 0.0f; }
+float high_of(const Field& f) { return f.field ? f.field->high : 1.0f; }
+
+float value_of(Records& records, std::size_t g, std::size_t index, const Field& f, int k)
+{
+    return f.field ? field_value(record_of(records, g, index), *f.field, k) : static_cast<float>(records.on[index]);
+}
+
+void set_value(Records& records, std::size_t g, std::size_t index, const Field& f, int k, float value)
+{
+    if (f.field)
+        set_field_value(record_of(records, g, index), *f.field, k, value);
+    else
+        records.on[index] = static_cast<GLint>(value);
 }
 
 Records current_records()
@@ -103,7 +102,7 @@ bool read_float(const std::string& word, float& value)
     const char* end = word.data() + word.size();
     const auto result = fast_float::from_chars(word.data(), end, value);
     if (result.ec == std::errc::result_out_of_range)
-        value = unbounded;
+        value = kNoLimit;
     return result.ptr == end && (result.ec == std::errc() || result.ec == std::errc::result_out_of_range);
 }
 
@@ -133,20 +132,11 @@ std::string preset_text()
     std::string text = "# spotscene lab preset: every light and material, one field a line\n";
     for (std::size_t g = 0; g < 2; ++g) {
         for (std::size_t i = 0; i < record_count(records, g); ++i) {
-            for (std::size_t f = 0; f < groups[g].field_count; ++f) {
-                const Field& field = groups[g].fields[f];
-                const unsigned char* bytes = field_bytes(records, g, i, field);
+            for (const Field& field : groups[g].fields) {
                 text += std::string(groups[g].word) + " " + std::to_string(i) + " " + field.name;
-                for (int k = 0; k < field.count; ++k) {
-                    if (field.whole) {
-                        GLint whole = 0;
-                        std::memcpy(&whole, bytes, sizeof whole);
-                        text += " " + std::to_string(whole);
-                    } else {
-                        float number = 0.0f;
-                        std::memcpy(&number, bytes + k * sizeof(float), sizeof number);
-                        text += " " + float_text(number);
-                    }
+                for (int k = 0; k < count_of(field); ++k) {
+                    const float number = value_of(records, g, i, field, k);
+                    text += " " + (whole(field) ? std::to_string(static_cast<GLint>(number)) : float_text(number));
                 }
                 text += "\n";
             }
@@ -155,7 +145,11 @@ std::string preset_text()
     return text;
 }
 
-bool save_preset(const std::string& path, std::string& error) { return write_whole_file(path, preset_text(), error); }
+bool save_preset(const std::string& path, std::string& error)
+{
+    // Whole or not at all: a write that fails (a full disk) leaves the old preset as it was.
+    return write_whole_file(path, preset_text(), error);
+}
 
 // ---- reading ----
 
@@ -171,33 +165,31 @@ std::vector<std::string> words_of(const std::string& line)
     return words;
 }
 
-// Reads one field's numbers into `bytes`; "" when they are good, else what is wrong.
-std::string read_field(const std::vector<std::string>& words, const Field& field, unsigned char* bytes)
+// Reads one field's numbers into record `index` of group `g`; "" when they are good,
+// else what is wrong.
+std::string read_field(const std::vector<std::string>& words, Records& draft, std::size_t g, std::size_t index,
+                       const Field& field)
 {
+    const int count = count_of(field);
     const int given = static_cast<int>(words.size()) - 3;
-    if (given != field.count)
-        return "takes " + std::to_string(field.count) + (field.count == 1 ? " number" : " numbers") + ", not " +
+    if (given != count)
+        return "takes " + std::to_string(count) + (count == 1 ? " number" : " numbers") + ", not " +
                std::to_string(given);
-    for (int k = 0; k < field.count; ++k) {
+    const float low = low_of(field), high = high_of(field);
+    for (int k = 0; k < count; ++k) {
         const std::string& word = words[3 + static_cast<std::size_t>(k)];
         float number = 0.0f;
         if (!read_float(word, number))
             return "\"" + word + "\" is not a number";
         if (!std::isfinite(number))
             return "\"" + word + "\" is not a finite number";
-        if (field.whole && (number != std::floor(number) || number < field.low || number > field.high))
-            return "\"" + word + "\" is not a whole number from " + float_text(field.low) + " to " +
-                   float_text(field.high);
-        if (field.high == unbounded && number < field.low)
-            return word + " is below " + float_text(field.low);
-        if (number < field.low || number > field.high)
-            return word + " is outside " + float_text(field.low) + " to " + float_text(field.high);
-        if (field.whole) {
-            const GLint whole = static_cast<GLint>(number);
-            std::memcpy(bytes, &whole, sizeof whole);
-        } else {
-            std::memcpy(bytes + static_cast<std::size_t>(k) * sizeof(float), &number, sizeof number);
-        }
+        if (whole(field) && (number != std::floor(number) || number < low || number > high))
+            return "\"" + word + "\" is not a whole number from " + float_text(low) + " to " + float_text(high);
+        if (high == kNoLimit && number < low)
+            return word + " is below " + float_text(low);
+        if (number < low || number > high)
+            return word + " is outside " + float_text(low) + " to " + float_text(high);
+        set_value(draft, g, index, field, k, number);
     }
     return "";
 }
@@ -205,16 +197,16 @@ std::string read_field(const std::vector<std::string>& words, const Field& field
 std::string names_of(const Group& group)
 {
     std::string names;
-    for (std::size_t f = 0; f < group.field_count; ++f)
-        names += std::string(f ? ", " : "") + group.fields[f].name;
+    for (const Field& field : group.fields)
+        names += std::string(names.empty() ? "" : ", ") + field.name;
     return names;
 }
 
 // Where field `f` of record `index` of group `g` sits in the order preset_text writes.
 std::size_t slot_of(const Records& records, std::size_t g, std::size_t index, std::size_t f)
 {
-    const std::size_t before = g == 0 ? 0 : records.lights.size() * groups[0].field_count;
-    return before + index * groups[g].field_count + f;
+    const std::size_t before = g == 0 ? 0 : records.lights.size() * groups[0].fields.size();
+    return before + index * groups[g].fields.size() + f;
 }
 
 // The problem with one line, "" when it is good; `seen` holds the line on which each
@@ -239,16 +231,16 @@ std::string read_line(const std::string& line, int number, Records& draft, std::
     if (index == count)
         return "\"" + words[1] + "\" is not a " + group.word + " (0 to " + std::to_string(count - 1) + ")";
     std::size_t f = 0;
-    while (f < group.field_count && words[2] != group.fields[f].name)
+    while (f < group.fields.size() && words[2] != group.fields[f].name)
         ++f;
-    if (f == group.field_count)
+    if (f == group.fields.size())
         return "\"" + words[2] + "\" is not a " + group.word + " field (" + names_of(group) + ")";
     const std::string what = std::string(group.word) + " " + words[1] + " " + words[2];
     int& first = seen[slot_of(draft, g, index, f)];
     if (first != 0)
         return what + " is given twice (first on line " + std::to_string(first) + ")";
     first = number;
-    const std::string problem = read_field(words, group.fields[f], field_bytes(draft, g, index, group.fields[f]));
+    const std::string problem = read_field(words, draft, g, index, group.fields[f]);
     return problem.empty() ? "" : what + " " + problem;
 }
 
@@ -257,7 +249,7 @@ std::string first_missing(const Records& draft, const std::vector<int>& seen)
 {
     for (std::size_t g = 0; g < 2; ++g)
         for (std::size_t i = 0; i < record_count(draft, g); ++i)
-            for (std::size_t f = 0; f < groups[g].field_count; ++f)
+            for (std::size_t f = 0; f < groups[g].fields.size(); ++f)
                 if (seen[slot_of(draft, g, i, f)] == 0)
                     return std::string(groups[g].word) + " " + std::to_string(i) + " " + groups[g].fields[f].name;
     return "";

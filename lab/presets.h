@@ -5,19 +5,15 @@
 //     light 1 diffuse 1 0 0 1
 //     material 3 shininess 32
 //
-// Every field of every light and material is given exactly once, in any order; '#'
-// starts a comment line. Numbers are written in their shortest form that reads back
-// as the same float, so a save and a load give back the records byte for byte. No GL:
-// the functions read and write the process-wide Lights, Materials and lightOn.
+// Every field of every light and material is given exactly once, in any order, each
+// number in its field's range (records.h, the panel's too); '#' starts a comment line.
+// Numbers are written in their shortest form that reads back as the same float, so a
+// save and a load give back the records byte for byte. No GL: the functions read and
+// write the process-wide Lights, Materials and lightOn.
 #pragma once
 
 #include <cstddef>
 #include <string>
-
-// The ranges the panel offers and a preset must keep to. Colours (ambient, diffuse,
-// specular, alpha included) are 0 to 1; positions and directions any finite number.
-constexpr float max_spot_cutoff = 90.0f;  // degrees: a cone wider than a half-space is no spot
-constexpr float max_colour = 1.0f;
 
 // The shortest decimal text that reads back as exactly `value` ("0.66", "-6", "1e-05").
 std::string float_text(float value);

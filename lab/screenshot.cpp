@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "lab_state.h"
@@ -62,8 +63,12 @@ void save_requested_screenshot()
         std::fprintf(stderr, "The picture could not be saved: it could not be made into a PNG\n");
         return;
     }
+    // The name in full, so the line printed says where it went, and as UTF-8: MSVC's
+    // string() throws for a folder name outside the local code page.
+    std::error_code unknown;
+    const std::string stem = std::filesystem::absolute("lab-", unknown).u8string();
     std::string path, error;
-    if (!write_whole_numbered_file(std::filesystem::absolute("lab-").string(), ".png", png, path, error)) {
+    if (!write_whole_numbered_file(unknown ? "lab-" : stem, ".png", png, path, error)) {
         std::fprintf(stderr, "The picture could not be saved: %s\n", error.c_str());
         return;
     }

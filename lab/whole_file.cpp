@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "regular_file.h"
+
 #ifdef _WIN32
 #include <io.h>
 #include <process.h>
@@ -174,4 +176,10 @@ bool write_whole_numbered_file(const std::string& stem, const std::string& suffi
     std::remove(temp.c_str());
     error = cannot_write(path, "every number up to " + std::to_string(kLastNumber) + " is taken", nullptr);
     return false;
+}
+
+bool read_whole_file(const std::string& path, std::string& text)
+{
+    std::string why;
+    return read_regular_file(path, kMaxWholeFileBytes, text, why) == ReadRefusal::None;
 }

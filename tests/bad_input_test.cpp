@@ -13,10 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "child_process.h"
 #include "data_files.h"
 #include "reference_obj_reader.h"
 #include "scene_probes.h"
-#include "viewer_process.h"
+#include "x_window.h"
 
 namespace {
 

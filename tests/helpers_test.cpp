@@ -60,6 +60,16 @@ TEST(TempDir, MovedDirectoryIsRemovedOnceByItsLastOwner)
     EXPECT_FALSE(exists(first_path));
 }
 
+// Only a CR before an LF goes: a lone CR and the last byte are text like any other.
+TEST(ReadTextFile, ReadsCrLfAsLf)
+{
+    const TempDir dir;
+    const std::string path = write_file(dir.path(), "text", "one\r\ntwo\rthree\n\r\n\r\n\nlast\r");
+    EXPECT_EQ(read_text_file(path), "one\ntwo\rthree\n\n\n\nlast\r");
+    EXPECT_EQ(read_file(path).size(), 25u);  // written as it is, CRs and all
+    EXPECT_EQ(read_text_file(dir.file("none")), "");
+}
+
 TEST(MakeTempDir, DirectoryIsRemovedWhenTheProcessExits)
 {
 #ifdef _WIN32

@@ -1,9 +1,10 @@
 // The lab's parts that need no GL: the file watcher's polls as a file is saved in
 // each way, the reading of compiler logs in each form drivers write them, and the
-// numbering of new files.
+// files written whole, a new one under its next free number.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -135,7 +136,14 @@ TEST(FileWatch, StampNamesTheKind)
     EXPECT_EQ(stamp_file(dir.file("none").c_str()).kind, FileKind::Missing);
     const FileStamp stamp = stamp_file(write_file(dir.path(), "g", "four").c_str());
     EXPECT_EQ(stamp.size, 4);
-    EXPECT_NE(stamp.mtime_ns, 0);
+    // Just written: the time of change is now, by the system clock (Windows counts
+    // file times from 1601, in 100 ns steps).
+    const int64_t now_ns =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    const int64_t minute_ns = int64_t(60) * 1000000000;
+    EXPECT_GT(stamp.mtime_ns, now_ns - minute_ns);
+    EXPECT_LT(stamp.mtime_ns, now_ns + minute_ns);
 }
 
 const std::string kSource = "#version 410 core\nvoid main()\n{\n    gl_Position = vec4(1.0)\n}\n";
@@ -277,6 +285,26 @@ TEST(NumberedFile, TakesTheFirstFreeNumberAndWritesOverNothing)
     EXPECT_FALSE(write_whole_numbered_file(dir.file("gone/lab-"), ".png", "new", path, error));
     EXPECT_EQ(path, dir.file("gone/lab-1.png"));
     EXPECT_EQ(error, dir.file("gone/lab-1.png") + ": cannot be written: No such file or directory");
+}
+
+// A name in UTF-8, as the lab's panel gives it, is the file's name, character for
+// character (on Windows through the UTF-8 code page of the program's manifest: without
+// it each byte of the UTF-8 was read as a character of the local code page), and the
+// watcher finds the file by it. The source stays ASCII, for compilers that read it in
+// the local code page.
+TEST(NumberedFile, UnicodeNameIsTheFilesName)
+{
+    TempDir dir;
+    const std::string stem = "zo\xc3\xab-\xe6\x97\xa5-";  // "zo", e with diaeresis, "-", the CJK sun, "-"
+    std::string path, error;
+    ASSERT_TRUE(write_whole_numbered_file(dir.file(stem), ".png", "new", path, error)) << error;
+    EXPECT_EQ(path, dir.file(stem + "1.png"));
+    EXPECT_EQ(read_file(path), "new");
+    std::vector<std::string> names;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(dir.path()))
+        names.push_back(entry.path().filename().u8string());
+    EXPECT_EQ(names, std::vector<std::string>{stem + "1.png"});
+    EXPECT_EQ(stamp_file(path.c_str()).kind, FileKind::Regular);
 }
 
 }  // namespace

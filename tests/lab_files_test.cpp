@@ -19,6 +19,7 @@
 #include "forked_child.h"
 #include "lights.h"
 #include "presets.h"
+#include "scene.h"
 #include "scene_records.h"
 #include "temp_files.h"
 #include "whole_file.h"
@@ -93,8 +94,8 @@ std::string write_without_room(const WriteCase& c, const std::string& dir)
     std::string error;
     use_scene_records();
     const std::string old = preset_text();
-    if (!c.picture && !write_file(preset, old))
-        return "set-up: the old preset could not be written";
+    if (!c.picture && !save_preset(preset, error))
+        return "set-up: the old preset could not be saved: " + error;
     use_long_records();
     const std::string filled = c.room == Room::FullDisk        ? fill_disk(dir, 0)
                                : c.room == Room::Disk24KiBFree ? fill_disk(dir, 24 * kKiB)

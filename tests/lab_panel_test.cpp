@@ -12,9 +12,11 @@
 
 #include <string>
 
+#include "child_process.h"
 #include "lab_process.h"
 #include "pixel_checks.h"
 #include "scene_probes.h"
+#include "x_window.h"
 
 namespace {
 
@@ -211,6 +213,52 @@ TEST_F(LabPanel, AMalformedPresetSaysSoAndChangesNothing)
     EXPECT_TRUE(wait_for_text(lab, 2, "lab-preset.txt:1: light 0 diffuse takes 4 numbers, not 3", 5)) << lab.err();
     EXPECT_TRUE(same_in(before, still(lab.window), kSceneBesideThePanel));
 }
+
+// ---- numbers typed into a field ----
+
+// A number typed into a field (Ctrl+click turns a drag into a text field), beyond what
+// the field holds: the panel keeps it finite and in the field's range, so the preset
+// saved from it loads back.
+struct Typed {
+    const char* name;
+    Spot tab;           // {0, 0}: the Lights tab, open at the start
+    Spot field;         // one number of the field
+    const char* text;   // typed, then Return
+    const char* saved;  // the preset's line for the field
+};
+
+const Typed kTyped[] = {
+    // light 0's position x: 1e39 reads as infinity; the largest float is kept.
+    {"position_beyond_a_float", {0, 0}, {380, 219}, "1e39", "\nlight 0 position 3.4028235e+38 5 0 1\n"},
+    {"position_beyond_a_float_below", {0, 0}, {380, 219}, "-1e39", "\nlight 0 position -3.4028235e+38 5 0 1\n"},
+    // light 0's ambient red, 0 to 255 in the field: 300 is above the colour's 1.
+    {"colour_above_one", {0, 0}, {378, 150}, "300", "\nlight 0 ambient 1 0 0 1\n"},
+};
+
+class TypedNumber : public LabPanel, public ::testing::WithParamInterface<Typed> {};
+
+TEST_P(TypedNumber, IsKeptInItsRangeSoThatThePresetLoadsBack)
+{
+    const Typed& c = GetParam();
+    if (c.tab.x != 0)
+        click(lab, c.tab);
+    shell("xdotool mousemove --window " + lab.window + " " + std::to_string(c.field.x) + " " +
+          std::to_string(c.field.y) + " sleep 0.1 keydown ctrl click 1 keyup ctrl sleep 0.2 type --delay 40 -- " +
+          c.text);
+    press_keys(lab.window, "Return");
+    settle();
+
+    click(lab, kPresetsTab);
+    click(lab, kSave);
+    const std::string preset = read_file(lab.file("run/lab-preset.txt"));
+    EXPECT_NE(preset.find(c.saved), std::string::npos) << preset;
+    click(lab, kLoad);
+    EXPECT_TRUE(wait_for_text(lab, 1, "Loaded lab-preset.txt", 5)) << lab.err();
+    EXPECT_EQ(lab.err().find("lab-preset.txt:"), std::string::npos) << lab.err();
+}
+
+INSTANTIATE_TEST_SUITE_P(LabPanel, TypedNumber, ::testing::ValuesIn(kTyped),
+                         [](const ::testing::TestParamInfo<Typed>& param) { return param.param.name; });
 
 // ---- the Scene tab's debug view and light gizmos (debug_views.cpp) ----
 

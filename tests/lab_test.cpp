@@ -12,11 +12,13 @@
 #include <filesystem>
 #include <string>
 
+#include "child_process.h"
 #include "hostile_glsl.h"
 #include "lab_process.h"
 #include "pixel_checks.h"
 #include "scene_checks.h"
 #include "scene_probes.h"
+#include "x_window.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "pixel_checks.h"
 #include "png_file.h"
 #include "scene_probes.h"
+#include "x_window.h"
 
 namespace {
 
@@ -337,7 +338,7 @@ std::string names_in(pid_t pid, const std::string& dir)
 // reason, leaves no file behind, and goes on.
 TEST_P(F12WithoutRoom, SaysItCouldNotAndLeavesNoFile)
 {
-    LabRun lab = start_lab(nullptr, {"/bin/sh", "-c", GetParam().shell});
+    LabRun lab = start_lab(nullptr, {}, {"/bin/sh", "-c", GetParam().shell});
     if (lab.window.empty() && lab.err().find("unshare") != std::string::npos)
         GTEST_SKIP() << "no mount namespace here: " << lab.err();
     ASSERT_FALSE(lab.window.empty()) << lab.err();

@@ -13,6 +13,8 @@
 #include "copy_cpp.h"
 #include "lights.h"
 #include "presets.h"
+#include "records.h"
+#include "scene.h"
 #include "scene_records.h"
 #include "temp_files.h"
 
@@ -70,6 +72,23 @@ TEST_F(Presets, SavedThenLoadedGiveBackTheRecordsByteForByte)
     ASSERT_FALSE(same_bytes(Snapshot(), saved));  // so that the load has something to do
     ASSERT_TRUE(load_preset(path, error)) << error;
     EXPECT_TRUE(same_bytes(Snapshot(), saved)) << read_file(path);
+}
+
+// tests/fixtures/awkward-preset.txt is the preset of use_awkward_records as the lab
+// wrote it before the fields had one table: the format is that file's, a preset saved
+// then still loads, and one saved now is the same byte for byte.
+TEST_F(Presets, TheFormatIsThatOfPresetsSavedBefore)
+{
+    const std::string before = read_file(std::string(SOURCE_DIR) + "/tests/fixtures/awkward-preset.txt");
+    ASSERT_FALSE(before.empty());
+    use_awkward_records();
+    const Snapshot awkward;
+    EXPECT_EQ(preset_text(), before);
+
+    use_scene_records();
+    std::string error;
+    ASSERT_TRUE(apply_preset_text(before, "awkward-preset.txt", error)) << error;
+    EXPECT_TRUE(same_bytes(Snapshot(), awkward));
 }
 
 TEST_F(Presets, OneFieldALineAsAPersonWritesIt)
@@ -204,6 +223,98 @@ TEST_F(Presets, FilesThatCannotBeReadOrWrittenSayWhyAndChangeNothing)
     EXPECT_TRUE(same_bytes(Snapshot(), before));
 }
 
+// ---- the fields' ranges (records.h), as the panel keeps to them ----
+
+const RecordField& field_named(const RecordTable& table, const std::string& name)
+{
+    for (int i = 0; i < table.field_count; ++i)
+        if (name == table.fields[i].name)
+            return table.fields[i];
+    ADD_FAILURE() << "no field " << name;
+    return table.fields[0];
+}
+
+bool same_bits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+struct Kept {
+    const char* field;  // of a light, or with "material " first of a material
+    float value, kept;
+};
+
+const Kept kKept[] = {
+    {"position", INFINITY, FLT_MAX},
+    {"position", -INFINITY, -FLT_MAX},
+    {"position", NAN, 0.0f},
+    {"position", 1e30f, 1e30f},
+    {"position", -0.0f, -0.0f},
+    {"direction", -INFINITY, -FLT_MAX},
+    {"diffuse", 300.0f / 255.0f, 1.0f},
+    {"diffuse", -0.5f, 0.0f},
+    {"diffuse", NAN, 0.0f},
+    {"diffuse", 1e-40f, 1e-40f},
+    {"diffuse", -0.0f, -0.0f},
+    {"spotCutoff", 91.0f, 90.0f},
+    {"spotCutoff", INFINITY, 90.0f},
+    {"spotCutoff", NAN, 0.0f},
+    {"spotExponent", INFINITY, FLT_MAX},
+    {"spotExponent", -1.0f, 0.0f},
+    {"type", 7.0f, 3.0f},
+    {"type", NAN, 2.0f},  // the number of 2 to 3 nearest 0
+    {"material shininess", -2.0f, 0.0f},
+    {"material shininess", INFINITY, FLT_MAX},
+    {"material specular", 1.5f, 1.0f},
+};
+
+TEST(RecordFields, ANumberIsKeptFiniteAndInItsFieldsRange)
+{
+    for (const Kept& c : kKept) {
+        const std::string name = c.field;
+        const bool material = name.rfind("material ", 0) == 0;
+        const RecordField& f = material ? field_named(material_table, name.substr(9)) : field_named(light_table, name);
+        const float kept = clamped_to_field(f, c.value);
+        EXPECT_TRUE(same_bits(kept, c.kept)) << c.field << " " << c.value << " kept as " << kept << ", not " << c.kept;
+    }
+}
+
+// Whatever a field is handed, the record kept so saves as a preset that loads back
+// (a number typed as 1e39 was saved as "inf", which the preset then refused), and its
+// other numbers are left as they were, to the bit.
+TEST_F(Presets, AnyRecordKeptToItsFieldsSavesAsAPresetThatLoadsBack)
+{
+    const float handed[] = {INFINITY, -INFINITY, NAN, FLT_MAX, -FLT_MAX, 300.0f / 255.0f, -0.5f, 91.0f, 1e-40f};
+    const struct {
+        const RecordTable& table;
+        void* (*record)();
+    } records[] = {
+        {light_table, [] { return static_cast<void*>(&Lights[1]); }},
+        {material_table, [] { return static_cast<void*>(&Materials[3]); }},
+    };
+    for (const auto& r : records) {
+        for (int i = 0; i < r.table.field_count; ++i) {
+            const RecordField& f = r.table.fields[i];
+            for (const float value : handed) {
+                if (f.kind == FieldKind::LightType && !(value >= -1e9f && value <= 1e9f))
+                    continue;  // a GLint holds no such number
+                const float given = f.kind == FieldKind::LightType ? std::floor(value) : value;
+                use_scene_records();
+                set_field_value(r.record(), f, f.count - 1, given);
+                const Snapshot handed_over;
+                clamp_to_fields(r.record(), r.table);
+                const Snapshot kept;
+                const std::string text = preset_text();
+                EXPECT_EQ(same_bytes(kept, handed_over), std::isfinite(given) && given >= f.low && given <= f.high)
+                    << f.name << " handed " << given << " kept " << field_value(r.record(), f, f.count - 1);
+
+                use_scene_records();
+                std::string error;
+                EXPECT_TRUE(apply_preset_text(text, "kept.txt", error))
+                    << f.name << " handed " << given << ": " << error;
+                EXPECT_TRUE(same_bytes(Snapshot(), kept)) << f.name << " handed " << given;
+            }
+        }
+    }
+}
+
 TEST(FloatText, ShortestTextThatReadsBackTheSameFloat)
 {
     EXPECT_EQ(float_text(0.66f), "0.66");
@@ -226,10 +337,11 @@ TEST(FloatText, ShortestTextThatReadsBackTheSameFloat)
     }
 }
 
-// The scene's own records, formatted, are the very lines of app/lights.cpp.
+// The scene's own records, formatted, are the very lines of app/lights.cpp, whatever
+// line ends its checkout has.
 TEST_F(Presets, CopyAsCppOfTheSceneIsTheSourceOfTheScene)
 {
-    const std::string source = read_file(std::string(SOURCE_DIR) + "/app/lights.cpp");
+    const std::string source = read_text_file(std::string(SOURCE_DIR) + "/app/lights.cpp");
     ASSERT_FALSE(source.empty());
     for (std::size_t i = 0; i < Materials.size(); ++i)
         EXPECT_NE(source.find(material_as_cpp(i)), std::string::npos) << material_as_cpp(i);

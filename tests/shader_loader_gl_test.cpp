@@ -294,13 +294,10 @@ TEST(ShippedShaders, LinkAndOfferTheWholeInterface)
     lighting_program = shipped_program();
     ASSERT_NE(lighting_program, 0u);
     look_up_lighting_names();
-    for (int i = 0; i < shader_contract_size; ++i) {
-        const ContractName& name = shader_contract[i];
-        if (name.block_index)
-            EXPECT_NE(*name.block_index, GL_INVALID_INDEX) << name.name;
-        else
-            EXPECT_NE(*name.location, -1) << name.name;
-    }
+    for (int i = 0; i < shader_contract_size; ++i)
+        EXPECT_NE(lighting_lookup(i), -1) << shader_contract[i].name;  // a block's GL_INVALID_INDEX reads -1
+    EXPECT_NE(lighting_lights_block_idx, GL_INVALID_INDEX);
+    EXPECT_NE(lighting_materials_block_idx, GL_INVALID_INDEX);
 
     // The blocks hold four records of the records' sizes.
     GLint size = 0;
@@ -318,12 +315,8 @@ TEST(ShaderContract, GradesTheShippedPairCleanAndLeavesTheViewersLookupsAlone)
     ASSERT_NE(program, 0u);
     std::vector<GLint> kept;
     for (int i = 0; i < shader_contract_size; ++i) {
-        const ContractName& name = shader_contract[i];
-        kept.push_back(name.block_index ? static_cast<GLint>(*name.block_index) : *name.location);
-        if (name.block_index)
-            *name.block_index = 77;
-        else
-            *name.location = 77;
+        kept.push_back(lighting_lookup(i));
+        set_lighting_lookup(i, 77);
     }
     const std::vector<ContractFinding> findings =
         check_shader_contract(program, read_file(std::string(SOURCE_DIR) + "/lighting.vert"),
@@ -331,12 +324,8 @@ TEST(ShaderContract, GradesTheShippedPairCleanAndLeavesTheViewersLookupsAlone)
     for (const ContractFinding& f : findings)
         ADD_FAILURE() << contract_grade_word(f.grade) << ": " << f.text;
     for (int i = 0; i < shader_contract_size; ++i) {
-        const ContractName& name = shader_contract[i];
-        EXPECT_EQ(name.block_index ? static_cast<GLint>(*name.block_index) : *name.location, 77) << name.name;
-        if (name.block_index)
-            *name.block_index = static_cast<GLuint>(kept[static_cast<size_t>(i)]);
-        else
-            *name.location = kept[static_cast<size_t>(i)];
+        EXPECT_EQ(lighting_lookup(i), 77) << shader_contract[i].name;
+        set_lighting_lookup(i, kept[static_cast<size_t>(i)]);
     }
     glDeleteProgram(program);
 

@@ -10,6 +10,7 @@
 #include "lights.h"
 #include "pixel_checks.h"
 #include "program.h"
+#include "scene.h"
 
 namespace {
 

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "viewer_process.h"
+#include "child_process.h"
+#include "x_window.h"
 
 namespace {
 

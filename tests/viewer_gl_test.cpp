@@ -16,7 +16,8 @@
 #include "pixel_checks.h"
 #include "scene_checks.h"
 #include "scene_probes.h"
-#include "viewer_process.h"
+#include "viewer_run.h"
+#include "x_window.h"
 
 namespace {
 

@@ -5,11 +5,12 @@
 
 #include <string>
 
+#include "child_process.h"
 #include "images.h"
 #include "scene_checks.h"
 #include "scene_probes.h"
 #include "temp_files.h"
-#include "viewer_process.h"
+#include "x_window.h"
 
 namespace {
 

@@ -26,7 +26,7 @@ case "$1" in
 esac
 
 if ! command -v dpkg-query >/dev/null 2>&1; then
-  echo "Not a Debian system: install GLFW 3.3, GLEW, GLM, CMake and a C++17 compiler yourself (see README.md)."
+  echo "Not a Debian system: install GLFW 3.3, GLEW, GLM, CMake and a C++17 compiler yourself (see docs/building.md)."
   exit 0
 fi
 

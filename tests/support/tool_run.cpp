@@ -2,7 +2,8 @@
 
 #include <sstream>
 
-#include "viewer_process.h"
+#include "child_process.h"
+#include "temp_files.h"
 
 ToolRun run_tool(const std::string& program, const std::vector<std::string>& args, bool display)
 {

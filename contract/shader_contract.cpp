@@ -1,4 +1,4 @@
-// Sections: the table; the lookups; what the program declares; names that look like
+// Sections: the lookups; what the program declares; names that look like
 // the contract's; the grading, names first; the blocks; the whole.
 //
 // Choices:
@@ -26,116 +26,6 @@
 #include <map>
 
 #include "glsl_source.h"
-#include "lights.h"
-#include "program.h"
-
-// ---- The table ----
-
-namespace {
-
-template <typename T>
-constexpr GLenum gl_type();
-template <>
-constexpr GLenum gl_type<GLint>()
-{
-    return GL_INT;
-}
-template <>
-constexpr GLenum gl_type<GLfloat>()
-{
-    return GL_FLOAT;
-}
-template <>
-constexpr GLenum gl_type<vec4>()
-{
-    return GL_FLOAT_VEC4;
-}
-
-// The GLSL type other than the member's own that reads the same bytes right.
-constexpr GLenum also_reads(GLenum type)
-{
-    return type == GL_FLOAT_VEC4 ? GL_FLOAT_VEC3 : type == GL_INT ? GL_UNSIGNED_INT : GL_NONE;
-}
-
-// One member of a viewer record, its name, offset and type taken from the record itself.
-#define RECORD_MEMBER(Record, member)                                                                   \
-    ContractMember                                                                                      \
-    {                                                                                                   \
-#member, static_cast < GLint>(offsetof(Record, member)), gl_type < decltype(Record::member)>(), \
-            also_reads(gl_type <decltype(Record::member)>())                                            \
-    }
-
-constexpr ContractMember light_members[] = {
-    RECORD_MEMBER(LightProperties, type),       RECORD_MEMBER(LightProperties, ambient),
-    RECORD_MEMBER(LightProperties, diffuse),    RECORD_MEMBER(LightProperties, specular),
-    RECORD_MEMBER(LightProperties, position),   RECORD_MEMBER(LightProperties, direction),
-    RECORD_MEMBER(LightProperties, spotCutoff), RECORD_MEMBER(LightProperties, spotExponent),
-};
-constexpr ContractMember material_members[] = {
-    RECORD_MEMBER(MaterialProperties, ambient),
-    RECORD_MEMBER(MaterialProperties, diffuse),
-    RECORD_MEMBER(MaterialProperties, specular),
-    RECORD_MEMBER(MaterialProperties, shininess),
-};
-
-constexpr ContractName attribute(const char* name, GLenum type, GLenum also, GLint* location, bool needed,
-                                 const char* without)
-{
-    return {ContractKind::Attribute, name, type, also, 1, location, nullptr, 0, 0, nullptr, 0, needed, without};
-}
-
-constexpr ContractName uniform(const char* name, GLenum type, GLenum also, GLint* location, const char* without,
-                               GLint elements = 1)
-{
-    return {ContractKind::Uniform, name, type, also, elements, location, nullptr, 0, 0, nullptr, 0, false, without};
-}
-
-template <size_t N>
-constexpr ContractName block(const char* name, GLuint* index, GLint records, size_t record_size,
-                             const ContractMember (&members)[N], const char* without)
-{
-    return {ContractKind::Block,
-            name,
-            GL_NONE,
-            GL_NONE,
-            1,
-            nullptr,
-            index,
-            records,
-            static_cast<GLint>(record_size),
-            members,
-            static_cast<int>(N),
-            false,
-            without};
-}
-
-}  // namespace
-
-// vPosition as vec3 gets the first three of the four floats (the shader supplies w);
-// vNormal as vec4 gets w = 1, which a mat4 normal_matrix's last row sends to w alone.
-// A bool takes glUniform1i and glUniform1iv as an int does.
-constexpr ContractName shader_contract[] = {
-    attribute("vPosition", GL_FLOAT_VEC4, GL_FLOAT_VEC3, &lighting_vPos, true,
-              "the models' positions do not reach the shaders: the models are not drawn"),
-    attribute("vNormal", GL_FLOAT_VEC3, GL_FLOAT_VEC4, &lighting_vNorm, false,
-              "no normals reach the shaders, so the light cannot follow the surfaces"),
-    uniform("proj_matrix", GL_FLOAT_MAT4, GL_NONE, &lighting_proj_mat_loc, "the projection onto the window is missing"),
-    uniform("camera_matrix", GL_FLOAT_MAT4, GL_NONE, &lighting_camera_mat_loc, "the camera and its keys do nothing"),
-    uniform("normal_matrix", GL_FLOAT_MAT4, GL_NONE, &lighting_norm_mat_loc,
-            "the normals do not turn with the objects"),
-    uniform("model_matrix", GL_FLOAT_MAT4, GL_NONE, &lighting_model_mat_loc,
-            "the objects are not placed, turned or scaled"),
-    block("LightBuffer", &lighting_lights_block_idx, kLightRecords, sizeof(LightProperties), light_members,
-          "the lights' colours and places do not reach the shaders"),
-    block("MaterialBuffer", &lighting_materials_block_idx, kMaterialRecords, sizeof(MaterialProperties),
-          material_members, "the materials do not reach the shaders"),
-    uniform("Material", GL_INT, GL_BOOL, &lighting_material_loc, "every object gets the same material"),
-    uniform("NumLights", GL_INT, GL_BOOL, &lighting_num_lights_loc,
-            "the shaders do not learn how many lights there are"),
-    uniform("LightOn", GL_INT, GL_BOOL, &lighting_light_on_loc, "the light keys 0 to 3 do nothing", kLightRecords),
-    uniform("EyePosition", GL_FLOAT_VEC3, GL_NONE, &lighting_eye_loc, "the highlights do not follow the camera"),
-};
-const int shader_contract_size = static_cast<int>(sizeof shader_contract / sizeof shader_contract[0]);
 
 // ---- The lookups ----
 
@@ -385,6 +275,26 @@ bool in_contract(const std::string& name)
 
 // ---- The grading, names first ----
 
+// A field of the viewer's record as the grading holds a shader's member to it: the
+// GLSL type of its bytes, and another type that reads them right (vec3 for a vec4
+// colour, uint for an int), or GL_NONE.
+struct ContractMember {
+    const char* name;
+    GLint offset;
+    GLenum type;
+    GLenum also;
+};
+
+ContractMember member_of(const RecordField& f)
+{
+    const GLint offset = static_cast<GLint>(f.offset);
+    if (f.kind == FieldKind::LightType)
+        return {f.name, offset, GL_INT, GL_UNSIGNED_INT};
+    if (f.kind == FieldKind::Number)
+        return {f.name, offset, GL_FLOAT, GL_NONE};
+    return {f.name, offset, GL_FLOAT_VEC4, GL_FLOAT_VEC3};
+}
+
 // A block's first record: the shader's members by offset.
 struct ShaderMember {
     std::string name;  // the last part of the GL's name, without an array index
@@ -523,8 +433,8 @@ Record first_record(GLuint program, GLuint block, const std::string& block_name,
 
 bool names_a_member(const ContractName& n, const std::string& name)
 {
-    for (int i = 0; i < n.member_count; ++i)
-        if (name == n.members[i].name)
+    for (int i = 0; i < n.record->field_count; ++i)
+        if (name == n.record->fields[i].name)
             return true;
     return false;
 }
@@ -571,16 +481,17 @@ void Grading::check_block_size(const ContractName& n, GLuint index, int records)
     const std::string what = std::string("block ") + n.name;
     GLint size = 0;
     glGetActiveUniformBlockiv(program, index, GL_UNIFORM_BLOCK_DATA_SIZE, &size);
-    const GLint sent = n.records * n.record_size;
+    const GLint record_size = static_cast<GLint>(n.record->size);
+    const GLint sent = n.records * record_size;
     const std::string seen =
         records == 1 ? std::string("the first record") : "the first " + std::to_string(records) + " records";
-    if (size < sent && size == records * n.record_size)
+    if (size < sent && size == records * record_size)
         add(ContractGrade::Note, what + " holds " + std::to_string(records) + " of the " + std::to_string(n.records) +
                                      " records the viewer sends: the shaders see " + seen + " only");
     else if (size != sent)
         add(ContractGrade::Error, what + " is " + std::to_string(size) + " bytes, the viewer sends " +
                                       std::to_string(sent) + " (" + std::to_string(n.records) + " records of " +
-                                      std::to_string(n.record_size) + "): " + n.without);
+                                      std::to_string(record_size) + "): " + n.without);
 }
 
 // One line at most per member of the viewer's record. A shader member named like a
@@ -615,8 +526,8 @@ void Grading::check_block(const ContractName& n, GLuint index)
     int records = 1;
     const Record record = first_record(program, index, n.name, records);
     check_block_size(n, index, records);
-    for (int i = 0; i < n.member_count; ++i)
-        check_block_member(n, record, n.members[i]);
+    for (int i = 0; i < n.record->field_count; ++i)
+        check_block_member(n, record, member_of(n.record->fields[i]));
 }
 
 }  // namespace
