@@ -27,6 +27,8 @@
 //   (a rename would replace it); on a file system without hard links (FAT) the name
 //   is checked free and renamed onto, which another writer could race (none writes
 //   the lab's numbered files).
+// - Paths go to std::filesystem as UTF-8 (u8path), as the lab and its manifest take
+//   them everywhere: MinGW's libstdc++ reads a plain narrow path byte by byte.
 
 namespace fs = std::filesystem;
 
@@ -118,7 +120,7 @@ bool write_temporary(const std::string& name, const std::string& bytes, std::str
 // Puts the temporary at `name` unless a file is there: 1 done, 0 taken, -1 failed.
 int take_free_name(const std::string& temp, const std::string& name, std::error_code& failure)
 {
-    fs::create_hard_link(temp, name, failure);
+    fs::create_hard_link(fs::u8path(temp), fs::u8path(name), failure);
     if (!failure) {
         std::remove(temp.c_str());
         return 1;
@@ -126,13 +128,13 @@ int take_free_name(const std::string& temp, const std::string& name, std::error_
     if (failure == std::errc::file_exists)
         return 0;
     std::error_code lookup;
-    if (fs::exists(name, lookup))
+    if (fs::exists(fs::u8path(name), lookup))
         return 0;
     if (lookup) {
         failure = lookup;
         return -1;
     }
-    fs::rename(temp, name, failure);
+    fs::rename(fs::u8path(temp), fs::u8path(name), failure);
     return failure ? -1 : 1;
 }
 
@@ -144,7 +146,7 @@ bool write_whole_file(const std::string& path, const std::string& bytes, std::st
     if (!write_temporary(path, bytes, temp, error))
         return false;
     std::error_code failure;
-    fs::rename(temp, path, failure);
+    fs::rename(fs::u8path(temp), fs::u8path(path), failure);
     if (!failure)
         return true;
     std::remove(temp.c_str());

@@ -3,6 +3,7 @@
 // files written whole, a new one under its next free number.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -300,10 +301,19 @@ TEST(NumberedFile, UnicodeNameIsTheFilesName)
     ASSERT_TRUE(write_whole_numbered_file(dir.file(stem), ".png", "new", path, error)) << error;
     EXPECT_EQ(path, dir.file(stem + "1.png"));
     EXPECT_EQ(read_file(path), "new");
+    // A file written over takes its name the same way (a rename, where MinGW's
+    // std::filesystem reads a plain narrow name byte by byte), and reads back by it.
+    const std::string preset = dir.file(stem + "preset.txt");
+    ASSERT_TRUE(write_whole_file(preset, "old", error)) << error;
+    ASSERT_TRUE(write_whole_file(preset, "preset", error)) << error;
+    std::string text;
+    EXPECT_TRUE(read_whole_file(preset, text));
+    EXPECT_EQ(text, "preset");
     std::vector<std::string> names;
     for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(dir.path()))
         names.push_back(entry.path().filename().u8string());
-    EXPECT_EQ(names, std::vector<std::string>{stem + "1.png"});
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{stem + "1.png", stem + "preset.txt"}));
     EXPECT_EQ(stamp_file(path.c_str()).kind, FileKind::Regular);
 }
 
