@@ -28,8 +28,11 @@ struct LabRun {
 };
 
 // The lab started in a fresh copy of the repository's data files, its window found;
-// `before`, when given, changes the copy first; `args` follow the program's name.
-LabRun start_lab(void (*before)(const LabRun& lab) = nullptr, const std::vector<std::string>& args = {});
+// `before`, when given, changes the copy first; `args` follow the program's name;
+// `wrapper`, when given, goes first on the command line (a program that ends by running
+// the lab in its own process, such as a shell setting a limit).
+LabRun start_lab(void (*before)(const LabRun& lab) = nullptr, const std::vector<std::string>& args = {},
+                 const std::vector<std::string>& wrapper = {});
 
 // Waits until standard output or error (as `stream` says: 1 or 2) holds `text` at
 // least `count` times; false when it does not within `seconds`.

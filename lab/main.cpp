@@ -4,6 +4,7 @@
 // build/ like the viewer, with the same files and keys; with --lesson N on a lesson's
 // working folder instead, and with --check-lesson or --lessons it opens no window
 // (lab_command.h). Start-up runs top to bottom, then the frame loop.
+#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -16,6 +17,12 @@
 
 int main(int argc, char** argv)
 {
+#ifdef SIGXFSZ
+    // Under a file-size limit (ulimit -f) a file the lab writes too large for it is a
+    // failed write, said in one line, rather than the end of the lab.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
+
     LabCommand command;
     std::string error;
     if (!read_lab_command(argc, argv, command, error)) {

@@ -1,5 +1,15 @@
 #include "shader_decision.h"
 
+#include "compile_log.h"
+#include "glsl_source.h"
+#include "regular_file.h"
+
+// Choices of the decision:
+// - The screening comes after the check for texts already built: those passed it.
+//   A refused pair is not kept as built, so that putting the last built texts back
+//   brings that build's report back (BackAsBuilt), and the same refused texts saved
+//   again are screened again, with the same banner.
+
 namespace {
 
 std::string stale_headline(const std::string& why, bool drawing)
@@ -12,11 +22,12 @@ LabReport stale(const std::string& why, bool drawing, const std::vector<std::str
     return {true, stale_headline(why, drawing), lines};
 }
 
+// What the path is, or why it was not read.
 std::string unreadable(const ShaderText& file)
 {
     const std::string what = file.kind == FileKind::Missing ? "is gone"
                              : file.kind == FileKind::Regular
-                                 ? "cannot be read"
+                                 ? "cannot be read" + (file.why.empty() ? "" : ": " + file.why)
                                  : "is " + describe_kind(file.kind) + ", not a shader file";
     return std::string(file.path) + " " + what;
 }
@@ -42,6 +53,23 @@ ShaderDecision judge(const PairBuild& built, bool drawing)
 
 }  // namespace
 
+ShaderText read_shader_text(const char* path, const char* stage)
+{
+    ShaderText file{path, stage, false, FileKind::Regular, "", ""};
+    file.read = read_regular_file(path, kMaxShaderSourceBytes, file.text, file.why) == ReadRefusal::None;
+    if (!file.read)
+        file.kind = stamp_file(path).kind;
+    return file;
+}
+
+std::string driver_refusal(const ShaderText& file)
+{
+    const GlslRefusal refusal = screen_glsl(file.text);
+    if (refusal.line == 0)
+        return "";
+    return describe(source_problem(file.stage, file.path, file.text, refusal.line, refusal.reason));
+}
+
 ShaderDecision decide_shader_reload(const ShaderText (&files)[2], bool forced, bool drawing, const LabReport& shown,
                                     ShaderMemory& memory, const PairBuilder& build)
 {
@@ -53,6 +81,12 @@ ShaderDecision decide_shader_reload(const ShaderText (&files)[2], bool forced, b
         if (shown.headline == memory.last_build.headline)
             return {ShaderOutcome::Unchanged, shown};
         return {ShaderOutcome::BackAsBuilt, memory.last_build};  // a file moved away and back
+    }
+    for (const ShaderText& file : files) {
+        const std::string refusal = driver_refusal(file);
+        if (!refusal.empty())
+            return {ShaderOutcome::Refused,
+                    stale(std::string(file.path) + " is refused before the driver sees it", drawing, {refusal})};
     }
     const std::string texts[2] = {files[0].text, files[1].text};
     memory.built[0] = texts[0];

@@ -4,7 +4,6 @@
 #include <GLFW/glfw3.h>
 
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,22 +37,6 @@ double change_seen_at = -1.0;  // glfwGetTime() of the poll that started the swa
 bool first_swap = true;        // the start's build, before any reload
 ShaderMemory memory;           // the texts last built and what their build found
 
-// The file's text, or what its path is when it cannot be read as a regular file.
-ShaderText read_shader(const ShaderFile& file)
-{
-    ShaderText read;
-    read.path = file.watch.path;
-    if (stamp_file(file.watch.path).kind == FileKind::Regular) {
-        std::unique_ptr<const GLchar[]> source(ReadShader(file.watch.path));
-        read.read = source != nullptr;
-        if (source)
-            read.text = source.get();
-    }
-    if (!read.read)
-        read.kind = stamp_file(file.watch.path).kind;
-    return read;
-}
-
 // Builds the two texts into `program` (0 when they do not link), and grades it.
 PairBuild build_pair(const std::string (&texts)[2], GLuint& program)
 {
@@ -84,7 +67,8 @@ void swap_in(GLuint program, double seen_at)
 void reload(bool forced)
 {
     const double seen_at = glfwGetTime();
-    const ShaderText files[2] = {read_shader(shader_files[0]), read_shader(shader_files[1])};
+    const ShaderText files[2] = {read_shader_text(shader_files[0].watch.path, shader_files[0].stage),
+                                 read_shader_text(shader_files[1].watch.path, shader_files[1].stage)};
     GLuint program = 0;
     const ShaderDecision decision =
         decide_shader_reload(files, forced, lighting_program != 0, shader_report, memory,
@@ -105,6 +89,7 @@ void reload(bool forced)
             swap_in(program, seen_at);
             break;
         case ShaderOutcome::Unreadable:
+        case ShaderOutcome::Refused:
         case ShaderOutcome::BuildFailed:
             break;
     }
