@@ -26,14 +26,16 @@ LabRun::~LabRun()
 std::string LabRun::out() const { return read_file(process.out_path); }
 std::string LabRun::err() const { return read_file(process.err_path); }
 
-LabRun start_lab(void (*before)(const LabRun& lab), const std::vector<std::string>& options)
+LabRun start_lab(void (*before)(const LabRun& lab), const std::vector<std::string>& args,
+                 const std::vector<std::string>& wrapper)
 {
     LabRun lab;
     lab.data = copy_data_files("run");
     if (before)
         before(lab);
-    std::vector<std::string> argv = {LAB};
-    argv.insert(argv.end(), options.begin(), options.end());
+    std::vector<std::string> argv = wrapper;
+    argv.push_back(LAB);
+    argv.insert(argv.end(), args.begin(), args.end());
     // As a learner runs it: a file made unreadable is so to the lab.
     StartHow how;
     how.bound_by_permissions = true;

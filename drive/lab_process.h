@@ -31,8 +31,11 @@ struct LabRun {
 
 // The lab started in a fresh copy of the repository's data files, its window found,
 // bound by the files' permissions even when the tests run as root; `before`, when
-// given, changes the copy first; `options` go on its command line.
-LabRun start_lab(void (*before)(const LabRun& lab) = nullptr, const std::vector<std::string>& options = {});
+// given, changes the copy first; `args` follow the program's name; `wrapper`, when
+// given, goes first on the command line (a program that ends by running the lab in its
+// own process, such as a shell setting a limit).
+LabRun start_lab(void (*before)(const LabRun& lab) = nullptr, const std::vector<std::string>& args = {},
+                 const std::vector<std::string>& wrapper = {});
 
 // The lab with its animations stopped (V, B, N), so that pictures a moment apart are
 // alike wherever nothing changed; its panel shows, beside the scene.

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "compile_log.h"
 #include "imgui.h"
 #include "lab_state.h"
 
@@ -12,7 +13,7 @@ void publish(LabReport& report, bool stale, const std::string& headline, const s
 {
     report.stale = stale;
     report.headline = headline;
-    report.lines = lines;
+    report.lines = banner_share(lines);
     std::fprintf(stderr, "%s\n", headline.c_str());
     for (const std::string& line : lines)
         std::fprintf(stderr, "  %s\n", line.c_str());

@@ -12,7 +12,8 @@ extern LabReport shader_report;
 extern LabReport model_reports[NumVAOs];
 
 // Replaces `report` and prints it on standard error, flushed at once, so a terminal
-// or a log file shows it as it happens.
+// or a log file shows it as it happens; the banner keeps the first lines of a long
+// list (banner_share), the console has every one.
 void publish(LabReport& report, bool stale, const std::string& headline, const std::vector<std::string>& lines = {});
 // Empties `report`, printing `headline` on standard output when one is given.
 void clear_report(LabReport& report, const std::string& headline = "");

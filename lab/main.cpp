@@ -5,6 +5,7 @@
 // working folder instead, and with --check-lesson or --lessons it opens no window;
 // --watch= chooses how the files are watched (lab_command.h). Start-up runs top to
 // bottom, then the frame loop.
+#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -17,6 +18,12 @@
 
 int main(int argc, char** argv)
 {
+#ifdef SIGXFSZ
+    // Under a file-size limit (ulimit -f) a file the lab writes too large for it is a
+    // failed write, said in one line, rather than the end of the lab.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
+
     LabCommand command;
     std::string error;
     if (!read_lab_command(argc, argv, command, error)) {

@@ -18,6 +18,7 @@
 // - The file is opened here rather than by loadOBJ, which waits for a key on the
 //   console when a file cannot be opened; the reading and its messages are the
 //   reader's own (readOBJ).
+// - A reading with no triangles is taken as a refusal: the model drawn stays.
 // - A file that changes while it is read is refused by the reader with its read-error
 //   line; its stamp has changed too, so the next polls read it again once it has
 //   settled.
@@ -25,6 +26,12 @@
 namespace {
 
 WatchedFile model_files[NumVAOs];
+
+// What the picture shows of model `index` while its file is not taken.
+std::string kept(GLuint index)
+{
+    return numVertices[index] > 0 ? "the model drawn is the last one read" : "the model is not drawn until it is fixed";
+}
 
 // The reader's lines for one reading go to standard output; the lab's report of it
 // goes to the banner and standard error. `done` is the line for a model replaced.
@@ -39,8 +46,7 @@ void read_model(GLuint index, const char* done)
         // stamp), and said once.
         const int error = errno;
         model_files[index].read_again = true;
-        const std::string headline =
-            std::string(path) + " cannot be opened" + error_reason(error) + ": the model drawn is the last one read";
+        const std::string headline = std::string(path) + " cannot be opened" + error_reason(error) + ": " + kept(index);
         if (headline != model_reports[index].headline)
             publish(model_reports[index], true, headline);
         return;
@@ -52,8 +58,14 @@ void read_model(GLuint index, const char* done)
     std::fclose(file);
     std::fflush(stdout);
     if (!read) {
-        publish(model_reports[index], true, std::string(path) + " was refused: the model drawn is the last one read",
-                {last_obj_refusal()});
+        publish(model_reports[index], true, std::string(path) + " was refused: " + kept(index), {last_obj_refusal()});
+        return;
+    }
+    // Any text reads as a model of no faces (NUL bytes, "hello world"): the lab keeps
+    // the one drawn, where the viewer would draw nothing.
+    if (vertices.empty()) {
+        publish(model_reports[index], true,
+                std::string(path) + " has no triangles (no face line the reader takes): " + kept(index));
         return;
     }
     fill_object_buffers(index, vertices, uvs, normals);
@@ -66,8 +78,7 @@ void take_news(GLuint index, WatchNews news, const char* done)
     const WatchedFile& file = model_files[index];
     const std::string path = file.path;
     if (news == WatchNews::Gone || news == WatchNews::Unreachable)
-        publish(model_reports[index], true,
-                path + " " + describe_stamp(file.seen) + ": the model drawn is the last one read");
+        publish(model_reports[index], true, path + " " + describe_stamp(file.seen) + ": " + kept(index));
     else if (news == WatchNews::NotAFile)
         publish(model_reports[index], true,
                 path + " is " + describe_kind(file.seen.kind) + ", not a model file: it is not read");

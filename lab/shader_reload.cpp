@@ -3,10 +3,7 @@
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,33 +37,6 @@ double change_seen_at = -1.0;  // glfwGetTime() of the poll that started the swa
 bool first_swap = true;        // the start's build, before any reload
 ShaderMemory memory;           // the texts last built and what their build found
 
-// The file's text, or what its path is and why it cannot be read. A reading that
-// failed is tried again at the next settled look: a permission given back changes
-// no stamp.
-ShaderText read_shader(ShaderFile& file)
-{
-    ShaderText read;
-    read.path = file.watch.path;
-    FileStamp stamp = stamp_file(file.watch.path);
-    if (stamp.kind == FileKind::Regular) {
-        errno = 0;
-        std::unique_ptr<const GLchar[]> source(ReadShader(file.watch.path));
-        if (source) {
-            read.read = true;
-            read.text = source.get();
-            return read;
-        }
-        const int error = errno;
-        file.watch.read_again = true;
-        stamp = stamp_file(file.watch.path);  // it may have gone meanwhile
-        if (stamp.kind == FileKind::Regular)
-            stamp.error = error;
-    }
-    read.kind = stamp.kind;
-    read.error = stamp.error;
-    return read;
-}
-
 // Builds the two texts into `program` (0 when they do not link), and grades it.
 PairBuild build_pair(const std::string (&texts)[2], GLuint& program)
 {
@@ -97,7 +67,13 @@ void swap_in(GLuint program, double seen_at)
 void reload(bool forced)
 {
     const double seen_at = glfwGetTime();
-    const ShaderText files[2] = {read_shader(shader_files[0]), read_shader(shader_files[1])};
+    const ShaderText files[2] = {read_shader_text(shader_files[0].watch.path, shader_files[0].stage),
+                                 read_shader_text(shader_files[1].watch.path, shader_files[1].stage)};
+    // A regular file that could not be read is read again at the next settled look: a
+    // permission given back changes no stamp.
+    for (int i = 0; i < 2; ++i)
+        if (!files[i].read && files[i].kind == FileKind::Regular)
+            shader_files[i].watch.read_again = true;
     GLuint program = 0;
     const ShaderDecision decision =
         decide_shader_reload(files, forced, lighting_program != 0, shader_report, memory,
@@ -118,6 +94,7 @@ void reload(bool forced)
             swap_in(program, seen_at);
             break;
         case ShaderOutcome::Unreadable:
+        case ShaderOutcome::Refused:
         case ShaderOutcome::BuildFailed:
             break;
     }

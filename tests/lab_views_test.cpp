@@ -4,11 +4,13 @@
 // view shows the slab's top as +Y, the diffuse and specular views add up to the
 // shaded picture, the A/B split is the learner's picture on the left and the shipped
 // one on the right, the gizmos sit where the lights are and stay while the shaders
-// are broken, and F12 saves the scene alone under the next free number.
+// are broken, and F12 saves the scene alone under the next free number, or where
+// there is no room for it says so and leaves no file.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -326,5 +328,56 @@ TEST_P(LabF12, SavesTheSceneAloneUnderTheNextFreeNumber)
 
 INSTANTIATE_TEST_SUITE_P(Lab, LabF12, ::testing::Values(F12Case{"panel_shown", true}, F12Case{"panel_hidden", false}),
                          [](const ::testing::TestParamInfo<F12Case>& row) { return std::string(row.param.name); });
+
+// F12 where there is no room for the picture: a tmpfs of 16 KiB over run/ seen by the
+// lab alone (a mount namespace of its own, which takes root), or a file-size limit of
+// 16 KiB (dash counts ulimit -f in blocks of 512 bytes, bash in KiB: 16 or 32 KiB, both
+// far below the picture's size).
+struct NoRoomCase {
+    const char* name;
+    const char* shell;  // run with the lab as $0, in run/
+    const char* reason;
+};
+
+class F12WithoutRoom : public ::testing::TestWithParam<NoRoomCase> {};
+
+// The folder's names, from within the lab's own mount namespace.
+std::string names_in(pid_t pid, const std::string& dir)
+{
+    std::string names;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/root" + dir))
+        names += entry.path().filename().string() + " ";
+    return names;
+}
+
+// The lab says it could not save the picture, in one line naming the step and the
+// reason, leaves no file behind, and goes on.
+TEST_P(F12WithoutRoom, SaysItCouldNotAndLeavesNoFile)
+{
+    LabRun lab = start_lab(nullptr, {}, {"/bin/sh", "-c", GetParam().shell});
+    if (lab.window.empty() && lab.err().find("unshare") != std::string::npos)
+        GTEST_SKIP() << "no mount namespace here: " << lab.err();
+    ASSERT_FALSE(lab.window.empty()) << lab.err();
+    press_keys(lab.window, "F12");
+    const std::string picture = lab.file("run/lab-1.png");
+    const std::string line = "The picture could not be saved: " + picture +
+                             ": cannot be written: " + GetParam().reason + " (while writing it; " + picture +
+                             " is as it was)\n";
+    ASSERT_TRUE(wait_for_text(lab, 2, line, 10)) << lab.out() << lab.err();
+    EXPECT_EQ(lab.out().find("Saved the scene"), std::string::npos) << lab.out();
+    EXPECT_EQ(names_in(lab.process.pid, lab.file("run")), "");
+    EXPECT_EQ(occurrences(lab.err(), "\n"), 1) << lab.err();
+    EXPECT_EQ(quit(lab), 0) << lab.err();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LabViews, F12WithoutRoom,
+    ::testing::Values(
+        NoRoomCase{"full_disk",
+                   "exec unshare -m /bin/sh -c 'mount -t tmpfs -o size=16k spotscene-test \"$PWD\" && cd \"$PWD\" && "
+                   "exec \"$0\"' \"$0\"",
+                   "No space left on device"},
+        NoRoomCase{"ulimit_f", "ulimit -f 32 && exec \"$0\"", "File too large"}),
+    [](const ::testing::TestParamInfo<NoRoomCase>& row) { return std::string(row.param.name); });
 
 }  // namespace
