@@ -11,7 +11,8 @@
 #   targets      the reading's targets, met or not, from the figures above
 #   frame        bench/frame_bench, interleaved inside the one process
 #   start-up     process start to first swapped frame, warm and without shader cache
-#   lab          a fragment shader's save to the first frame drawn with it
+#   lab          a fragment shader's save to the first frame drawn with it, each way of
+#                saving, the lab's looks alone against the system's notices alone
 set -e
 here=$(cd "$(dirname "$0")" && pwd)
 build="$here/../build"
@@ -375,14 +376,25 @@ echo
 # ---- lab: save to picture ----
 
 if [ -x bench/lab_latency ]; then
-  if ./bench/lab_latency $((runs * 3)) > "$out/lab_latency.txt"; then
-    lab() { values "$out/lab_latency.txt" "$1"; }
-    echo "| lab, save to picture, ms ($(lab saves) saves) | median | min | max |"
-    echo "|---|---|---|---|"
-    echo "| write of lighting.frag to the first frame with its program | $(lab write_to_frame_median) |" \
-      "$(lab write_to_frame_min) | $(lab write_to_frame_max) |"
-    echo "| of which: change seen by a poll to that frame | $(lab seen_to_frame_median) |" \
-      "$(lab seen_to_frame_min) | $(lab seen_to_frame_max) |"
+  if ./bench/lab_latency $((runs * 2)) > "$out/lab_latency.txt"; then
+    lab() { values "$out/lab_latency.txt" "$1" watch="$2" way="$3"; }
+    echo "| lab, save of lighting.frag to the first frame with its program, ms ($(lab saves looks in_place) saves each) |" \
+      "looks every 250 ms alone (before): median | min | max | system's notices alone: median | min | max |"
+    echo "|---|---|---|---|---|---|---|"
+    for way in in_place truncate_then_write rename_over; do
+      case $way in
+        in_place) name="written in place" ;;
+        truncate_then_write) name="truncated, then written 0.6 s later (from the write)" ;;
+        rename_over) name="a new file renamed over it" ;;
+      esac
+      echo "| $name | $(lab save_to_frame_median looks $way) | $(lab save_to_frame_min looks $way) |" \
+        "$(lab save_to_frame_max looks $way) | $(lab save_to_frame_median notices $way) |" \
+        "$(lab save_to_frame_min notices $way) | $(lab save_to_frame_max notices $way) |"
+    done
+    echo "| of which, in place: the look that read the change to that frame (compile, link, check, frame) |" \
+      "$(lab seen_to_frame_median looks in_place) | $(lab seen_to_frame_min looks in_place) |" \
+      "$(lab seen_to_frame_max looks in_place) | $(lab seen_to_frame_median notices in_place) |" \
+      "$(lab seen_to_frame_min notices in_place) | $(lab seen_to_frame_max notices in_place) |"
   else
     echo "Lab latency benchmark failed: see the message above."
   fi

@@ -1,4 +1,4 @@
-// The banner along the bottom of the window: what the last reload of the shaders or
+// The banner along the bottom of the scene: what the last reload of the shaders or
 // of a model found, with every problem, until a later reload clears it.
 #pragma once
 

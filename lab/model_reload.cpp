@@ -1,5 +1,6 @@
 #include "model_reload.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -38,9 +39,16 @@ void read_model(GLuint index, const char* done)
 {
     const char* path = objFiles[index];
     print_obj_loading(path);
+    errno = 0;
     std::FILE* file = std::fopen(path, "rb");
     if (!file) {
-        publish(model_reports[index], true, std::string(path) + " cannot be opened: " + kept(index));
+        // Tried again at the next settled look (a permission given back changes no
+        // stamp), and said once.
+        const int error = errno;
+        model_files[index].read_again = true;
+        const std::string headline = std::string(path) + " cannot be opened" + error_reason(error) + ": " + kept(index);
+        if (headline != model_reports[index].headline)
+            publish(model_reports[index], true, headline);
         return;
     }
     std::vector<glm::vec4> vertices;
@@ -69,8 +77,8 @@ void take_news(GLuint index, WatchNews news, const char* done)
 {
     const WatchedFile& file = model_files[index];
     const std::string path = file.path;
-    if (news == WatchNews::Gone)
-        publish(model_reports[index], true, path + " is gone: " + kept(index));
+    if (news == WatchNews::Gone || news == WatchNews::Unreachable)
+        publish(model_reports[index], true, path + " " + describe_stamp(file.seen) + ": " + kept(index));
     else if (news == WatchNews::NotAFile)
         publish(model_reports[index], true,
                 path + " is " + describe_kind(file.seen.kind) + ", not a model file: it is not read");
@@ -88,12 +96,13 @@ void start_models()
         fill_object_buffers(index, {}, {}, {});
         WatchedFile& file = model_files[index];
         file.path = objFiles[index];
-        mark_handled(file);
+        start_watching(file);
         const FileKind kind = file.seen.kind;
         take_news(index,
-                  kind == FileKind::Missing   ? WatchNews::Gone
-                  : kind == FileKind::Regular ? WatchNews::Ready
-                                              : WatchNews::NotAFile,
+                  kind == FileKind::Missing       ? WatchNews::Gone
+                  : kind == FileKind::Unreachable ? WatchNews::Unreachable
+                  : kind == FileKind::Regular     ? WatchNews::Ready
+                                                  : WatchNews::NotAFile,
                   "");
     }
 }

@@ -1,5 +1,7 @@
 #include "shader_decision.h"
 
+#include <cstring>
+
 #include "compile_log.h"
 #include "glsl_source.h"
 #include "regular_file.h"
@@ -22,13 +24,21 @@ LabReport stale(const std::string& why, bool drawing, const std::vector<std::str
     return {true, stale_headline(why, drawing), lines};
 }
 
-// What the path is, or why it was not read.
+// " (why)", or "" when no reason is known.
+std::string in_parentheses(const std::string& why) { return why.empty() ? "" : " (" + why + ")"; }
+
+// What the path is, or why it was not read, with the system's reason.
 std::string unreadable(const ShaderText& file)
 {
-    const std::string what = file.kind == FileKind::Missing ? "is gone"
-                             : file.kind == FileKind::Regular
-                                 ? "cannot be read" + (file.why.empty() ? "" : ": " + file.why)
-                                 : "is " + describe_kind(file.kind) + ", not a shader file";
+    std::string what;
+    if (file.kind == FileKind::Regular)
+        what = "cannot be read" + in_parentheses(file.why);
+    else if (file.kind == FileKind::Unreachable)
+        what = "cannot be looked at" + in_parentheses(file.why);
+    else if (file.kind == FileKind::Missing)
+        what = "is gone";
+    else
+        what = "is " + describe_kind(file.kind) + ", not a shader file";
     return std::string(file.path) + " " + what;
 }
 
@@ -57,8 +67,12 @@ ShaderText read_shader_text(const char* path, const char* stage)
 {
     ShaderText file{path, stage, false, FileKind::Regular, "", ""};
     file.read = read_regular_file(path, kMaxShaderSourceBytes, file.text, file.why) == ReadRefusal::None;
-    if (!file.read)
-        file.kind = stamp_file(path).kind;
+    if (file.read)
+        return file;
+    const FileStamp stamp = stamp_file(path);
+    file.kind = stamp.kind;
+    if (stamp.kind == FileKind::Unreachable)
+        file.why = std::strerror(stamp.error);  // the look's reason, not the opening's
     return file;
 }
 
@@ -73,9 +87,15 @@ std::string driver_refusal(const ShaderText& file)
 ShaderDecision decide_shader_reload(const ShaderText (&files)[2], bool forced, bool drawing, const LabReport& shown,
                                     ShaderMemory& memory, const PairBuilder& build)
 {
-    for (const ShaderText& file : files)
-        if (!file.read)
-            return {ShaderOutcome::Unreadable, stale(unreadable(file), drawing)};
+    for (const ShaderText& file : files) {
+        if (file.read)
+            continue;
+        // Said once, however often the reading is tried again.
+        const LabReport report = stale(unreadable(file), drawing);
+        if (report.headline == shown.headline)
+            return {ShaderOutcome::Unchanged, shown};
+        return {ShaderOutcome::Unreadable, report};
+    }
     // A pair is built once per distinct content: a failed one waits for a change (or F5).
     if (!forced && files[0].text == memory.built[0] && files[1].text == memory.built[1]) {
         if (shown.headline == memory.last_build.headline)

@@ -19,7 +19,7 @@ struct ShaderText {
     bool read = false;                  // `text` is the whole file
     FileKind kind = FileKind::Regular;  // when it was not read: what the path is now
     std::string text;
-    std::string why;  // when a regular file was not read: the system's reason, or "larger than N bytes"
+    std::string why;  // when it was not read: the system's reason ("Permission denied"), or "larger than N bytes"
 };
 
 // The file at `path` as a reload reads it: every byte of a regular file of at most
@@ -47,7 +47,8 @@ struct ShaderMemory {
 enum class ShaderOutcome {
     Unreadable,      // a file cannot be read: nothing is built, the banner says which and why
     Refused,         // a text no driver should be handed: nothing is built or kept as built, the banner says why
-    Unchanged,       // the texts are those last built, and the banner says so: nothing to do
+    Unchanged,       // nothing to do or say: the texts are those last built and the banner says so,
+                     // or a file still cannot be read as the banner says (a reading tried again)
     BackAsBuilt,     // the texts are those last built, the banner said something else: that build's report again
     BuildFailed,     // they do not compile or link: the program drawing stays
     ContractBroken,  // the new program breaks the contract: it is deleted, the one drawing stays

@@ -69,12 +69,17 @@ void reload(bool forced)
     const double seen_at = glfwGetTime();
     const ShaderText files[2] = {read_shader_text(shader_files[0].watch.path, shader_files[0].stage),
                                  read_shader_text(shader_files[1].watch.path, shader_files[1].stage)};
+    // A regular file that could not be read is read again at the next settled look: a
+    // permission given back changes no stamp.
+    for (int i = 0; i < 2; ++i)
+        if (!files[i].read && files[i].kind == FileKind::Regular)
+            shader_files[i].watch.read_again = true;
     GLuint program = 0;
     const ShaderDecision decision =
         decide_shader_reload(files, forced, lighting_program != 0, shader_report, memory,
                              [&](const std::string(&texts)[2]) { return build_pair(texts, program); });
     switch (decision.outcome) {
-        case ShaderOutcome::Unchanged:
+        case ShaderOutcome::Unchanged:  // nothing the banner does not say already
             return;
         case ShaderOutcome::BackAsBuilt:
             shader_report = decision.report;
@@ -110,7 +115,7 @@ void watch_shader_files(const char* vertex, const char* fragment)
 void start_shaders()
 {
     for (ShaderFile& file : shader_files)
-        mark_handled(file.watch);
+        start_watching(file.watch);
     reload(true);
 }
 

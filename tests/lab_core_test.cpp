@@ -1,6 +1,6 @@
 // The lab's parts that need no GL: the file watcher's polls as a file is saved in
-// each way, the reading of compiler logs in each form drivers write them, and the
-// files written whole, a new one under its next free number.
+// each way, the reading of compiler logs in each form drivers write them, the files
+// written whole, a new one under its next free number, and the window's layout.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 
 #include "compile_log.h"
 #include "file_watch.h"
+#include "lab_layout.h"
 #include "temp_files.h"
 #include "whole_file.h"
 
@@ -26,13 +27,18 @@ std::string case_name(const ::testing::TestParamInfo<Row>& row)
     return row.param.name;
 }
 
+// The looks' clock: each look of `polls` comes one watcher's interval after the one
+// before, as the lab's do.
+double look_time = 0.0;
+
 // Polls `file` `times` times and returns the news of each poll, as letters: . nothing,
-// R ready, G gone, N not a file.
+// R ready, G gone, N not a file, U unreachable.
 std::string polls(WatchedFile& file, int times)
 {
     std::string news;
     for (int i = 0; i < times; ++i) {
-        switch (poll_file(file)) {
+        look_time += kWatchSeconds;
+        switch (poll_file(file, look_time)) {
             case WatchNews::Nothing:
                 news += '.';
                 break;
@@ -45,6 +51,9 @@ std::string polls(WatchedFile& file, int times)
             case WatchNews::NotAFile:
                 news += 'N';
                 break;
+            case WatchNews::Unreachable:
+                news += 'U';
+                break;
         }
     }
     return news;
@@ -54,7 +63,7 @@ std::string polls(WatchedFile& file, int times)
 WatchedFile watching(const std::string& path)
 {
     WatchedFile file{path.c_str(), {}, {}};
-    mark_handled(file);
+    start_watching(file);
     return file;
 }
 
@@ -203,9 +212,8 @@ TEST(CompileLog, DescribedWithFileLineAndSource)
 TEST(CompileLog, LinesNumberedByALineDirectiveAreTheFiles)
 {
     const std::string source = "#version 410 core\n#line 1000\nvoid main()\n{\n    gl_Position = vec4(1.0)\n}\n";
-    const std::vector<ShaderProblem> problems =
-        read_compile_log("0:1002(28): error: syntax error\n0:7(1): error: beyond\n", "vertex shader",
-                         "../lighting.vert", source);
+    const std::vector<ShaderProblem> problems = read_compile_log(
+        "0:1002(28): error: syntax error\n0:7(1): error: beyond\n", "vertex shader", "../lighting.vert", source);
     ASSERT_EQ(problems.size(), 2u);
     EXPECT_EQ(problems[0].line, 5);
     EXPECT_EQ(problems[0].compiler_line, 1002);
@@ -226,8 +234,8 @@ TEST(CompileLog, OwnProblemsQuoteTheirLineInPart)
     const ShaderProblem problem =
         source_problem("fragment shader", "../lighting.frag", "#version 410 core\n" + long_line + "\n", 2, "why");
     EXPECT_EQ(problem.source_line, long_line);
-    EXPECT_EQ(describe(problem), "../lighting.frag:2: fragment shader: why\n    2 | " + long_line.substr(0, kQuotedChars) +
-                                     " ...");
+    EXPECT_EQ(describe(problem),
+              "../lighting.frag:2: fragment shader: why\n    2 | " + long_line.substr(0, kQuotedChars) + " ...");
     // A NUL byte is shown, not taken as the end of the text.
     const ShaderProblem nul =
         source_problem("fragment shader", "f", "a\n  " + std::string(1, '\0') + "b;\n", 2, "a NUL byte");
@@ -315,6 +323,58 @@ TEST(NumberedFile, UnicodeNameIsTheFilesName)
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{stem + "1.png", stem + "preset.txt"}));
     EXPECT_EQ(stamp_file(path.c_str()).kind, FileKind::Regular);
+}
+
+// ---- the window's layout ----
+
+struct LayoutCase {
+    const char* name;
+    int window_width, window_height, pixels_across, pixels_down;
+    bool panel_shown;
+    int scene_width, scene_height;  // framebuffer pixels
+    float panel_width;              // screen coordinates
+};
+
+class Layout : public ::testing::TestWithParam<LayoutCase> {};
+
+// The scene at the left in the room the panel leaves; the panel in the column from
+// there to the window's right edge, whole height, never beyond the window.
+TEST_P(Layout, SceneBesideThePanelWithinTheWindow)
+{
+    const LayoutCase& c = GetParam();
+    const LabLayout layout = lab_layout(c.window_width, c.window_height, c.pixels_across, c.pixels_down, c.panel_shown);
+    EXPECT_EQ(layout.scene_width, c.scene_width);
+    EXPECT_EQ(layout.scene_height, c.scene_height);
+    EXPECT_EQ(layout.panel_width, c.panel_width);
+    EXPECT_EQ(layout.panel_x + layout.panel_width, static_cast<float>(c.window_width));
+    EXPECT_EQ(layout.scene_screen_width, layout.panel_x);
+    EXPECT_EQ(layout.scene_screen_height, static_cast<float>(c.window_height));
+    EXPECT_EQ(layout.panel_height, static_cast<float>(c.window_height));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lab, Layout,
+                         ::testing::Values(
+                             // The lab's window as it opens: the viewer's 640 x 480 beside the panel.
+                             LayoutCase{"opening", kLabWindowWidth, kLabWindowHeight, kLabWindowWidth, kLabWindowHeight,
+                                        true, 640, 480, 320.0f},
+                             LayoutCase{"opening_panel_hidden", kLabWindowWidth, kLabWindowHeight, kLabWindowWidth,
+                                        kLabWindowHeight, false, 960, 480, 0.0f},
+                             LayoutCase{"small", 360, 260, 360, 260, true, 180, 260, 180.0f},
+                             LayoutCase{"large", 1000, 700, 1000, 700, true, 680, 700, 320.0f},
+                             LayoutCase{"tall", 400, 900, 400, 900, true, 200, 900, 200.0f},
+                             // A high-density display: twice the pixels of the screen coordinates.
+                             LayoutCase{"retina", kLabWindowWidth, kLabWindowHeight, 2 * kLabWindowWidth,
+                                        2 * kLabWindowHeight, true, 1280, 960, 320.0f},
+                             LayoutCase{"one_column", 1, 1, 1, 1, true, 1, 1, 0.0f}),
+                         case_name<LayoutCase>);
+
+// Minimised (no size): nothing to place, and nothing placed outside.
+TEST(Layout, AWindowOfNoSizeHasNothingToPlace)
+{
+    const LabLayout layout = lab_layout(0, 0, 0, 0, true);
+    EXPECT_EQ(layout.scene_width, 0);
+    EXPECT_EQ(layout.scene_height, 0);
+    EXPECT_EQ(layout.panel_width, 0.0f);
 }
 
 }  // namespace

@@ -8,9 +8,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "child_process.h"
 #include "hostile_glsl.h"
@@ -89,31 +92,27 @@ bool banner_shows(const Image& image) { return banner_shows_at(image, kWindowHei
 // The scene drawn: the grey background in the top-left corner.
 bool drawn(const Image& image) { return background(pixel(image, 5, 5)); }
 
-// The lab with its animations stopped and its panel hidden, so that pictures taken
-// a moment apart are alike wherever nothing was reloaded.
-LabRun start_still_lab()
-{
-    LabRun lab = start_lab();
-    if (!lab.window.empty()) {
-        press_keys(lab.window, "v b n Tab");
-        sleep_seconds(0.3);
-    }
-    return lab;
-}
-
 struct SaveCase {
     const char* name;
     SaveWay way;
+    const char* watch;  // the lab's --watch= option, or empty for both notices and looks
 };
 
 class ShaderSave : public ::testing::TestWithParam<SaveCase> {};
 
-// Each way an editor saves: the cube takes the new shader's colour within a few
-// seconds, in the same process.
+// Each way an editor saves, watched as the lab does by default, by its looks alone,
+// or by the system's notices alone (inotify here): the cube takes the new shader's
+// colour within a few seconds, in the same process.
 TEST_P(ShaderSave, NewFragmentShaderChangesTheCube)
 {
-    LabRun lab = start_still_lab();
+    const std::string watch = GetParam().watch;
+    LabRun lab = start_lab(nullptr, watch.empty() ? std::vector<std::string>{} : std::vector<std::string>{"--watch=" + watch});
     ASSERT_FALSE(lab.window.empty()) << lab.err();
+    press_keys(lab.window, "v b n");
+    const std::string says = watch == "looks"     ? "Watching the files by looking at them every 250 ms (--watch=looks)\n"
+                             : watch == "notices" ? "Watching the files with inotify alone (--watch=notices)\n"
+                                                  : "Watching the files with inotify, and looking at them every 250 ms\n";
+    EXPECT_TRUE(wait_for_text(lab, 1, says)) << lab.out();
     const std::string shipped = read_file(lab.file("lighting.frag"));
     ASSERT_EQ(count_like(picture_when(lab, drawn), cube_track(), kMagenta), 0);
 
@@ -129,10 +128,96 @@ TEST_P(ShaderSave, NewFragmentShaderChangesTheCube)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lab, ShaderSave,
-                         ::testing::Values(SaveCase{"in_place", SaveWay::InPlace},
-                                           SaveCase{"truncate_then_write", SaveWay::TruncateThenWrite},
-                                           SaveCase{"rename_over", SaveWay::RenameOver}),
+                         ::testing::Values(SaveCase{"in_place", SaveWay::InPlace, ""},
+                                           SaveCase{"truncate_then_write", SaveWay::TruncateThenWrite, ""},
+                                           SaveCase{"rename_over", SaveWay::RenameOver, ""},
+                                           SaveCase{"looks_in_place", SaveWay::InPlace, "looks"},
+                                           SaveCase{"notices_in_place", SaveWay::InPlace, "notices"},
+                                           SaveCase{"notices_truncate_then_write", SaveWay::TruncateThenWrite, "notices"},
+                                           SaveCase{"notices_rename_over", SaveWay::RenameOver, "notices"}),
                          case_name<SaveCase>);
+
+// ---- files that cannot be read or looked at ----
+
+// `text` saved at `path` as a new file of mode `mode`, renamed over it (so that any
+// user can, even for a mode that forbids the owner to write).
+void save_with_mode(const std::string& path, const std::string& text, mode_t mode)
+{
+    const std::string temporary = path + ".saving";
+    write_file(temporary.substr(0, temporary.rfind('/')), temporary.substr(temporary.rfind('/') + 1), text);
+    chmod(temporary.c_str(), mode);
+    std::rename(temporary.c_str(), path.c_str());
+}
+
+// A symbolic link at `path` to itself, renamed over what was there.
+void loop_at(const std::string& path)
+{
+    const std::string temporary = path + ".saving";
+    if (symlink(path.substr(path.rfind('/') + 1).c_str(), temporary.c_str()) == 0)
+        std::rename(temporary.c_str(), path.c_str());
+}
+
+struct ReachCase {
+    const char* name;
+    void (*make)(const LabRun& lab);  // the file made unreadable, or its path unusable
+    const char* file;                 // as the lab names it
+    int error;                        // whose strerror the line gives
+    const char* said;                 // the line, with %s for that strerror
+    void (*mend)(const LabRun& lab);  // put right, with no F5
+    const char* then;                 // the line that says it was read
+};
+
+class Unreachable : public ::testing::TestWithParam<ReachCase> {};
+
+// A file that cannot be read, or whose path cannot be looked along, is reported as
+// what it is (once, however often it is tried), the last good state drawing; put
+// right, it is read at the next look, with no F5.
+TEST_P(Unreachable, IsSaidAsItIsAndReadOnceItCanBe)
+{
+    LabRun lab = start_still_lab();
+    ASSERT_FALSE(lab.window.empty()) << lab.err();
+    ASSERT_TRUE(picture_when(lab, drawn).width > 0);
+    GetParam().make(lab);
+    char said[512];
+    std::snprintf(said, sizeof said, GetParam().said, std::strerror(GetParam().error));
+    const std::string line = std::string(GetParam().file) + " " + said;
+    ASSERT_TRUE(wait_for_text(lab, 2, line)) << lab.err();
+    const Image stale = picture_when(lab, banner_shows);
+    EXPECT_TRUE(banner_shows(stale)) << "no banner: " << save_failure(stale, std::string("lab_") + GetParam().name);
+    sleep_seconds(1.0);  // four looks more, each trying again
+    EXPECT_EQ(occurrences(lab.err(), line), 1) << lab.err();
+
+    GetParam().mend(lab);
+    EXPECT_TRUE(wait_for_text(lab, 1, GetParam().then)) << lab.out() << lab.err();
+    const Image mended = picture_when(lab, [](const Image& i) { return !banner_shows(i); });
+    EXPECT_FALSE(banner_shows(mended)) << save_failure(mended, std::string("lab_mended_") + GetParam().name);
+    EXPECT_EQ(quit(lab), 0) << lab.err();
+}
+
+std::string blue_cube() { return cube_in(read_file(std::string(SOURCE_DIR) + "/lighting.frag"), "0.0, 0.0, 1.0"); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Lab, Unreachable,
+    ::testing::Values(
+        ReachCase{"shader_without_permission",
+                  [](const LabRun& l) { save_with_mode(l.file("lighting.frag"), blue_cube(), 0); }, "../lighting.frag",
+                  EACCES, "cannot be read (%s): the last good program still draws",
+                  [](const LabRun& l) { chmod(l.file("lighting.frag").c_str(), 0644); }, "Shaders reloaded"},
+        ReachCase{"model_without_permission",
+                  [](const LabRun& l) {
+                      save_with_mode(l.file("models/sphere.obj"), read_file(l.file("models/octahedron.obj")), 0);
+                  },
+                  "../models/sphere.obj", EACCES, "cannot be opened (%s): the model drawn is the last one read",
+                  [](const LabRun& l) { chmod(l.file("models/sphere.obj").c_str(), 0644); },
+                  "Model reloaded: ../models/sphere.obj"},
+        ReachCase{"shader_symlink_loop", [](const LabRun& l) { loop_at(l.file("lighting.frag")); }, "../lighting.frag",
+                  ELOOP, "cannot be looked at (%s): the last good program still draws",
+                  [](const LabRun& l) { save_with_mode(l.file("lighting.frag"), blue_cube(), 0644); },
+                  "Shaders reloaded"},
+        ReachCase{"models_folder_without_permission", [](const LabRun& l) { chmod(l.file("models").c_str(), 0); },
+                  "../models/sphere.obj", EACCES, "cannot be looked at (%s): the model drawn is the last one read",
+                  [](const LabRun& l) { chmod(l.file("models").c_str(), 0755); }, "Model reloaded: ../models/sphere.obj"}),
+    case_name<ReachCase>);
 
 // Saves the shipped fragment shader with the cube drawn flat blue and waits for its
 // reload: the last good picture that a broken shader must leave standing.
@@ -319,7 +404,7 @@ TEST(Lab, DeletedShaderKeepsTheLastGoodProgram)
     ASSERT_TRUE(wait_for_text(lab, 2, "../lighting.frag is gone: the last good program still draws")) << lab.err();
     const Image gone = picture_when(lab, banner_shows);
     EXPECT_TRUE(banner_shows(gone)) << "no banner: " << save_failure(gone, "lab_shader_gone");
-    EXPECT_TRUE(cube_on_its_track(gone));
+    EXPECT_TRUE(cube_on_its_track(scene_part(gone)));
 
     write_file(lab.data.path(), "lighting.frag", shipped);
     ASSERT_TRUE(wait_for_text(lab, 1, "The shader files are back as last built")) << lab.out();

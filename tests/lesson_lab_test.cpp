@@ -278,13 +278,14 @@ TEST(Lesson, SplitShowsTheReferenceOnTheRightAndTheHeatMapWhereTheyDiffer)
 {
     LabRun lab = lesson_3_started();
     ASSERT_FALSE(lab.window.empty()) << lab.err();
-    const Image first = drawn_scene(lab.window);
-    press_keys(lab.window, "v b n Tab");
-    picture_when(lab, [&](const Image& image) { return image.rgb != first.rgb; });
+    // The scene is the viewer's 640 x 480 beside the panel, and the split divides it.
+    drawn_scene(lab.window);
+    stop_animations(lab.window);
+    const int middle = lab_layout_at().scene_width / 2;
     const Spot left = on_screen(vec3(-4.0f, 0.0f, 3.0f));
     const Spot right = on_screen(vec3(3.0f, 0.0f, -3.0f));
-    ASSERT_LT(left.x, kWindowWidth / 2);
-    ASSERT_GT(right.x, kWindowWidth / 2);
+    ASSERT_LT(left.x, middle);
+    ASSERT_GT(right.x, middle);
 
     for (int view = 1; view <= 6; ++view)
         press_keys(lab.window, "F6");

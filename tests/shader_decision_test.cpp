@@ -12,6 +12,7 @@
 
 #ifndef _WIN32
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -34,6 +35,10 @@ const LabReport kFailed = {true,
                            "The shaders do not build: the last good program still draws",
                            {"../lighting.frag:3: fragment shader: error: syntax error"}};
 const LabReport kFragGone = {true, "../lighting.frag is gone: the last good program still draws", {}};
+const LabReport kFragUnreadable = {
+    true, "../lighting.frag cannot be read (Permission denied): the last good program still draws", {}};
+const LabReport kFragUnreadableAtTheStart = {
+    true, "../lighting.frag cannot be read (Permission denied): nothing is drawn until it is fixed", {}};
 const std::vector<std::string> kCompilerSays = {"../lighting.frag:3: fragment shader: error: syntax error",
                                                 "link: error: not compiled"};
 
@@ -130,13 +135,41 @@ const Case kCases[] = {
      {{"v", "f"}, kClean, kClean, Build::Links},
      {ShaderOutcome::Unreadable,
       false,
-      {true, "../lighting.frag cannot be read: Permission denied: the last good program still draws", {}}}},
+      {true, "../lighting.frag cannot be read (Permission denied): the last good program still draws", {}}}},
     {"fragment_too_large",
      {text("v"), not_read(FileKind::Regular, "larger than 67108864 bytes"), false, true},
      {{"v", "f"}, kClean, kClean, Build::Links},
      {ShaderOutcome::Unreadable,
       false,
-      {true, "../lighting.frag cannot be read: larger than 67108864 bytes: the last good program still draws", {}}}},
+      {true, "../lighting.frag cannot be read (larger than 67108864 bytes): the last good program still draws", {}}}},
+    {"vertex_in_a_folder_without_permission",
+     {not_read(FileKind::Unreachable, "Permission denied"), text("f"), false, true},
+     {{"v", "f"}, kClean, kClean, Build::Links},
+     {ShaderOutcome::Unreadable,
+      false,
+      {true, "../lighting.vert cannot be looked at (Permission denied): the last good program still draws", {}}}},
+    // Tried again while it stays unreadable: the banner already says it, so nothing is
+    // said again; once it reads as it was built, that build's report is back.
+    {"still_without_permission_is_said_once",
+     {text("v"), not_read(FileKind::Regular, "Permission denied"), false, true},
+     {{"v", "f"}, kClean, kFragUnreadable, Build::Links},
+     {ShaderOutcome::Unchanged, false, kFragUnreadable}},
+    {"f5_while_still_without_permission_nothing_is_drawn",
+     {text("v"), not_read(FileKind::Regular, "Permission denied"), true, false},
+     {{"", ""}, kClean, kFragUnreadableAtTheStart, Build::Links},
+     {ShaderOutcome::Unchanged, false, kFragUnreadableAtTheStart}},
+    {"unreadable_for_another_reason_is_said_anew",
+     {text("v"), not_read(FileKind::Missing), false, true},
+     {{"v", "f"}, kClean, kFragUnreadable, Build::Links},
+     {ShaderOutcome::Unreadable, false, kFragGone}},
+    {"readable_again_as_built",
+     {text("v"), text("f"), false, true},
+     {{"v", "f"}, kClean, kFragUnreadable, Build::Links},
+     {ShaderOutcome::BackAsBuilt, false, kClean}},
+    {"readable_again_with_a_new_text",
+     {text("v"), text("f4"), false, true},
+     {{"v", "f"}, kClean, kFragUnreadable, Build::Links},
+     {ShaderOutcome::Swapped, true, kClean}},
     {"both_gone_names_the_vertex_shader",
      {not_read(FileKind::Missing), not_read(FileKind::Missing), false, true},
      {{"v", "f"}, kClean, kClean, Build::Links},
@@ -378,6 +411,13 @@ TEST(ShaderFiles, ReadWholeOrSaidWhatTheyAre)
     EXPECT_FALSE(pipe.read);
     EXPECT_EQ(pipe.kind, FileKind::Fifo);
     EXPECT_EQ(pipe.why, "a FIFO, not a regular file");
+    // A path that cannot be looked along says the look's reason, not the opening's.
+    const std::string loop = dir.file("loop.frag");
+    ASSERT_EQ(symlink(loop.c_str(), loop.c_str()), 0);
+    const ShaderText looped = read_shader_text(loop.c_str(), "fragment shader");
+    EXPECT_FALSE(looped.read);
+    EXPECT_EQ(looped.kind, FileKind::Unreachable);
+    EXPECT_EQ(looped.why, "Too many levels of symbolic links");
 #endif
 }
 
