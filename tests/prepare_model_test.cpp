@@ -852,6 +852,23 @@ TEST_P(BadInput, OneClearLineAndNothingWritten)
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadInput, ::testing::ValuesIn(kBadCases), bad_case_name);
 
+using WriteFails = InTempDir;
+
+// A write that fails half-way (past a limit on the file's size, as on a full disk)
+// leaves OUT as it was, with no temporary beside it, and says why.
+TEST_F(WriteFails, HalfWayLeavesTheOldFile)
+{
+    const std::string in = write_file(dir, "in.obj", triangles_file(20000)), out = dir + "/out.obj";
+    write_file(dir, "out.obj", "the old file\n");
+    const ToolRun run = run_tool_with_file_limit(PREPARE_MODEL, {in, out}, 64 * 1024);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(lines_of(run.err), std::vector<std::string>{"prepare_model: cannot write " + out + ": File too large"});
+    EXPECT_EQ(read_file(out), "the old file\n");
+    EXPECT_EQ(entries(dir), (std::set<std::string>{"in.obj", "out.obj"}));
+    ASSERT_EQ(run_tool(PREPARE_MODEL, {in, out}).status, 0);
+    EXPECT_GT(fs::file_size(out), 64u * 1024u);
+}
+
 using NotAFile = InTempDir;
 
 // A pipe with no writer is refused at once (opening it would wait for a writer), and a

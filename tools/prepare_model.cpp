@@ -47,7 +47,8 @@
 //   (how much of the file), splitting a polygon (its face and corners) or writing.
 // - Numbers are written with "%.9g", from which every float reads back bit for bit.
 // - OUT is written as OUT.partial in the same directory and renamed over OUT only
-//   once it is complete, so a failure never leaves a partial OUT behind.
+//   once it is complete, so a failure never leaves a partial OUT behind
+//   (tool_files.cpp).
 #include <tiny_obj_loader.h>
 
 #include <algorithm>
@@ -70,6 +71,7 @@
 
 #include "split_polygon.h"
 #include "tool_cli.h"
+#include "tool_files.h"
 
 namespace {
 
@@ -723,25 +725,9 @@ bool write_records(const Model& model, const char* source, std::FILE* file)
 
 bool write_model(const Model& model, const char* source, const char* out)
 {
-    const std::string partial = std::string(out) + ".partial";
-    std::FILE* file = std::fopen(partial.c_str(), "wb");
-    if (!file) {
-        fail("cannot write %s: %s", out, std::strerror(errno));
-        return false;
-    }
     progress.doing = Doing::Writing;
     progress.path = out;
-    const bool written = write_records(model, source, file);
-    const bool closed = std::fclose(file) == 0;
-    std::error_code error;
-    if (written && closed)
-        std::filesystem::rename(partial, out, error);
-    if (written && closed && !error)
-        return true;
-    std::error_code ignored;
-    std::filesystem::remove(partial, ignored);
-    fail("cannot write %s: %s", out, error ? error.message().c_str() : "it could not be written in full");
-    return false;
+    return write_whole_file(out, [&](std::FILE* file) { return write_records(model, source, file); });
 }
 
 // ---- The report ----
