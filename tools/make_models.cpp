@@ -364,7 +364,7 @@ std::string exporter_materials()
 // leaves the model that was there.
 bool write_file(const std::string& path, const std::string& text)
 {
-    return write_whole_file(
+    return write_whole_output(
         path.c_str(), [&](std::FILE* file) { return std::fwrite(text.data(), 1, text.size(), file) == text.size(); });
 }
 

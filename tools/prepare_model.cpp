@@ -476,7 +476,7 @@ void on_face(void* data, tinyobj::index_t* indices, int count)
 bool readable(const char* path)
 {
     std::error_code error;
-    const std::filesystem::file_type type = std::filesystem::status(path, error).type();
+    const std::filesystem::file_type type = std::filesystem::status(utf8_path(path), error).type();
     if (!error && type != std::filesystem::file_type::regular && type != std::filesystem::file_type::directory) {
         fail("cannot read %s: it is not a regular file (a pipe or a device), and it is read more than once", path);
         return false;
@@ -528,7 +528,7 @@ bool read_model(const char* path, Model& model, Counts& counts, std::vector<Left
     Reading r{model, counts, left_out, nullptr, nullptr, 0, {}, {}, {}};
     std::error_code no_size;
     progress.path = path;
-    progress.file_size = std::filesystem::file_size(path, no_size);
+    progress.file_size = std::filesystem::file_size(utf8_path(path), no_size);
     if (no_size)
         progress.file_size = 0;  // a pipe or a device: the notice gives no share read
     tinyobj::callback_t callbacks;
@@ -727,7 +727,7 @@ bool write_model(const Model& model, const char* source, const char* out)
 {
     progress.doing = Doing::Writing;
     progress.path = out;
-    return write_whole_file(out, [&](std::FILE* file) { return write_records(model, source, file); });
+    return write_whole_output(out, [&](std::FILE* file) { return write_records(model, source, file); });
 }
 
 // ---- The report ----

@@ -2,11 +2,14 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <system_error>
 
 #include "tool_cli.h"
+
+// On Windows the C library converts the program's arguments from the system's UTF-16,
+// so they are valid UTF-8, and u8path (which throws on anything else) takes them.
+std::filesystem::path utf8_path(const char* utf8) { return std::filesystem::u8path(utf8); }
 
 namespace {
 
@@ -26,7 +29,7 @@ int write_and_close(std::FILE* file, const std::function<bool(std::FILE*)>& writ
 
 }  // namespace
 
-bool write_whole_file(const char* path, const std::function<bool(std::FILE*)>& write)
+bool write_whole_output(const char* path, const std::function<bool(std::FILE*)>& write)
 {
     const std::string partial = std::string(path) + ".partial";
     std::FILE* file = std::fopen(partial.c_str(), "wb");
@@ -37,11 +40,11 @@ bool write_whole_file(const char* path, const std::function<bool(std::FILE*)>& w
     const int why = write_and_close(file, write);
     std::error_code renamed;
     if (why == 0)
-        std::filesystem::rename(partial, path, renamed);
+        std::filesystem::rename(utf8_path(partial.c_str()), utf8_path(path), renamed);
     if (why == 0 && !renamed)
         return true;
     std::error_code ignored;
-    std::filesystem::remove(partial, ignored);
+    std::filesystem::remove(utf8_path(partial.c_str()), ignored);
     const std::string reason = why > 0   ? std::strerror(why)
                                : why < 0 ? "it could not be written in full"
                                          : renamed.message();
