@@ -155,6 +155,8 @@ const Fixture kFixtures[] = {
     {"no_normals", "v 0 0 0\nv 2 0 0\nv 2 1 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 1 0.5\nvt 0 0.5\nf 1/1 2/2 3/3 4/4\n",
      nullptr, 1, 1, 2, Smooth, true},
     {"nothing_but_positions", "v 0 0 0\nv 2 0 0\nv 2 1 0\nv 0 1 0\nf 1 2 3 4\nf 1 3 4\n", nullptr, 2, 1, 3, Flat, true},
+    // A quad folded along its diagonal: --flat gives each of its triangles its own normal.
+    {"folded_quad_flat", "v 0 0 0\nv 2 0 0\nv 2 1 1\nv 0 1 0\nf 1 2 3 4\n", nullptr, 1, 1, 2, Flat},
     {"negative_indices", "v 9 9 9\nvt 0.5 0.5\nvn 1 0 0\nv 0 0 0\nv 2 0 0\nv 2 1 0\nv 0 1 0\nvt 0 0\nvt 1 0\n"
                          "vt 1 0.5\nvt 0 0.5\nvn 0 0 1\nf -4/-4/-1 -3/-3/-1 -2/-2/-1 -1/-1/-1\nv 3 3 3\n"
                          "f -5/-4/-1 -3/-2/-1 -1/-1/-2\n", nullptr, 2, 1, 3},
@@ -251,7 +253,7 @@ TEST_P(Prepared, ViewerReadsTinyobjloadersFaces)
         expect_computed_normals(got, f.normals, f.planar);
 
     const std::string corners = std::to_string(3 * f.triangles);
-    const std::string method = f.normals == Flat ? "flat: one per face" : "smooth: angle-weighted per position";
+    const std::string method = f.normals == Flat ? "flat: one per triangle" : "smooth: angle-weighted per position";
     EXPECT_TRUE(has_line(run.out, "Read " + in + ": " + std::to_string(f.faces) + " faces, " +
                                       std::to_string(f.split) + " of them polygons of 4 or more corners"))
         << run.out;
@@ -892,6 +894,10 @@ TEST(PrepareModelHelp, SaysHowToUseIt)
     const ToolRun run = run_tool(PREPARE_MODEL, {"--help"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(lines_of(run.out).at(0), "usage: prepare_model IN.obj OUT.obj [--fit R] [--flat] [--up y|z]");
+    // --flat gives a normal per triangle (folded_quad_flat above), as the help says.
+    EXPECT_TRUE(has_line(run.out, "  --flat    compute missing normals per triangle instead of smooth, each along"))
+        << run.out;
+    EXPECT_EQ(run.out.find("per face"), std::string::npos) << run.out;
 }
 
 }  // namespace

@@ -83,10 +83,12 @@ const char* const kHelp =
     "    cannot be split (on one line, or crossing itself) is named and left out\n"
     "  - corners without texture coordinates get (0, 0)\n"
     "  - corners without normals get computed ones, smooth (angle-weighted per\n"
-    "    position) or with --flat one per face; normals the file gives are kept\n"
+    "    position) or with --flat one per triangle; normals the file gives are kept\n"
     "  --fit R   centre the model's bounding box on the origin and scale it so that\n"
     "            its bounding sphere about that centre has radius R\n"
-    "  --flat    compute missing normals per face instead of smooth\n"
+    "  --flat    compute missing normals per triangle instead of smooth, each along\n"
+    "            its triangle: a flat polygon's triangles all face its way, those of\n"
+    "            one that is not quite flat show its folds\n"
     "  --up z    the file's up axis is Z: turn it to the viewer's Y (--up y, the\n"
     "            default, keeps it)\n"
     "Groups, objects, smoothing groups, materials and textures are left out. OUT is\n"
@@ -744,7 +746,7 @@ void report(const Options& options, const Model& model, const Counts& counts, si
             "Left out %zu of %zu faces: they cannot be split into triangles (each is named on standard error)\n",
             left_out, counts.faces);
     std::printf("Normals computed for %zu of %zu corners (%s)\n", counts.normals_computed, corners,
-                options.flat ? "flat: one per face" : "smooth: angle-weighted per position");
+                options.flat ? "flat: one per triangle" : "smooth: angle-weighted per position");
     if (counts.directionless)
         std::printf(
             "Normals without a direction in the file (zero length, or too short or long for a float): %zu, "
