@@ -482,6 +482,57 @@ TEST_F(LargeOutline, CrossingItselfOnceIsLeftOut)
     }
 }
 
+// ---- Rounding where an exporter writes 0 as 1.2e-16 ----
+
+struct NoiseCase {
+    const char* name;
+    const char* text;  // one face in z = 0, facing +z
+    size_t triangles;
+    float area;
+};
+
+// Faces whose zeros are some exporters' rounding noise (sin(pi) = 1.2e-16), which the
+// trees of boxes once refused as crossing themselves where comparing every pair splits
+// them: a corner beyond the point of a needle-thin ear, which rounding counts as on the
+// ear (the trees passed it by, clipped the ear and later found none), and edges a hair
+// apart, whose boxes lie apart (rounding made them cross).
+const NoiseCase kNoise[] = {
+    {"corner_beyond_a_needles_point",
+     "v 0 0 0\nv 0 6.12323426e-17 0\nv -1 -1 0\nv -1.22464685e-16 -1 0\nv -6 -6 0\nv 3 -2.44929371e-16 0\n"
+     "v -1 -1 0\nf 1 2 3 4 5 6 7\n",
+     3, 5.0f},
+    {"edges_a_hair_apart",
+     "v 28 28 0\nv -1 -1 0\nv -1.22464685e-16 -2.44929371e-16 0\nv 23 23 0\nv -23 8 0\n"
+     "v 1.22464685e-16 6.12323426e-17 0\nf 1 2 3 4 5 6\n",
+     1, 356.5f},
+};
+
+std::string noise_name(const ::testing::TestParamInfo<NoiseCase>& info) { return info.param.name; }
+void PrintTo(const NoiseCase& c, std::ostream* out) { *out << c.name; }
+
+class RoundingNoise : public InTempDir, public ::testing::WithParamInterface<NoiseCase> {};
+
+TEST_P(RoundingNoise, FaceIsSplitCoveringItsArea)
+{
+    const NoiseCase& c = GetParam();
+    const std::string in = write_file(dir, "in.obj", c.text), out = dir + "/out.obj";
+    const ToolRun run = run_tool(PREPARE_MODEL, {in, out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const ObjReading got = read_with(loadOBJ, out);
+    ASSERT_TRUE(got.ok) << got.messages;
+    ASSERT_EQ(got.positions.size(), 3 * c.triangles);
+    float covered = 0.0f;
+    for (size_t t = 0; t < c.triangles; ++t) {
+        const vec3 area = area_of_triangle(got, t);
+        EXPECT_GE(area.z, 0.0f) << "triangle " << t << " is wound the other way";
+        covered += area.z;
+    }
+    EXPECT_NEAR(covered, c.area, 1e-6f * c.area);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RoundingNoise, ::testing::ValuesIn(kNoise), noise_name);
+
 // ---- A long run says so ----
 
 struct NoticeCase {
