@@ -448,7 +448,8 @@ std::string help()
     std::string text = kHelp;
     for (const MeshFormat& f : mesh_formats())
         text += std::string("                           ") + f.name + "\n";
-    return text + "Exit status 0 on success, 1 on any problem.\n";
+    return text +
+           "Each file is replaced only once it is written in full.\nExit status 0 on success, 1 on any problem.\n";
 }
 
 }  // namespace
