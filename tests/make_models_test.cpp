@@ -1,9 +1,11 @@
 // make_models, run as a process: its command line as the other tools have it (--help,
-// a usage error with status 1, a checked triangle count) and a small mesh written.
+// a usage error with status 1, a checked triangle count), a small mesh written, and
+// every file written whole or not at all.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -101,6 +103,95 @@ TEST(MakeModels, EveryFormatTheHelpNamesWritesAMesh)
     }
     EXPECT_GE(formats, 2);
 }
+
+// ---- Every file whole or not at all ----
+
+struct LimitCase {
+    const char* name;
+    std::vector<std::string> args;     // "{DIR}" stands for the directory written into
+    long limit;                        // bytes a file may have, a multiple of 512
+    std::string failing;               // the file whose write fails
+    std::vector<std::string> written;  // the files written whole before it
+    bool old_files;                    // every file is there before the run
+};
+
+const LimitCase kLimits[] = {
+    // The cube is written, the sphere (178 kB) is not, the three after it are not tried.
+    {"models_stopped_at_the_sphere", {"{DIR}"}, 64 * 1024, "sphere.obj", {"unitcube.obj"}, true},
+    // The cube's 823 bytes fit the C library's buffer: its flush is where the write fails.
+    {"models_stopped_at_the_cubes_flush", {"{DIR}"}, 512, "unitcube.obj", {}, true},
+    {"models_into_an_empty_folder", {"{DIR}"}, 64 * 1024, "sphere.obj", {"unitcube.obj"}, false},
+    {"mesh", {"--mesh", "20000", "{DIR}/mesh.obj"}, 64 * 1024, "mesh.obj", {}, true},
+    {"exporter_mesh_after_its_materials",
+     {"--mesh", "20000", "--exporter", "{DIR}/mesh.obj"},
+     64 * 1024,
+     "mesh.obj",
+     {"mesh.mtl"},
+     true},
+};
+
+std::string limit_name(const ::testing::TestParamInfo<LimitCase>& info) { return info.param.name; }
+void PrintTo(const LimitCase& c, std::ostream* out) { *out << c.name; }
+
+std::vector<std::string> in_dir(std::vector<std::string> args, const std::string& dir)
+{
+    for (std::string& arg : args)
+        arg = replace_all(arg, "{DIR}", dir);
+    return args;
+}
+
+// Each file of the directory and what it holds.
+std::map<std::string, std::string> files_of(const std::string& dir)
+{
+    std::map<std::string, std::string> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir))
+        files[entry.path().filename().string()] = read_file(entry.path().string());
+    return files;
+}
+
+class FileLimit : public ::testing::TestWithParam<LimitCase> {};
+
+// The write that fails says so in one line; every file is then what it was before the
+// run (or not there, as it was not) or what make_models writes, never cut short, and no
+// temporary is left beside them.
+TEST_P(FileLimit, LeavesEachFileWholeOrAsItWas)
+{
+    const LimitCase& c = GetParam();
+    const TempDir whole;
+    ASSERT_EQ(run_tool(MAKE_MODELS, in_dir(c.args, whole.path()), false).status, 0);
+    const std::map<std::string, std::string> written = files_of(whole.path());
+    ASSERT_TRUE(written.count(c.failing)) << c.failing;
+    ASSERT_GT(written.at(c.failing).size(), static_cast<size_t>(c.limit));
+
+    const TempDir dir;
+    std::map<std::string, std::string> expected;
+    for (const auto& entry : written) {
+        if (!c.old_files)
+            break;
+        const std::string old = "the old " + entry.first + "\n";
+        write_file(dir.path(), entry.first, old);
+        expected[entry.first] = old;
+    }
+    for (const std::string& name : c.written)
+        expected[name] = written.at(name);
+
+    const ToolRun run = run_tool_with_file_limit(MAKE_MODELS, in_dir(c.args, dir.path()), c.limit);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(lines_of(run.err),
+              std::vector<std::string>{"make_models: cannot write " + dir.file(c.failing) + ": File too large"});
+    const std::map<std::string, std::string> got = files_of(dir.path());
+    std::vector<std::string> names, expected_names;
+    for (const auto& entry : got)
+        names.push_back(entry.first);
+    for (const auto& entry : expected)
+        expected_names.push_back(entry.first);
+    EXPECT_EQ(names, expected_names);
+    for (const auto& [name, text] : expected)
+        EXPECT_TRUE(got.count(name) && got.at(name) == text)
+            << name << " holds " << (got.count(name) ? got.at(name).size() : 0) << " bytes, not " << text.size();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FileLimit, ::testing::ValuesIn(kLimits), limit_name);
 
 TEST(MakeModelsHelp, SaysHowToUseIt)
 {

@@ -155,6 +155,8 @@ const Fixture kFixtures[] = {
     {"no_normals", "v 0 0 0\nv 2 0 0\nv 2 1 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 1 0.5\nvt 0 0.5\nf 1/1 2/2 3/3 4/4\n",
      nullptr, 1, 1, 2, Smooth, true},
     {"nothing_but_positions", "v 0 0 0\nv 2 0 0\nv 2 1 0\nv 0 1 0\nf 1 2 3 4\nf 1 3 4\n", nullptr, 2, 1, 3, Flat, true},
+    // A quad folded along its diagonal: --flat gives each of its triangles its own normal.
+    {"folded_quad_flat", "v 0 0 0\nv 2 0 0\nv 2 1 1\nv 0 1 0\nf 1 2 3 4\n", nullptr, 1, 1, 2, Flat},
     {"negative_indices", "v 9 9 9\nvt 0.5 0.5\nvn 1 0 0\nv 0 0 0\nv 2 0 0\nv 2 1 0\nv 0 1 0\nvt 0 0\nvt 1 0\n"
                          "vt 1 0.5\nvt 0 0.5\nvn 0 0 1\nf -4/-4/-1 -3/-3/-1 -2/-2/-1 -1/-1/-1\nv 3 3 3\n"
                          "f -5/-4/-1 -3/-2/-1 -1/-1/-2\n", nullptr, 2, 1, 3},
@@ -251,7 +253,7 @@ TEST_P(Prepared, ViewerReadsTinyobjloadersFaces)
         expect_computed_normals(got, f.normals, f.planar);
 
     const std::string corners = std::to_string(3 * f.triangles);
-    const std::string method = f.normals == Flat ? "flat: one per face" : "smooth: angle-weighted per position";
+    const std::string method = f.normals == Flat ? "flat: one per triangle" : "smooth: angle-weighted per position";
     EXPECT_TRUE(has_line(run.out, "Read " + in + ": " + std::to_string(f.faces) + " faces, " +
                                       std::to_string(f.split) + " of them polygons of 4 or more corners"))
         << run.out;
@@ -479,6 +481,57 @@ TEST_F(LargeOutline, CrossingItselfOnceIsLeftOut)
                                                               "itself, so it cannot be split into triangles"});
     }
 }
+
+// ---- Rounding where an exporter writes 0 as 1.2e-16 ----
+
+struct NoiseCase {
+    const char* name;
+    const char* text;  // one face in z = 0, facing +z
+    size_t triangles;
+    float area;
+};
+
+// Faces whose zeros are some exporters' rounding noise (sin(pi) = 1.2e-16), which the
+// trees of boxes once refused as crossing themselves where comparing every pair splits
+// them: a corner beyond the point of a needle-thin ear, which rounding counts as on the
+// ear (the trees passed it by, clipped the ear and later found none), and edges a hair
+// apart, whose boxes lie apart (rounding made them cross).
+const NoiseCase kNoise[] = {
+    {"corner_beyond_a_needles_point",
+     "v 0 0 0\nv 0 6.12323426e-17 0\nv -1 -1 0\nv -1.22464685e-16 -1 0\nv -6 -6 0\nv 3 -2.44929371e-16 0\n"
+     "v -1 -1 0\nf 1 2 3 4 5 6 7\n",
+     3, 5.0f},
+    {"edges_a_hair_apart",
+     "v 28 28 0\nv -1 -1 0\nv -1.22464685e-16 -2.44929371e-16 0\nv 23 23 0\nv -23 8 0\n"
+     "v 1.22464685e-16 6.12323426e-17 0\nf 1 2 3 4 5 6\n",
+     1, 356.5f},
+};
+
+std::string noise_name(const ::testing::TestParamInfo<NoiseCase>& info) { return info.param.name; }
+void PrintTo(const NoiseCase& c, std::ostream* out) { *out << c.name; }
+
+class RoundingNoise : public InTempDir, public ::testing::WithParamInterface<NoiseCase> {};
+
+TEST_P(RoundingNoise, FaceIsSplitCoveringItsArea)
+{
+    const NoiseCase& c = GetParam();
+    const std::string in = write_file(dir, "in.obj", c.text), out = dir + "/out.obj";
+    const ToolRun run = run_tool(PREPARE_MODEL, {in, out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const ObjReading got = read_with(loadOBJ, out);
+    ASSERT_TRUE(got.ok) << got.messages;
+    ASSERT_EQ(got.positions.size(), 3 * c.triangles);
+    float covered = 0.0f;
+    for (size_t t = 0; t < c.triangles; ++t) {
+        const vec3 area = area_of_triangle(got, t);
+        EXPECT_GE(area.z, 0.0f) << "triangle " << t << " is wound the other way";
+        covered += area.z;
+    }
+    EXPECT_NEAR(covered, c.area, 1e-6f * c.area);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RoundingNoise, ::testing::ValuesIn(kNoise), noise_name);
 
 // ---- A long run says so ----
 
@@ -847,10 +900,27 @@ TEST_P(BadInput, OneClearLineAndNothingWritten)
     EXPECT_EQ(err[0], with_paths(c.message, dir));
     EXPECT_EQ(entries(dir), before);
     EXPECT_EQ(read_file(dir + "/out.obj"), "the old file\n");
-    EXPECT_FALSE(fs::exists(dir + ".partial"));
+    EXPECT_FALSE(fs::exists(dir + "/out.obj.partial"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadInput, ::testing::ValuesIn(kBadCases), bad_case_name);
+
+using WriteFails = InTempDir;
+
+// A write that fails half-way (past a limit on the file's size, as on a full disk)
+// leaves OUT as it was, with no temporary beside it, and says why.
+TEST_F(WriteFails, HalfWayLeavesTheOldFile)
+{
+    const std::string in = write_file(dir, "in.obj", triangles_file(20000)), out = dir + "/out.obj";
+    write_file(dir, "out.obj", "the old file\n");
+    const ToolRun run = run_tool_with_file_limit(PREPARE_MODEL, {in, out}, 64 * 1024);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(lines_of(run.err), std::vector<std::string>{"prepare_model: cannot write " + out + ": File too large"});
+    EXPECT_EQ(read_file(out), "the old file\n");
+    EXPECT_EQ(entries(dir), (std::set<std::string>{"in.obj", "out.obj"}));
+    ASSERT_EQ(run_tool(PREPARE_MODEL, {in, out}).status, 0);
+    EXPECT_GT(fs::file_size(out), 64u * 1024u);
+}
 
 using NotAFile = InTempDir;
 
@@ -875,6 +945,10 @@ TEST(PrepareModelHelp, SaysHowToUseIt)
     const ToolRun run = run_tool(PREPARE_MODEL, {"--help"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(lines_of(run.out).at(0), "usage: prepare_model IN.obj OUT.obj [--fit R] [--flat] [--up y|z]");
+    // --flat gives a normal per triangle (folded_quad_flat above), as the help says.
+    EXPECT_TRUE(has_line(run.out, "  --flat    compute missing normals per triangle instead of smooth, each along"))
+        << run.out;
+    EXPECT_EQ(run.out.find("per face"), std::string::npos) << run.out;
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 
 #include "mesh_formats.h"
 #include "tool_cli.h"
+#include "tool_files.h"
 
 namespace {
 
@@ -359,18 +360,12 @@ std::string exporter_materials()
     return text;
 }
 
+// Each file is written whole or not at all (tool_files.cpp), so that a failed write
+// leaves the model that was there.
 bool write_file(const std::string& path, const std::string& text)
 {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        fail("cannot write %s: %s", path.c_str(), std::strerror(errno));
-        return false;
-    }
-    const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    if (std::fclose(f) == 0 && ok)
-        return true;
-    fail("cannot write %s in full", path.c_str());
-    return false;
+    return write_whole_output(
+        path.c_str(), [&](std::FILE* file) { return std::fwrite(text.data(), 1, text.size(), file) == text.size(); });
 }
 
 // The material library's name beside an OBJ file: its name with .mtl for .obj.
@@ -453,7 +448,8 @@ std::string help()
     std::string text = kHelp;
     for (const MeshFormat& f : mesh_formats())
         text += std::string("                           ") + f.name + "\n";
-    return text + "Exit status 0 on success, 1 on any problem.\n";
+    return text +
+           "Each file is replaced only once it is written in full.\nExit status 0 on success, 1 on any problem.\n";
 }
 
 }  // namespace

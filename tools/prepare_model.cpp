@@ -47,7 +47,8 @@
 //   (how much of the file), splitting a polygon (its face and corners) or writing.
 // - Numbers are written with "%.9g", from which every float reads back bit for bit.
 // - OUT is written as OUT.partial in the same directory and renamed over OUT only
-//   once it is complete, so a failure never leaves a partial OUT behind.
+//   once it is complete, so a failure never leaves a partial OUT behind
+//   (tool_files.cpp).
 #include <tiny_obj_loader.h>
 
 #include <algorithm>
@@ -70,6 +71,7 @@
 
 #include "split_polygon.h"
 #include "tool_cli.h"
+#include "tool_files.h"
 
 namespace {
 
@@ -81,10 +83,12 @@ const char* const kHelp =
     "    cannot be split (on one line, or crossing itself) is named and left out\n"
     "  - corners without texture coordinates get (0, 0)\n"
     "  - corners without normals get computed ones, smooth (angle-weighted per\n"
-    "    position) or with --flat one per face; normals the file gives are kept\n"
+    "    position) or with --flat one per triangle; normals the file gives are kept\n"
     "  --fit R   centre the model's bounding box on the origin and scale it so that\n"
     "            its bounding sphere about that centre has radius R\n"
-    "  --flat    compute missing normals per face instead of smooth\n"
+    "  --flat    compute missing normals per triangle instead of smooth, each along\n"
+    "            its triangle: a flat polygon's triangles all face its way, those of\n"
+    "            one that is not quite flat show its folds\n"
     "  --up z    the file's up axis is Z: turn it to the viewer's Y (--up y, the\n"
     "            default, keeps it)\n"
     "Groups, objects, smoothing groups, materials and textures are left out. OUT is\n"
@@ -474,7 +478,7 @@ void on_face(void* data, tinyobj::index_t* indices, int count)
 bool readable(const char* path)
 {
     std::error_code error;
-    const std::filesystem::file_type type = std::filesystem::status(path, error).type();
+    const std::filesystem::file_type type = std::filesystem::status(utf8_path(path), error).type();
     if (!error && type != std::filesystem::file_type::regular && type != std::filesystem::file_type::directory) {
         fail("cannot read %s: it is not a regular file (a pipe or a device), and it is read more than once", path);
         return false;
@@ -526,7 +530,7 @@ bool read_model(const char* path, Model& model, Counts& counts, std::vector<Left
     Reading r{model, counts, left_out, nullptr, nullptr, 0, {}, {}, {}};
     std::error_code no_size;
     progress.path = path;
-    progress.file_size = std::filesystem::file_size(path, no_size);
+    progress.file_size = std::filesystem::file_size(utf8_path(path), no_size);
     if (no_size)
         progress.file_size = 0;  // a pipe or a device: the notice gives no share read
     tinyobj::callback_t callbacks;
@@ -723,25 +727,9 @@ bool write_records(const Model& model, const char* source, std::FILE* file)
 
 bool write_model(const Model& model, const char* source, const char* out)
 {
-    const std::string partial = std::string(out) + ".partial";
-    std::FILE* file = std::fopen(partial.c_str(), "wb");
-    if (!file) {
-        fail("cannot write %s: %s", out, std::strerror(errno));
-        return false;
-    }
     progress.doing = Doing::Writing;
     progress.path = out;
-    const bool written = write_records(model, source, file);
-    const bool closed = std::fclose(file) == 0;
-    std::error_code error;
-    if (written && closed)
-        std::filesystem::rename(partial, out, error);
-    if (written && closed && !error)
-        return true;
-    std::error_code ignored;
-    std::filesystem::remove(partial, ignored);
-    fail("cannot write %s: %s", out, error ? error.message().c_str() : "it could not be written in full");
-    return false;
+    return write_whole_output(out, [&](std::FILE* file) { return write_records(model, source, file); });
 }
 
 // ---- The report ----
@@ -758,7 +746,7 @@ void report(const Options& options, const Model& model, const Counts& counts, si
             "Left out %zu of %zu faces: they cannot be split into triangles (each is named on standard error)\n",
             left_out, counts.faces);
     std::printf("Normals computed for %zu of %zu corners (%s)\n", counts.normals_computed, corners,
-                options.flat ? "flat: one per face" : "smooth: angle-weighted per position");
+                options.flat ? "flat: one per triangle" : "smooth: angle-weighted per position");
     if (counts.directionless)
         std::printf(
             "Normals without a direction in the file (zero length, or too short or long for a float): %zu, "

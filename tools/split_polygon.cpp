@@ -22,18 +22,19 @@
 // - Both searches look only at what may matter: the corners still to clip, and the
 //   edges, are held in trees of boxes, and a look-up passes by a box that misses the
 //   ear's (or the edge's) own, or lies wholly on the far side of one of its lines. A
-//   polygon whose edges are short beside its size (a disc, a coastline, a spiral
-//   strip) takes time near n log n, where comparing every pair took time in n
-//   squared. The sides are judged with a margin a thousand times turn()'s rounding,
-//   each box looked up is widened by a millionth of the polygon's size, and an ear
-//   that is a sliver (where rounding may count a corner far outside its box as on it)
-//   is held to every remaining corner, so that the answers are those of comparing
-//   every pair, but for one: edges whose boxes lie apart are never found to cross,
-//   where comparing every pair let rounding make some of them cross (edges far apart
-//   on one line, as written in decimals, such as 0.1 and 0.3). Where many long edges
-//   lie side by side (a gear of thousands of deep, thin teeth) the boxes overlap and
-//   it still takes longer: `tick` is called every kTickSteps corners or edges looked
-//   at, so that the caller can say so.
+//   polygon whose edges are short beside its size (a disc, a coastline, a spiral strip)
+//   takes time near n log n, where comparing every pair took time in n squared. The
+//   sides are judged with a margin a thousand times turn()'s rounding, the box of each
+//   ear looked up is widened by a millionth of the polygon's size, and an ear with a
+//   narrow angle (where rounding may count a corner far outside its box, beyond that
+//   angle, as on it) is looked up with no box, only its sides passing corners by, so
+//   that the answers are those of comparing every pair, but for one: edges whose boxes
+//   lie apart are never compared, so never found to cross, where comparing every pair
+//   let rounding make some of them cross (edges far apart on one line, as written in
+//   decimals, such as 0.1 and 0.3, or a hair apart, where an exporter writes 0 as
+//   1.2e-16). Where many long edges lie side by side (a gear of thousands of deep, thin
+//   teeth) the boxes overlap and it still takes longer: `tick` is called every
+//   kTickSteps corners or edges looked at, so that the caller can say so.
 #include "split_polygon.h"
 
 #include <algorithm>
@@ -107,7 +108,7 @@ Box around(const Box& a, const Box& b)
 
 Box widened(Box b, double by) { return {b.x0 - by, b.y0 - by, b.x1 + by, b.y1 + by}; }
 
-// How far a look-up's box is widened for a polygon of that reach from the origin: a
+// How far an ear's box is widened for a polygon of that reach from the origin: a
 // millionth of it, far beyond the rounding of turn() (a few parts in 1e16).
 double slack_of(double reach) { return reach * 1e-6; }
 
@@ -300,7 +301,7 @@ bool crosses_itself(const std::vector<Point>& p, double reach, Ticker& ticker)
             ticker.step();
             return j > i + 1 && (i > 0 || j < n - 1) && cross(a, b, p[j], p[(j + 1) % n]);
         };
-        if (find_in(tree, widened(edges[i], slack_of(reach)), one_side, crosses_this))
+        if (find_in(tree, edges[i], one_side, crosses_this))
             return true;
     }
     return false;
@@ -338,20 +339,21 @@ bool inside_or_on(Point p, Point a, Point b, Point c)
     return turn(a, b, p) >= 0.0 && turn(b, c, p) >= 0.0 && turn(c, a, p) >= 0.0;
 }
 
-// True when the triangle so nearly lies on a line (the sine of its largest angle is
-// below 1e-7) that the rounding of turn() may count a corner well outside its box as on
-// it.
-bool sliver(Point a, Point b, Point c)
+// True when the triangle has an angle so narrow (its sine below 1e-7) that the rounding
+// of turn() may count a corner well outside its box, on the far side of that angle's
+// corner, as on it: a sliver, its corners nearly on one line, has two such angles, a
+// needle, whose two long sides nearly lie along each other, one. The smallest angle
+// lies between the two longest sides.
+bool narrow(Point a, Point b, Point c)
 {
     double sides[3] = {std::hypot(b.x - a.x, b.y - a.y), std::hypot(c.x - b.x, c.y - b.y),
                        std::hypot(a.x - c.x, a.y - c.y)};
     std::sort(sides, sides + 3);
-    return std::abs(turn(a, b, c)) < 1e-7 * sides[0] * sides[1];
+    return std::abs(turn(a, b, c)) < 1e-7 * sides[1] * sides[2];
 }
 
 // True when the triangle of `tip` and its neighbours, which turns left, holds no other
-// remaining corner: `corners` holds those still to clip. A sliver's every remaining
-// corner is looked at.
+// remaining corner: `corners` holds those still to clip.
 bool is_ear(const std::vector<Point>& p, const Ring& ring, const BoxTree& corners, double reach, int tip,
             Ticker& ticker)
 {
@@ -365,13 +367,11 @@ bool is_ear(const std::vector<Point>& p, const Ring& ring, const BoxTree& corner
         return k != before && k != tip && k != after && !same(p[k], a) && !same(p[k], b) && !same(p[k], c) &&
                inside_or_on(p[k], a, b, c);
     };
-    if (sliver(a, b, c)) {
-        for (int k = ring.next[after]; k != before; k = ring.next[k])
-            if (inside(k))
-                return false;
-        return true;
-    }
-    return !find_in(corners, widened(around(box_of(a, b), box_of(b, c)), slack_of(reach)), outside, inside);
+    // A narrow ear's look-up has no box: only its sides tell which corners rounding
+    // cannot count as on it.
+    const Box everywhere = {-INFINITY, -INFINITY, INFINITY, INFINITY};
+    const Box box = narrow(a, b, c) ? everywhere : widened(around(box_of(a, b), box_of(b, c)), slack_of(reach));
+    return !find_in(corners, box, outside, inside);
 }
 
 // True when the corners' triangle has an area in space: its sides at b part by more

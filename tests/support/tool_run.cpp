@@ -17,6 +17,15 @@ ToolRun run_tool(const std::string& program, const std::vector<std::string>& arg
     return run;
 }
 
+// The shell's trap leaves the signal ignored across exec.
+ToolRun run_tool_with_file_limit(const std::string& program, const std::vector<std::string>& args, long bytes)
+{
+    std::vector<std::string> shell = {
+        "-c", "trap '' XFSZ; ulimit -f " + std::to_string(bytes / 512) + " && exec \"$@\"", "sh", program};
+    shell.insert(shell.end(), args.begin(), args.end());
+    return run_tool("/bin/sh", shell, false);
+}
+
 std::vector<std::string> lines_of(const std::string& text)
 {
     std::vector<std::string> lines;
