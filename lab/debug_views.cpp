@@ -1,12 +1,10 @@
-// Sections: the lookup variables of each program; the views' programs; the keys and
-// the panel's part; drawing.
+// Sections: the views' programs; the keys and the panel's part; drawing.
 //
 // Choices:
-// - The viewer's draws read the lighting program and its names from program.h's
-//   process-wide variables. A view puts its own program's names there for its draws
-//   and the learner's back right after, within the frame, so that a shader reload
-//   (between frames) only ever sees the learner's; each built-in program's names are
-//   looked up once, when it is first built.
+// - A view puts its own program's names in program.h's variables for its draws and
+//   the learner's back right after, within the frame (program_names.h), so that a
+//   shader reload (between frames) only ever sees the learner's; each built-in
+//   program's names are looked up once, when it is first built.
 // - A view's program is built the first time the view is chosen: a lab that never
 //   asks for one builds none.
 // - The A/B split draws the whole frame with the learner's pair, then clears and
@@ -28,6 +26,7 @@
 #include "imgui.h"
 #include "lab_state.h"
 #include "program.h"
+#include "program_names.h"
 #include "scene.h"
 #include "screenshot.h"
 #include "shader_contract.h"
@@ -35,41 +34,6 @@
 LabView lab_view = LabView::Shaded;
 
 namespace {
-
-// ---- the lookup variables of each program ----
-
-// A program with the values of program.h's lookup variables for it, in the order of
-// the contract's table.
-struct ProgramNames {
-    GLuint program = 0;
-    std::vector<GLint> values;
-};
-
-ProgramNames names_in_use()
-{
-    ProgramNames names;
-    names.program = lighting_program;
-    for (int i = 0; i < shader_contract_size; ++i)
-        names.values.push_back(lighting_lookup(i));
-    return names;
-}
-
-void put_in_use(const ProgramNames& names)
-{
-    lighting_program = names.program;
-    for (int i = 0; i < shader_contract_size; ++i)
-        set_lighting_lookup(i, names.values[static_cast<size_t>(i)]);
-}
-
-ProgramNames names_of(GLuint program)
-{
-    const ProgramNames learners = names_in_use();
-    lighting_program = program;
-    look_up_lighting_names();
-    const ProgramNames names = names_in_use();
-    put_in_use(learners);
-    return names;
-}
 
 // ---- the views' programs ----
 
@@ -105,15 +69,6 @@ const ProgramNames& program_for(LabView view)
         built[v] = names_of(program);
     }
     return built[v];
-}
-
-// The frame as display() draws it, with `names` in use for its draws.
-void display_with(const ProgramNames& names)
-{
-    const ProgramNames learners = names_in_use();
-    put_in_use(names);
-    display();
-    put_in_use(learners);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Sections: uploads of changed records; the records shown; a field of a record (its
+// Sections: the records shown; a field of a record (its
 // widget, from the records' table); the Lights, Materials and Scene tabs; the Presets
 // tab (presets, Reset, Copy as C++); the panel window with the frame times.
 //
@@ -27,36 +27,12 @@
 #include "frame_timing.h"
 #include "imgui.h"
 #include "lab_state.h"
+#include "lab_values.h"
 #include "lights.h"
 #include "presets.h"
 #include "scene.h"
 
 namespace {
-
-// ---- uploads ----
-
-void upload_light(std::size_t i)
-{
-    glBindBuffer(GL_UNIFORM_BUFFER, LightBuffers);
-    glBufferSubData(GL_UNIFORM_BUFFER, static_cast<GLintptr>(i * sizeof(LightProperties)), sizeof(LightProperties),
-                    &Lights[i]);
-}
-
-void upload_material(std::size_t i)
-{
-    glBindBuffer(GL_UNIFORM_BUFFER, MaterialBuffers);
-    glBufferSubData(GL_UNIFORM_BUFFER, static_cast<GLintptr>(i * sizeof(MaterialProperties)),
-                    sizeof(MaterialProperties), &Materials[i]);
-}
-
-void upload_all()
-{
-    for (std::size_t i = 0; i < Lights.size(); ++i)
-        upload_light(i);
-    for (std::size_t i = 0; i < Materials.size(); ++i)
-        upload_material(i);
-    lab_request_frames();
-}
 
 // ---- the records shown ----
 
@@ -209,7 +185,7 @@ void reset_records()
     Materials = scene_materials();
     for (GLuint i = 0; i < numLights; ++i)
         lightOn[i] = 1;
-    upload_all();
+    upload_records();
     say("Lights and materials reset to the scene's own", false);
 }
 
@@ -234,7 +210,7 @@ void presets_tab()
     ImGui::SameLine();
     if (ImGui::Button("Load")) {
         if (load_preset(preset_path, error)) {
-            upload_all();
+            upload_records();
             say(std::string("Loaded ") + preset_path, false);
         } else {
             say(error, true);
