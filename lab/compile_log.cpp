@@ -55,21 +55,6 @@ size_t read_place(const std::string& text, size_t pos, int& line)
     return skip_spaces(text, pos + 1);
 }
 
-// Line `number` (1-based) of `source`, without its line end; empty when there is none.
-std::string source_line_at(const std::string& source, int number)
-{
-    std::istringstream lines(source);
-    std::string line;
-    for (int i = 1; std::getline(lines, line); ++i) {
-        if (i == number) {
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            return line;
-        }
-    }
-    return "";
-}
-
 ShaderProblem read_line(const std::string& text, const std::string& stage, const std::string& file,
                         const std::string& source)
 {
@@ -96,6 +81,20 @@ ShaderProblem read_line(const std::string& text, const std::string& stage, const
 }
 
 }  // namespace
+
+std::string source_line_at(const std::string& source, int number)
+{
+    std::istringstream lines(source);
+    std::string line;
+    for (int i = 1; std::getline(lines, line); ++i) {
+        if (i == number) {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            return line;
+        }
+    }
+    return "";
+}
 
 std::vector<ShaderProblem> read_compile_log(const std::string& log, const std::string& stage, const std::string& file,
                                             const std::string& source)

@@ -19,6 +19,9 @@ struct ShaderProblem {
 std::vector<ShaderProblem> read_compile_log(const std::string& log, const std::string& stage, const std::string& file,
                                             const std::string& source);
 
+// Line `number` (1-based) of `source`, without its line end; empty when there is none.
+std::string source_line_at(const std::string& source, int number);
+
 // "../lighting.frag:12: fragment shader: error: ..." and, when known, the source line
 // below it indented: the form editors and terminals jump to.
 std::string describe(const ShaderProblem& problem);

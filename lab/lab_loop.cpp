@@ -15,6 +15,7 @@
 #include "scene.h"
 #include "screenshot.h"
 #include "shader_reload.h"
+#include "trial_draw.h"
 
 namespace {
 
@@ -65,6 +66,7 @@ void run_lab_frame(GLFWwindow* window)
     poll_files();
     const bool moving = animating();
     if (moving || lab_take_frame()) {
+        guard_values();  // a change that would make the frame run away is undone before it draws
         begin_frame_timing();
         // The scene as the chosen debug view draws it, and F12's picture of it alone.
         draw_lab_scene();

@@ -16,23 +16,36 @@
 #include "shader_contract.h"
 #include "shader_decision.h"
 #include "shader_loader.h"
+#include "trial_draw.h"
 
 // Choices of the reload (what it decides is shader_decision.cpp's):
-// - A new program swaps in with the old one deleted then, and the names are looked
+// - A new program that links and meets the contract is tried (trial_draw.h) before
+//   the decision; it swaps in with the old one deleted then, and the names are looked
 //   up again (the blocks are bound at every draw); one the decision keeps out is
 //   deleted at once.
+// - A file the watcher sees empty is read at each poll until the decision has said
+//   so (after its grace), then not again until it changes.
+// - The first frame of a new program is waited for (glFinish) before its time is
+//   printed, so the figure is the time to that frame's end, not to its queueing.
 
 namespace {
 
 struct ShaderFile {
     const char* stage;
     WatchedFile watch;
+    double empty_since;        // glfwGetTime() of the poll that first saw it empty; -1 while it is not
+    FileStamp empty_said_for;  // the empty state the decision last said was empty
 };
 // In BuildProgram's order of stages: vertex, fragment.
 ShaderFile shader_files[] = {
-    {"vertex shader", {lighting_vertex_shader, {}, {}}},
-    {"fragment shader", {lighting_frag_shader, {}, {}}},
+    {"vertex shader", {lighting_vertex_shader, {}, {}}, -1.0, {}},
+    {"fragment shader", {lighting_frag_shader, {}, {}}, -1.0, {}},
 };
+
+bool seen_empty(const ShaderFile& file)
+{
+    return file.watch.seen.kind == FileKind::Regular && file.watch.seen.size == 0;
+}
 
 double change_seen_at = -1.0;  // glfwGetTime() of the poll that started the swap
 bool first_swap = true;        // the start's build, before any reload
@@ -51,6 +64,8 @@ ShaderText read_shader(const ShaderFile& file)
     }
     if (!read.read)
         read.kind = stamp_file(file.watch.path).kind;
+    if (file.empty_since >= 0.0)
+        read.empty_seconds = glfwGetTime() - file.empty_since;
     return read;
 }
 
@@ -67,8 +82,13 @@ PairBuild build_pair(const std::string (&texts)[2], GLuint& program)
             built.problems.push_back(describe(p));
     });
     built.linked = program != 0;
-    if (program)
-        built.findings = check_shader_contract(program, texts[0], texts[1]);
+    if (!program)
+        return built;
+    built.findings = check_shader_contract(program, texts[0], texts[1]);
+    for (const ContractFinding& finding : built.findings)
+        if (finding.grade == ContractGrade::Error)
+            return built;
+    built.trial = try_program(program, true);
     return built;
 }
 
@@ -99,7 +119,13 @@ void reload(bool forced)
             lab_request_frames();
             return;
         case ShaderOutcome::ContractBroken:
+        case ShaderOutcome::TooSlow:
             glDeleteProgram(program);
+            break;
+        case ShaderOutcome::Empty:
+            for (ShaderFile& file : shader_files)
+                if (seen_empty(file))
+                    file.empty_said_for = file.watch.seen;
             break;
         case ShaderOutcome::Swapped:
             swap_in(program, seen_at);
@@ -129,6 +155,13 @@ void poll_shaders(bool forced)
     for (ShaderFile& file : shader_files) {
         const WatchNews news = poll_file(file.watch);
         changed = changed || news != WatchNews::Nothing;
+        if (!seen_empty(file)) {
+            file.empty_since = -1.0;
+            continue;
+        }
+        if (file.empty_since < 0.0)
+            file.empty_since = glfwGetTime();
+        changed = changed || file.watch.seen != file.empty_said_for;  // not said yet
     }
     if (changed)
         reload(forced);
@@ -138,6 +171,7 @@ void shader_frame_drawn()
 {
     if (change_seen_at < 0.0)
         return;
+    glFinish();
     std::printf("Shaders %s: %s and %s; the new program drew its first frame %.0f ms after %s\n",
                 first_swap ? "built" : "reloaded", shader_files[0].watch.path, shader_files[1].watch.path,
                 (glfwGetTime() - change_seen_at) * 1000.0, first_swap ? "they were read" : "the change was seen");

@@ -1,0 +1,156 @@
+#include "frame_budget.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+// Choices of the trial:
+// - The shares are about 1/150, 1/10 and all of the window's pixels, the first two as
+//   8 x 8 patches spread evenly across the window: the patches see the scene's own mix
+//   of objects and background, and they fall in different tiles of a tiling renderer
+//   (llvmpipe's are 64 pixels square), so that they are drawn in parallel as the
+//   window's frame is. Measured with a loop that never ends, against the 8.2 s of the
+//   window's frame: one small target of 1/64 of the pixels scaled up said 2 min (two
+//   of llvmpipe's threads drew it), one patch of 1/64 at the centre 80 s, 4 x 4
+//   patches 25 s, these 10 s.
+// - The draw's time grows with its pixels, plus a share that does not (the draw calls,
+//   the wait), so the time of a small share scaled up is not below the window's. A
+//   verdict within the budget at a small share is therefore trusted at once; one over
+//   it is drawn again larger, where that fixed share weighs less, and only the
+//   window's own size is held to the budget itself.
+// - Before the window's size, a draw is refused only when its frame would be far over
+//   the budget (four times, and at least 50 ms measured), and only if a second draw
+//   agrees, so that a moment's stall of a loaded machine refuses nothing.
+// - llvmpipe caps every loop, so a loop that never ends takes long, not for ever, and
+//   its figure is measured; a GPU that does not cap loops may never finish the draw,
+//   which then counts as unfinished after kTrialWaitSeconds, and its driver may reset
+//   the context. Nothing the lab does can stop a draw once it is sent.
+namespace {
+
+constexpr int kAcross = 8;              // patches each way at the shares below the whole
+constexpr int kWarmUpDivisor = 64;      // the first draw's one patch: the window's sides over this
+constexpr int kDivisors[] = {8, 3, 1};  // a share's: about the window's sides over this, in all its patches
+constexpr double kFarOver = 4.0;        // times the budget that refuses before the window's size
+constexpr double kLeastRefused = 0.05;  // seconds a draw refused before the window's size took at least
+
+// A patch's side: the window's over `divisor`, in whole blocks of kBlock pixels.
+int side(int window, int divisor) { return std::max(kBlock, window / divisor / kBlock * kBlock); }
+
+// The patches of a share of about 1 / divisor^2 of the window's pixels.
+TrialShape shape_of(int divisor, int across, int window_width, int window_height)
+{
+    const TrialShape patches = {across, side(window_width, divisor * across), side(window_height, divisor * across)};
+    if (divisor == 1 || across * patches.width >= window_width || across * patches.height >= window_height)
+        return {1, window_width, window_height};  // a small window is drawn whole
+    return patches;
+}
+
+double share_of(const TrialDraw& d, int window_width, int window_height)
+{
+    const TrialShape& s = d.shape;
+    return static_cast<double>(s.across) * s.across * s.width * s.height /
+           (static_cast<double>(window_width) * window_height);
+}
+
+bool same_shape(const TrialShape& a, const TrialShape& b)
+{
+    return a.across == b.across && a.width == b.width && a.height == b.height;
+}
+
+TrialVerdict decided(TrialVerdict v, const TrialDraw& decisive, bool too_slow)
+{
+    v.decisive = decisive;
+    v.too_slow = too_slow;
+    v.frame_seconds = decisive.seconds / share_of(decisive, v.window_width, v.window_height);
+    return v;
+}
+
+}  // namespace
+
+TrialVerdict run_trial(const TrialDrawer& draw, int window_width, int window_height, bool new_program)
+{
+    TrialVerdict v;
+    v.tried = true;
+    v.window_width = std::max(1, window_width);
+    v.window_height = std::max(1, window_height);
+    const auto timed = [&](const TrialShape& shape) {
+        const TrialDraw d = draw(shape);
+        v.draws.push_back(d);
+        return d;
+    };
+    if (new_program) {
+        const TrialDraw warm_up = timed(shape_of(kWarmUpDivisor, 1, v.window_width, v.window_height));
+        if (!warm_up.finished)
+            return decided(v, warm_up, true);
+    }
+    const int levels = static_cast<int>(sizeof kDivisors / sizeof kDivisors[0]);
+    for (int k = 0; k < levels; ++k) {
+        const TrialShape shape = shape_of(kDivisors[k], kAcross, v.window_width, v.window_height);
+        TrialDraw d = timed(shape);
+        const double share = share_of(d, v.window_width, v.window_height);
+        const double limit =
+            k + 1 == levels ? kFrameBudgetSeconds : std::max(kFarOver * kFrameBudgetSeconds, kLeastRefused / share);
+        if (d.finished && d.seconds / share > limit) {
+            const TrialDraw again = timed(shape);
+            if (again.finished && again.seconds < d.seconds)
+                d = again;
+        }
+        if (!d.finished || d.seconds / share > limit)
+            return decided(v, d, true);
+        if (d.seconds / share <= kFrameBudgetSeconds)
+            return decided(v, d, false);
+    }
+    return v;  // not reached: the window's own size is held to the budget itself
+}
+
+std::string duration_text(double seconds)
+{
+    char text[32];
+    if (seconds >= 120.0)
+        std::snprintf(text, sizeof text, "%.0f min", seconds / 60.0);
+    else if (seconds >= 10.0)
+        std::snprintf(text, sizeof text, "%.0f s", seconds);
+    else if (seconds >= 1.0)
+        std::snprintf(text, sizeof text, "%.1f s", seconds);
+    else if (seconds >= 0.01)
+        std::snprintf(text, sizeof text, "%.0f ms", seconds * 1000.0);
+    else
+        std::snprintf(text, sizeof text, "%.1f ms", seconds * 1000.0);
+    return text;
+}
+
+namespace {
+
+std::string frame_estimate(const TrialVerdict& v)
+{
+    return (v.decisive.finished ? "about " : "more than ") + duration_text(v.frame_seconds);
+}
+
+}  // namespace
+
+std::string slow_frame(const TrialVerdict& v)
+{
+    const bool far_over = !v.decisive.finished || v.frame_seconds >= 10.0 * kFrameBudgetSeconds;
+    return "would take " + frame_estimate(v) + " a frame" + (far_over ? " (a loop that never ends?)" : "");
+}
+
+std::string trial_measure(const TrialVerdict& v)
+{
+    const TrialDraw& d = v.decisive;
+    const int same = static_cast<int>(std::count_if(
+        v.draws.begin(), v.draws.end(), [&d](const TrialDraw& other) { return same_shape(other.shape, d.shape); }));
+    const double share = share_of(d, v.window_width, v.window_height);
+    const std::string patch = std::to_string(d.shape.width) + " x " + std::to_string(d.shape.height);
+    const int patches = d.shape.across * d.shape.across;
+    const std::string where = patches == 1 ? "one patch of " + patch + " at its centre"
+                                           : std::to_string(patches) + " patches of " + patch + " across it";
+    const std::string what =
+        share >= 1.0 ? "the whole window"
+                     : "1/" + std::to_string(std::lround(1.0 / share)) + " of the window's pixels (" + where + ")";
+    const std::string measured = d.finished
+                                     ? "took " + duration_text(d.seconds) + (same > 1 ? " (the faster of two)" : "")
+                                     : "did not finish within " + duration_text(d.seconds);
+    return "a trial draw of " + what + " " + measured + ", so a frame of " + std::to_string(v.window_width) + " x " +
+           std::to_string(v.window_height) + " would take " + frame_estimate(v) + ", over the budget of " +
+           duration_text(kFrameBudgetSeconds);
+}
