@@ -1,5 +1,5 @@
 // Sections: the shipped pair (generated); the debug views' fragment shader; the
-// gizmos' pair; building a built-in program.
+// gizmos' pair; the marks of pixels that are not finite; building a built-in program.
 #include "builtin_shaders.h"
 
 #include <cstdio>
@@ -153,6 +153,34 @@ uniform vec4 colour;
 out vec4 frag_colour;
 
 void main() { frag_colour = colour; }
+)glsl";
+
+// ---- the marks of pixels that are not finite ----
+
+const char* const not_finite_vertex_source = R"glsl(#version 410 core
+// A triangle that covers the window: (-1, -1), (3, -1), (-1, 3).
+void main()
+{
+    vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    gl_Position = vec4(corner, 0.0, 1.0);
+}
+)glsl";
+
+// isnan and isinf are asked of the value as the float target holds it.
+const char* const not_finite_fragment_source = R"glsl(#version 410 core
+uniform sampler2D picture;  // the learner's frame, 32-bit float
+out vec4 frag_colour;
+
+void main()
+{
+    vec4 c = texelFetch(picture, ivec2(gl_FragCoord.xy), 0);
+    if (any(isnan(c)))
+        frag_colour = vec4(1.0, 0.0, 1.0, 1.0);
+    else if (any(isinf(c)))
+        frag_colour = vec4(0.0, 1.0, 1.0, 1.0);
+    else
+        frag_colour = vec4(vec3(0.5 * dot(clamp(c.rgb, 0.0, 1.0), vec3(0.299, 0.587, 0.114))), 1.0);
+}
 )glsl";
 
 // ---- building ----

@@ -25,6 +25,7 @@
 #include "gizmos.h"
 #include "imgui.h"
 #include "lab_state.h"
+#include "not_finite_view.h"
 #include "program.h"
 #include "program_names.h"
 #include "scene.h"
@@ -48,7 +49,8 @@ const ViewInfo views[kLabViews] = {
     {"diffuse only", 3},
     {"specular only", 4},
     {"spot factor", 5},
-    {"A/B split", 0},  // the learner's pair, then the shipped pair on the right
+    {"A/B split", 0},           // the learner's pair, then the shipped pair on the right
+    {"NaN and infinities", 0},  // the learner's pair, into a float target (not_finite_view.h)
 };
 
 ProgramNames built[kLabViews];  // by view; the split's is the shipped pair
@@ -123,6 +125,8 @@ void draw_lab_scene()
 {
     if (lab_view == LabView::Shaded) {
         display();
+    } else if (lab_view == LabView::NotFinite) {
+        draw_not_finite_view();
     } else if (lab_view != LabView::Split) {
         display_with(program_for(lab_view));
     } else {

@@ -1,11 +1,12 @@
 // The debug views: the scene drawn with one of the lab's own shader pairs in place of
 // the learner's (each term of the lighting alone, or the normals), or split in two,
-// the learner's pair on the left and the shipped pair on the right. Then the light
-// gizmos over it, when shown.
+// the learner's pair on the left and the shipped pair on the right, or the learner's
+// with the pixels that are not finite marked. Then the light gizmos over it, when
+// shown.
 #pragma once
 
-enum class LabView { Shaded, Normals, NDotL, Diffuse, Specular, SpotFactor, Split };
-constexpr int kLabViews = 7;
+enum class LabView { Shaded, Normals, NDotL, Diffuse, Specular, SpotFactor, Split, NotFinite };
+constexpr int kLabViews = 8;
 
 extern LabView lab_view;  // Shaded (the learner's pair alone) unless chosen
 

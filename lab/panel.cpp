@@ -31,6 +31,7 @@
 #include "lights.h"
 #include "presets.h"
 #include "scene.h"
+#include "value_notes.h"
 
 namespace {
 
@@ -90,7 +91,9 @@ bool field_widget(const RecordField& f, void* record)
 }
 
 // Every field of `record`, a spot's own greyed out while the light is a point light
-// (as the type just chosen above them says); true when one changed.
+// (as the type just chosen above them says), each with its note where its value is
+// one the shipped shader meets with an undefined operation (value_notes.h); true when
+// one changed.
 bool record_widgets(void* record, const RecordTable& table)
 {
     bool changed = false;
@@ -99,6 +102,13 @@ bool record_widgets(void* record, const RecordTable& table)
         ImGui::BeginDisabled(f.spot_only && static_cast<LightProperties*>(record)->type != SpotLight);
         changed = field_widget(f, record) || changed;
         ImGui::EndDisabled();
+        if (const char* note = value_note(table, f, record)) {
+            ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(1.0f, 0.8f, 0.35f, 1.0f));
+            ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + 280.0f);
+            ImGui::TextUnformatted(note);
+            ImGui::PopTextWrapPos();
+            ImGui::PopStyleColor();
+        }
     }
     return changed;
 }

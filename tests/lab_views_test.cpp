@@ -7,6 +7,7 @@
 // are broken, and F12 saves the scene alone under the next free number.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -22,9 +23,9 @@
 namespace {
 
 // The views in the order F6 steps through them, as the lab names them on the console.
-enum View { Shaded, Normals, NDotL, Diffuse, Specular, SpotFactor, Split, kViews };
-const char* const view_names[kViews] = {"your shaders",  "normals as colours", "N.L",      "diffuse only",
-                                        "specular only", "spot factor",        "A/B split"};
+enum View { Shaded, Normals, NDotL, Diffuse, Specular, SpotFactor, Split, NotFinite, kViews };
+const char* const view_names[kViews] = {"your shaders",  "normals as colours", "N.L",       "diffuse only",
+                                        "specular only", "spot factor",        "A/B split", "NaN and infinities"};
 
 // A point on the slab's top in front of the objects, lit by the white light alone.
 const vec3 kOpenSlab[] = {{-3.0f, 0.0f, 2.0f}, {3.0f, 0.0f, 2.0f}, {-3.5f, 0.0f, -2.5f}, {3.5f, 0.0f, 3.0f}};
@@ -202,6 +203,67 @@ INSTANTIATE_TEST_SUITE_P(Lab, LabSplit,
                                            SplitCase{"brighter", "vec4(min(colour, vec3(1.0))",
                                                      "vec4(min(colour + vec3(0.25), vec3(1.0))"}),
                          [](const ::testing::TestParamInfo<SplitCase>& row) { return std::string(row.param.name); });
+
+// ---- the pixels that are not finite ----
+
+// The pixels of the whole window within 3/255 of `colour`, as a mask.
+std::vector<bool> pixels_like(const Image& image, Rgb colour)
+{
+    std::vector<bool> mask;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            mask.push_back(near(pixel(image, x, y), colour));
+    return mask;
+}
+
+int count_of(const std::vector<bool>& mask) { return static_cast<int>(std::count(mask.begin(), mask.end(), true)); }
+
+// The shipped fragment shader with the red plastic (the cube alone) written as `rgb`.
+std::string cube_written_as(const std::string& shipped, const std::string& rgb)
+{
+    const std::string last = "frag_colour = vec4(min(colour, vec3(1.0)), m.diffuse.a);";
+    std::string text = shipped;
+    text.replace(text.find(last), last.size(),
+                 "frag_colour = Material == 1 ? vec4(" + rgb + ", 1.0) : vec4(min(colour, vec3(1.0)), m.diffuse.a);");
+    return text;
+}
+
+const Rgb kMagenta = {255, 0, 255}, kCyan = {0, 255, 255};
+
+// The cube drawn flat magenta shows where the cube is; a shader that divides by zero on
+// the cube alone then makes exactly those pixels NaN (0 / 0) or infinite (1 / 0), and
+// the view marks exactly them. With nothing that is not finite, nothing is marked.
+TEST_F(LabViews, NotFiniteViewMarksExactlyThePixelsThatAreNot)
+{
+    const std::string shipped = read_file(lab.file("lighting.frag"));
+    save_file(lab.file("lighting.frag"), cube_written_as(shipped, "1.0, 0.0, 1.0"), SaveWay::RenameOver);
+    ASSERT_TRUE(wait_for_text(lab, 1, "Shaders reloaded", 10)) << lab.out() << lab.err();
+    picture_when(lab, [](const Image& i) { return count_of(pixels_like(i, kMagenta)) > 300; });
+    const std::vector<bool> cube = pixels_like(still(lab.window), kMagenta);
+    ASSERT_GT(count_of(cube), 300);
+    const Image finite = show(NotFinite);
+    EXPECT_EQ(count_of(pixels_like(finite, kMagenta)), 0) << save_failure(finite, "lab_views_finite");
+    EXPECT_EQ(count_of(pixels_like(finite, kCyan)), 0) << save_failure(finite, "lab_views_finite");
+
+    // NumLights is 4 and the cube's Material 1: nothing the compiler can fold away.
+    const struct {
+        const char* name;
+        const char* rgb;
+        Rgb marked, other;
+    } cases[] = {{"nan", "vec3(float(NumLights - 4) / float(Material - 1))", kMagenta, kCyan},
+                 {"infinite", "vec3(1.0) / float(Material - 1)", kCyan, kMagenta}};
+    int reloads = 1;
+    for (const auto& c : cases) {
+        const Image before = still(lab.window);
+        save_file(lab.file("lighting.frag"), cube_written_as(shipped, c.rgb), SaveWay::RenameOver);
+        ASSERT_TRUE(wait_for_text(lab, 1, "Shaders reloaded", 10, ++reloads)) << lab.out() << lab.err();
+        const Image marked = changed_from(before);
+        const std::vector<bool> marks = pixels_like(marked, c.marked);
+        EXPECT_EQ(count_of(marks), count_of(cube)) << c.name << ": " << save_failure(marked, "lab_views_not_finite");
+        EXPECT_TRUE(marks == cube) << c.name << ": " << save_failure(marked, "lab_views_not_finite");
+        EXPECT_EQ(count_of(pixels_like(marked, c.other)), 0) << c.name;
+    }
+}
 
 // ---- gizmos ----
 

@@ -4,7 +4,8 @@
 # stopped, one F12 picture per view (F6 steps to the next) and one with the light
 # gizmos (F7), each halved in size. For the A/B split the copy's fragment shader is
 # changed as a learner might (highlights eight times as broad), so that its left half
-# shows the change, and then put back.
+# shows the change; for the view of pixels that are not finite, so that it divides the
+# cube's colour by zero; then it is put back.
 # usage: lab-pictures.sh [BUILD_DIR]    (after the lab is built; default build/)
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -49,8 +50,14 @@ sed -i 's|, m.shininess)|, m.shininess / 8.0)|' ../lighting.frag
 reloaded 1
 keys F6
 picture split
-cp "$here/lighting.frag" ../lighting.frag
+# The cube's colour divided by zero (NumLights - 4 is 0): infinite where it is lit, NaN
+# where it is 0.
+sed -i 's|frag_colour = vec4(min(colour|frag_colour = Material == 1 ? vec4(colour / float(NumLights - 4), 1.0) : vec4(min(colour|' ../lighting.frag
 reloaded 2
+keys F6
+picture not-finite
+cp "$here/lighting.frag" ../lighting.frag
+reloaded 3
 keys F6 F7
 picture gizmos
 xdotool windowfocus --sync "$window" key Escape
