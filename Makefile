@@ -1,5 +1,6 @@
 # make run    build the viewer and start it from build/ (under Xvfb when there is no display)
 # make lab    build the lab and start it from build/ (under Xvfb, a picture with its panel, when there is no display)
+# make lesson       list the lessons; make lesson N=3 starts lesson 3 in the lab (its working folder in build/)
 # make test   build and run every test, the sanitizer build's and the other platforms' included (as CI does)
 # make crlf   build and run the unit tests in a clone whose text files have CR LF line ends, as on Windows
 # make check  the everyday run: the plain and the sanitizer builds' tests, without the other platforms
@@ -9,7 +10,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 4)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: run lab test check plain-and-sanitize bench build clean fuzz check-shaders scan-readings libcxx windows crlf
+.PHONY: run lab lesson test check plain-and-sanitize bench build clean fuzz check-shaders scan-readings libcxx windows crlf
 
 # BUILD_TARGET names the one target to build (every target when empty).
 BUILD_TARGET ?=
@@ -26,6 +27,17 @@ lab:
 	@sh tools/install-deps.sh lab
 	@$(MAKE) --no-print-directory build BUILD_TARGET=spotscene_lab
 	@sh tools/run-viewer.sh lab
+
+# make lesson N=3: N is a lesson's number, checked by make itself (one word of digits)
+# before any shell sees it.
+N ?=
+not_digits = $(strip $(subst 0,,$(subst 1,,$(subst 2,,$(subst 3,,$(subst 4,,$(subst 5,,$(subst 6,,$(subst 7,,$(subst \
+  8,,$(subst 9,,$(1))))))))))))
+lesson:
+	$(if $(or $(call not_digits,$(N)),$(filter-out 0 1,$(words $(N)))),$(error N is a lesson's number, as in N=3))
+	@sh tools/install-deps.sh lab
+	@$(MAKE) --no-print-directory build BUILD_TARGET=spotscene_lab
+	@if [ -z "$(N)" ]; then cd build && ./spotscene_lab --lessons; else sh tools/run-viewer.sh lab --lesson $(N); fi
 
 # The sanitizer build's configuration (make test, make check, make fuzz).
 SANITIZE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \

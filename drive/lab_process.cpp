@@ -25,13 +25,15 @@ LabRun::~LabRun()
 std::string LabRun::out() const { return read_file(process.out_path); }
 std::string LabRun::err() const { return read_file(process.err_path); }
 
-LabRun start_lab(void (*before)(const LabRun& lab))
+LabRun start_lab(void (*before)(const LabRun& lab), const std::vector<std::string>& args)
 {
     LabRun lab;
     lab.data = copy_data_files("run");
     if (before)
         before(lab);
-    lab.process = start({LAB}, lab.file("run"));
+    std::vector<std::string> argv = {LAB};
+    argv.insert(argv.end(), args.begin(), args.end());
+    lab.process = start(argv, lab.file("run"));
     lab.window = find_window(lab.process.pid, 20, "Sparkveil lab");
     return lab;
 }

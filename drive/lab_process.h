@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "child_process.h"
 #include "images.h"
@@ -27,8 +28,8 @@ struct LabRun {
 };
 
 // The lab started in a fresh copy of the repository's data files, its window found;
-// `before`, when given, changes the copy first.
-LabRun start_lab(void (*before)(const LabRun& lab) = nullptr);
+// `before`, when given, changes the copy first; `args` follow the program's name.
+LabRun start_lab(void (*before)(const LabRun& lab) = nullptr, const std::vector<std::string>& args = {});
 
 // Waits until standard output or error (as `stream` says: 1 or 2) holds `text` at
 // least `count` times; false when it does not within `seconds`.

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "region_labels.h"
 #include "shader_loader.h"
 
 // ---- the shipped pair, generated from the repository's files by embed_shaders.cmake ----
@@ -25,7 +26,8 @@
 // - The spot factor is s of each spot light that is on, in the light's diffuse
 //   colour; a point light's s is 1 everywhere and is left out.
 // - Every view writes the material's diffuse alpha, as the shipped shader does, so
-//   the see-through octahedron stays see-through.
+//   the see-through octahedron stays see-through (the region labels, no view of the
+//   panel's, write exact bytes instead).
 namespace {
 
 const char* const view_fragment_body = R"glsl(
@@ -34,6 +36,7 @@ const char* const view_fragment_body = R"glsl(
 #define VIEW_DIFFUSE 3
 #define VIEW_SPECULAR 4
 #define VIEW_SPOT 5
+#define VIEW_LABELS 6
 
 struct Light {
     int type;
@@ -89,6 +92,33 @@ float spot_factor(Light light, vec3 L)
     return pow(along_axis, light.spotExponent);
 }
 
+#if VIEW == VIEW_LABELS
+// The regions (LABEL_* bits) that a light that is on makes at this fragment: from the
+// geometry and the light's record alone, never from any shading.
+int light_regions(Light light, vec3 N, vec3 L, vec3 V, float shininess)
+{
+    int regions = 0;
+    if (light.type == SpotLight) {
+        float angle = degrees(acos(clamp(dot(-L, normalize(light.direction.xyz)), -1.0, 1.0)));
+        if (angle <= light.spotCutoff)
+            regions |= LABEL_SPOT_CONE;
+        if (abs(angle - light.spotCutoff) <= LABEL_EDGE_DEGREES)
+            regions |= LABEL_SPOT_EDGE;
+        if (angle > light.spotCutoff + LABEL_EDGE_DEGREES)
+            return regions;  // beyond its reach
+    } else if (light.type != PointLight) {
+        return regions;
+    }
+    if (dot(N, L) <= 0.0)
+        return regions | LABEL_TURNED_AWAY;
+    float phong = pow(max(dot(reflect(-L, N), V), 0.0), shininess);
+    float blinn = pow(max(dot(N, normalize(L + V)), 0.0), shininess);
+    if (max(phong, blinn) >= LABEL_HIGHLIGHT_LEVEL)
+        regions |= LABEL_HIGHLIGHT;
+    return regions;
+}
+#endif
+
 void main()
 {
     MaterialProperties m = materials[clamp(Material, 0, MaxMaterials - 1)];
@@ -98,6 +128,7 @@ void main()
 #else
     vec3 V = normalize(EyePosition);
     vec3 colour = vec3(0.0);
+    int regions = 0;
     for (int i = 0; i < min(NumLights, MaxLights); ++i) {
         if (LightOn[i] != 1)
             continue;
@@ -117,9 +148,17 @@ void main()
 #elif VIEW == VIEW_SPOT
         if (light.type == SpotLight)
             colour += s * light.diffuse.rgb;
+#elif VIEW == VIEW_LABELS
+        regions |= light_regions(light, N, L, V, m.shininess);
 #endif
     }
+#if VIEW == VIEW_LABELS
+    // Exact bytes: 1 + the material (the background keeps the clear colour); opaque, so
+    // that the see-through octahedron's labels replace what lies behind it.
+    frag_colour = vec4(float(clamp(Material, 0, MaxMaterials - 1) + 1) / 255.0, float(regions) / 255.0, 0.0, 1.0);
+#else
     frag_colour = vec4(min(colour, vec3(1.0)), m.diffuse.a);
+#endif
 #endif
 }
 )glsl";
@@ -129,6 +168,13 @@ void main()
 std::string view_fragment_source(int view)
 {
     return "#version 410 core\n#define VIEW " + std::to_string(view) + "\n" + view_fragment_body;
+}
+
+std::string region_label_fragment_source()
+{
+    const int labels_view = 6;  // VIEW_LABELS
+    return "#version 410 core\n#define VIEW " + std::to_string(labels_view) + "\n" + region_label_defines() +
+           view_fragment_body;
 }
 
 // ---- the gizmos ----

@@ -17,6 +17,10 @@ extern const char* const shipped_fragment_source;
 constexpr int kViewShaders = 5;
 std::string view_fragment_source(int view);
 
+// The region labels' fragment shader (region_labels.h), from the same source as the
+// views': which object each pixel shows and which lights' regions it lies in.
+std::string region_label_fragment_source();
+
 // The gizmos: world-space points drawn through view_proj, each moved on screen by a
 // pixel offset (a marker's corners), in one colour per draw.
 extern const char* const gizmo_vertex_source;

@@ -1,16 +1,16 @@
 // Sections: the views' programs; the keys and the panel's part; drawing.
 //
 // Choices:
-// - A view puts its own program's names in program.h's variables for its draws and
-//   the learner's back right after, within the frame (program_names.h), so that a
-//   shader reload (between frames) only ever sees the learner's; each built-in
-//   program's names are looked up once, when it is first built.
+// - Each view draws through the viewer's display() with its own program's names put
+//   in for its draws (program_names.h); each built-in program's names are looked up
+//   once, when it is first built.
 // - A view's program is built the first time the view is chosen: a lab that never
 //   asks for one builds none.
 // - The A/B split draws the whole frame with the learner's pair, then clears and
-//   draws the right half (from column width / 2) again with the shipped pair behind
-//   a scissor: the right half is exactly the shipped picture, the left exactly the
-//   learner's, and with the shipped pair in the files the split shows nothing.
+//   draws the right half (from column width / 2) again with the shipped pair (a
+//   lesson's reference) behind a scissor: the right half is exactly the shipped
+//   picture, the left exactly the learner's, and with the shipped pair in the files
+//   the split shows nothing.
 #include "debug_views.h"
 
 #include <GL/glew.h>
@@ -26,11 +26,9 @@
 #include "imgui.h"
 #include "lab_state.h"
 #include "not_finite_view.h"
-#include "program.h"
 #include "program_names.h"
 #include "scene.h"
 #include "screenshot.h"
-#include "shader_contract.h"
 
 LabView lab_view = LabView::Shaded;
 
@@ -49,15 +47,23 @@ const ViewInfo views[kLabViews] = {
     {"diffuse only", 3},
     {"specular only", 4},
     {"spot factor", 5},
-    {"A/B split", 0},           // the learner's pair, then the shipped pair on the right
-    {"NaN and infinities", 0},  // the learner's pair, into a float target (not_finite_view.h)
+    {"A/B split", 0},                       // the learner's pair, then the shipped pair on the right
+    {"differences from the reference", 0},  // a lesson's heat map
+    {"NaN and infinities", 0},              // the learner's pair, into a float target (not_finite_view.h)
 };
+
+ProgramNames lesson_reference;           // in a lesson, the split's right half
+void (*lesson_differences)() = nullptr;  // in a lesson, the heat map's drawing
+
+bool offered(int view) { return view != static_cast<int>(LabView::Differences) || lesson_differences; }
 
 ProgramNames built[kLabViews];  // by view; the split's is the shipped pair
 bool tried[kLabViews] = {};
 
 const ProgramNames& program_for(LabView view)
 {
+    if (view == LabView::Split && lesson_differences)
+        return lesson_reference;
     const int v = static_cast<int>(view);
     if (!tried[v]) {
         tried[v] = true;
@@ -85,14 +91,23 @@ void choose_lab_view(LabView view)
     lab_request_frames();
 }
 
+void offer_lesson_views(const ProgramNames& reference, void (*draw_differences)())
+{
+    lesson_reference = reference;
+    lesson_differences = draw_differences;
+}
+
 // ---- the keys and the panel's part ----
 
 bool take_view_key(int key, int action)
 {
     if (action != GLFW_PRESS)
         return key == GLFW_KEY_F6 || key == GLFW_KEY_F7 || key == GLFW_KEY_F12;
+    int next = (static_cast<int>(lab_view) + 1) % kLabViews;
+    if (!offered(next))
+        next = (next + 1) % kLabViews;
     if (key == GLFW_KEY_F6)
-        choose_lab_view(static_cast<LabView>((static_cast<int>(lab_view) + 1) % kLabViews));
+        choose_lab_view(static_cast<LabView>(next));
     else if (key == GLFW_KEY_F7)
         show_gizmos(!lab_gizmos_shown);
     else if (key == GLFW_KEY_F12)
@@ -108,7 +123,7 @@ void views_panel_part()
     int chosen = static_cast<int>(lab_view);
     if (ImGui::BeginCombo("view (F6)", lab_view_name(lab_view))) {
         for (int v = 0; v < kLabViews; ++v)
-            if (ImGui::Selectable(views[v].name, v == chosen))
+            if (offered(v) && ImGui::Selectable(views[v].name, v == chosen))
                 chosen = v;
         ImGui::EndCombo();
     }
@@ -127,6 +142,8 @@ void draw_lab_scene()
         display();
     } else if (lab_view == LabView::NotFinite) {
         draw_not_finite_view();
+    } else if (lab_view == LabView::Differences) {
+        lesson_differences ? lesson_differences() : display();
     } else if (lab_view != LabView::Split) {
         display_with(program_for(lab_view));
     } else {

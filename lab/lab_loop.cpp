@@ -9,6 +9,7 @@
 #include "gui.h"
 #include "lab_input.h"
 #include "lab_state.h"
+#include "lesson_mode.h"
 #include "lifecycle.h"
 #include "lights.h"
 #include "model_reload.h"
@@ -64,6 +65,7 @@ void start_lab(GLFWwindow* window)
 void run_lab_frame(GLFWwindow* window)
 {
     poll_files();
+    check_lesson_when_changed();  // in a lesson, a new program is checked before it is drawn
     const bool moving = animating();
     if (moving || lab_take_frame()) {
         guard_values();  // a change that would make the frame run away is undone before it draws

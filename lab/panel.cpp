@@ -1,6 +1,6 @@
-// Sections: the records shown; a field of a record (its
-// widget, from the records' table); the Lights, Materials and Scene tabs; the Presets
-// tab (presets, Reset, Copy as C++); the panel window with the frame times.
+// Sections: the records shown; a field of a record (its widget, from the records'
+// table); the Lights, Materials and Scene tabs; the Presets tab (presets, Reset, Copy
+// as C++); the panel window with the frame times.
 //
 // Choices:
 // - An edit writes only the record it changed into its uniform buffer, at once;
@@ -28,6 +28,8 @@
 #include "imgui.h"
 #include "lab_state.h"
 #include "lab_values.h"
+#include "lesson_mode.h"
+#include "lesson_tab.h"
 #include "lights.h"
 #include "presets.h"
 #include "scene.h"
@@ -264,6 +266,10 @@ void draw_lab_panel()
     ImGui::PushItemWidth(150.0f);
     frame_times();
     if (ImGui::BeginTabBar("parts")) {
+        if (lesson_active() && ImGui::BeginTabItem("Lesson")) {
+            draw_lesson_tab();  // lesson_tab.cpp
+            ImGui::EndTabItem();
+        }
         const struct {
             const char* name;
             void (*draw)();

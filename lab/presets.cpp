@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "lights.h"
+#include "whole_file.h"
 
 namespace {
 
@@ -146,13 +147,8 @@ std::string preset_text()
 
 bool save_preset(const std::string& path, std::string& error)
 {
-    const std::string text = preset_text();
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    bool written = file && std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    written = file && std::fclose(file) == 0 && written;
-    if (!written)
-        error = path + ": cannot be written: " + std::strerror(errno);
-    return written;
+    // Whole or not at all: a write that fails (a full disk) leaves the old preset as it was.
+    return write_whole_file(path, preset_text(), error);
 }
 
 // ---- reading ----

@@ -4,17 +4,6 @@
 #include "program.h"
 #include "shader_contract.h"
 
-namespace {
-
-void put_in_use(const ProgramNames& names)
-{
-    lighting_program = names.program;
-    for (int i = 0; i < shader_contract_size; ++i)
-        set_lighting_lookup(i, names.values[static_cast<size_t>(i)]);
-}
-
-}  // namespace
-
 ProgramNames names_in_use()
 {
     ProgramNames names;
@@ -22,6 +11,13 @@ ProgramNames names_in_use()
     for (int i = 0; i < shader_contract_size; ++i)
         names.values.push_back(lighting_lookup(i));
     return names;
+}
+
+void put_in_use(const ProgramNames& names)
+{
+    lighting_program = names.program;
+    for (int i = 0; i < shader_contract_size; ++i)
+        set_lighting_lookup(i, names.values[static_cast<size_t>(i)]);
 }
 
 ProgramNames names_of(GLuint program)

@@ -1,7 +1,9 @@
-// A program with the lookups of the contract's names in it, and drawing the viewer's
-// frame with one: the viewer's draws read the lighting program and its names from
-// program.h's process-wide variables, so a program of the lab's own (a debug view, a
-// trial, the probe) is put there for its draws and the learner's put back right after.
+// A program together with the values of program.h's lookup variables for it. The lab
+// draws the scene with programs other than the learner's (its debug views, a lesson's
+// reference, offscreen pictures) through the viewer's own drawing, which reads those
+// variables: it puts another program's names in them for its draws and the learner's
+// back right after, within the frame, so that a shader reload (between frames) only
+// ever sees the learner's.
 #pragma once
 
 #include <GL/glew.h>
@@ -11,18 +13,18 @@
 
 struct ProgramNames {
     GLuint program = 0;
-    std::vector<GLint> values;  // program.h's lookup variables for it, in the contract table's order
+    std::vector<GLint> values;  // in the order of the contract's table (shader_contract.h)
 };
 
-// The program and names in program.h's variables now (the learner's, between frames).
+// The program and names in use now.
 ProgramNames names_in_use();
+void put_in_use(const ProgramNames& names);
 
-// `program` with its names looked up; program.h's variables are left as they were.
+// `program` with its names looked up; the names in use stay as they were.
 ProgramNames names_of(GLuint program);
 
 // `draw` with `names` in use for its draws.
 void draw_with(const ProgramNames& names, const std::function<void()>& draw);
 
-// display() (a frame: clear, projection and view, the scene, flush) with `names` in
-// use for its draws.
+// The frame as display() draws it, with `names` in use for its draws.
 void display_with(const ProgramNames& names);

@@ -142,6 +142,12 @@ void reload(bool forced)
 
 }  // namespace
 
+void watch_shader_files(const char* vertex, const char* fragment)
+{
+    shader_files[0].watch.path = vertex;
+    shader_files[1].watch.path = fragment;
+}
+
 void start_shaders()
 {
     for (ShaderFile& file : shader_files)

@@ -3,6 +3,10 @@
 // drawing, and the banner says why.
 #pragma once
 
+// Before start_shaders: watch `vertex` and `fragment` (a lesson's working folder) in
+// place of the viewer's ../lighting.vert and ../lighting.frag; the texts outlive the lab.
+void watch_shader_files(const char* vertex, const char* fragment);
+
 // The first program, from the files as they are now (a broken pair opens the lab
 // with its banner and draws nothing until it is fixed).
 void start_shaders();

@@ -3,10 +3,12 @@
 // exactly its area, the shipped models pass through unchanged, and bad input gets one
 // clear line, status 1 and no output file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <tiny_obj_loader.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -84,6 +86,15 @@ vec3 area_of_face(const Face& face)
     return sum * 0.5f;
 }
 
+// True for a triangle whose corners lie exactly on a line (or two at one place).
+bool has_no_area(const Face& face)
+{
+    if (face.size() != 3)
+        return false;
+    const glm::dvec3 a(face[0].position), b(face[1].position), c(face[2].position);
+    return glm::cross(b - a, c - a) == glm::dvec3(0.0);
+}
+
 template <typename T>
 bool same_value(const T& a, const T& b)
 {
@@ -130,6 +141,7 @@ struct Fixture {
     size_t faces, split, triangles;
     Normals normals = FromFile;
     bool planar = false;  // every face lies in z = 0, facing +z
+    long left_out = 0;    // triangles without an area, which are left out
 };
 
 const Fixture kFixtures[] = {
@@ -151,7 +163,8 @@ const Fixture kFixtures[] = {
                              "f 1/1/1 3/1/1 4/1/1\nl 1 2\n", nullptr, 2, 0, 2},
     {"exported_box_quads", nullptr, "box.obj", 6, 6, 12, Smooth},
     {"exported_blender_cylinder", nullptr, "empty_mat.obj", 256, 0, 256},
-    {"exported_milkshape_spider", nullptr, "spider.obj", 1368, 0, 1368},
+    // Its legs have 56 triangles with two or three corners at one place.
+    {"exported_milkshape_spider", nullptr, "spider.obj", 1368, 0, 1312, FromFile, false, 56},
 };
 
 std::string fixture_name(const ::testing::TestParamInfo<Fixture>& info) { return info.param.name; }
@@ -196,7 +209,6 @@ TEST_P(Prepared, ViewerReadsTinyobjloadersFaces)
     const std::vector<std::string> flat = {in, out, "--flat"}, smooth = {in, out};
     const ToolRun run = run_tool(PREPARE_MODEL, f.normals == Flat ? flat : smooth);
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, "");
 
     const std::vector<Face> faces = tinyobj_faces(in, false);
     const ObjReading got = read_with(loadOBJ, out);
@@ -204,8 +216,14 @@ TEST_P(Prepared, ViewerReadsTinyobjloadersFaces)
     ASSERT_TRUE(got.ok) << got.messages;
     ASSERT_EQ(got.positions.size(), 3 * f.triangles);
     size_t t = 0, without_uv = 0, without_normal = 0;
+    std::string left_out;
     for (size_t i = 0; i < faces.size(); ++i) {
         const Face& face = faces[i];
+        if (has_no_area(face)) {
+            left_out += "prepare_model: face " + std::to_string(i + 1) +
+                        " left out: its corners lie on one line, so it cannot be split into triangles\n";
+            continue;
+        }
         vec3 covered(0.0f);
         for (const size_t end = t + face.size() - 2; t < end; ++t) {
             ASSERT_LT(t, f.triangles) << "face " << i;
@@ -223,11 +241,17 @@ TEST_P(Prepared, ViewerReadsTinyobjloadersFaces)
         }
         EXPECT_LT(glm::length(covered - area_of_face(face)), 1e-5f * glm::length(covered) + 1e-30f) << "face " << i;
     }
+    EXPECT_EQ(run.err, left_out);
+    EXPECT_EQ(std::count(left_out.begin(), left_out.end(), '\n'), f.left_out);
+    EXPECT_EQ(has_line(run.out, "Left out " + std::to_string(f.left_out) + " of " + std::to_string(f.faces) +
+                                    " faces: they cannot be split into triangles (each is named on standard error)"),
+              f.left_out > 0)
+        << run.out;
     if (f.normals != FromFile)
         expect_computed_normals(got, f.normals, f.planar);
 
     const std::string corners = std::to_string(3 * f.triangles);
-    const std::string method = f.normals == Flat ? "flat: one per face" : "smooth: area-weighted per position";
+    const std::string method = f.normals == Flat ? "flat: one per face" : "smooth: angle-weighted per position";
     EXPECT_TRUE(has_line(run.out, "Read " + in + ": " + std::to_string(f.faces) + " faces, " +
                                       std::to_string(f.split) + " of them polygons of 4 or more corners"))
         << run.out;
@@ -262,6 +286,32 @@ std::vector<vec2> gear(int corners)
     return outline;
 }
 
+// A disc of `corners` corners, as CAD exporters write a circle's face.
+std::vector<vec2> disc(int corners)
+{
+    std::vector<vec2> outline;
+    for (int k = 0; k < corners; ++k) {
+        const double angle = 2.0 * 3.14159265358979323846 * k / corners;
+        outline.emplace_back(std::cos(angle), std::sin(angle));
+    }
+    return outline;
+}
+
+// A strip wound five times round a spiral, out along one side and back along the other:
+// every ear near its ends is long, and most corners are concave.
+std::vector<vec2> spiral_strip(int corners)
+{
+    std::vector<vec2> inner, outer;
+    const int half = corners / 2;
+    for (int k = 0; k < half; ++k) {
+        const double t = double(k) / half, angle = 10.0 * 3.14159265358979323846 * t;
+        inner.emplace_back((1.0 + 3.0 * t) * std::cos(angle), (1.0 + 3.0 * t) * std::sin(angle));
+        outer.emplace_back((1.3 + 3.0 * t) * std::cos(angle), (1.3 + 3.0 * t) * std::sin(angle));
+    }
+    inner.insert(inner.end(), outer.rbegin(), outer.rend());
+    return inner;
+}
+
 const PolygonCase kPolygons[] = {
     {"convex", {{2, 0}, {4, 1}, {4, 3}, {2, 4}, {0, 3}, {0, 1}}},
     {"concave_u", {{0, 0}, {3, 0}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}}},
@@ -273,6 +323,8 @@ const PolygonCase kPolygons[] = {
     {"collinear_corners",
      {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {2, 1}, {1, 1}, {1, 2}, {1, 3}, {0, 3}, {0, 2}, {0, 1}}},
     {"corners_300", gear(300)},
+    {"disc_of_4000_corners", disc(4000)},
+    {"spiral_strip_of_3000_corners", spiral_strip(3000)},
 };
 
 std::string polygon_name(const ::testing::TestParamInfo<PolygonCase>& info) { return info.param.name; }
@@ -410,6 +462,71 @@ TEST_P(LeftOut, NamedCountedAndTheRestWritten)
 
 INSTANTIATE_TEST_SUITE_P(Cases, LeftOut, ::testing::ValuesIn(kLeftOut), left_out_name);
 
+// A large outline that crosses itself at one place only is refused as a small one is:
+// two neighbouring corners of a disc swapped make a bow tie there.
+using LargeOutline = InTempDir;
+
+TEST_F(LargeOutline, CrossingItselfOnceIsLeftOut)
+{
+    for (const int at : {0, 1234, 3998}) {
+        SCOPED_TRACE("corners " + std::to_string(at) + " and " + std::to_string(at + 1) + " swapped");
+        std::vector<vec2> outline = disc(4000);
+        std::swap(outline[at], outline[at + 1]);
+        const std::string in = write_file(dir, "in.obj", polygon_file(outline) + "f 1 2 3\n");
+        const ToolRun run = run_tool(PREPARE_MODEL, {in, dir + "/out.obj"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(lines_of(run.err), std::vector<std::string>{"prepare_model: face 1 left out: its outline crosses "
+                                                              "itself, so it cannot be split into triangles"});
+    }
+}
+
+// ---- A long run says so ----
+
+struct NoticeCase {
+    const char* name;
+    std::string text;
+    std::string says;  // what the notice says it is doing; {IN} stands for the input
+};
+
+std::string triangles_file(int count)
+{
+    std::string text = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
+    for (int k = 0; k < count; ++k)
+        text += "f 1 2 3\n";
+    return text;
+}
+
+const NoticeCase kNotices[] = {
+    {"splitting_a_large_polygon", polygon_file(disc(20000)), "splitting face 1, a polygon of 20000 corners"},
+    {"reading_many_faces", triangles_file(1000), "reading {IN}, "},
+};
+
+std::string notice_name(const ::testing::TestParamInfo<NoticeCase>& info) { return info.param.name; }
+
+class Notice : public InTempDir, public ::testing::WithParamInterface<NoticeCase> {
+protected:
+    void SetUp() override { setenv("PREPARE_MODEL_NOTICE_AFTER", "0", 1); }
+    void TearDown() override { unsetenv("PREPARE_MODEL_NOTICE_AFTER"); }
+};
+
+// With the notice due at once, one line says what the run is doing, and the run goes on
+// to its end.
+TEST_P(Notice, OneLineSaysWhatIsUnderWay)
+{
+    const NoticeCase& c = GetParam();
+    const std::string in = write_file(dir, "in.obj", c.text), out = dir + "/out.obj";
+    const ToolRun run = run_tool(PREPARE_MODEL, {in, out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> err = lines_of(run.err);
+    ASSERT_EQ(err.size(), 1u) << run.err;
+    const std::string prefix = "prepare_model: still at work after ", says = " s: " + replace_all(c.says, "{IN}", in);
+    EXPECT_EQ(err[0].rfind(prefix, 0), 0u) << err[0];
+    EXPECT_NE(err[0].find(says, prefix.size()), std::string::npos) << err[0];
+    EXPECT_TRUE(read_with(loadOBJ, out).ok);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Notice, ::testing::ValuesIn(kNotices), notice_name);
+
 // ---- Empty texture slots ----
 
 struct SlotCase {
@@ -452,6 +569,95 @@ TEST_P(EmptySlot, ReadsAsNoTextureCoordinate)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EmptySlot, ::testing::ValuesIn(kSlots), slot_name);
+
+// ---- What real files hold ----
+
+struct RealFileCase {
+    const char* name;
+    std::string text;
+    std::vector<std::string> err;     // standard error, line by line
+    std::vector<std::string> report;  // lines that standard output must have
+    size_t triangles;
+    bool radial;  // every normal is its corner's position made unit length; otherwise (0, 0, 1)
+};
+
+// Positions 1 to 3 make a triangle facing +z; 4 is where 2 is; 5 to 7 lie on a line.
+const std::string kPositions = "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 0 0\nv 0 0 1\nv 1 0 1\nv 3 0 1\n";
+const char* const kOneLeftOut =
+    "Left out 1 of 2 faces: they cannot be split into triangles (each is named on standard error)";
+
+const char* const kOneDirectionless =
+    "Normals without a direction in the file (zero length, or too short or long for a float): 1, so 3 corners got "
+    "computed ones";
+const char* const kThreeComputed = "Normals computed for 3 of 3 corners (smooth: angle-weighted per position)";
+
+// A cube about the origin, corners at (+-1, +-1, +-1), without normals: its six faces as
+// quads, or as triangles, whose diagonals run every way.
+const std::string kCube = "v -1 -1 -1\nv 1 -1 -1\nv 1 1 -1\nv -1 1 -1\nv -1 -1 1\nv 1 -1 1\nv 1 1 1\nv -1 1 1\n";
+const std::string kCubeOfQuads = kCube + "f 1 4 3 2\nf 6 7 8 5\nf 6 5 1 2\nf 8 7 3 4\nf 2 3 7 6\nf 5 8 4 1\n";
+const std::string kCubeOfTriangles = kCube +
+                                     "f 1 4 3\nf 1 3 2\nf 6 7 8\nf 6 8 5\nf 6 5 1\nf 6 1 2\nf 8 7 3\nf 8 3 4\n"
+                                     "f 2 3 7\nf 2 7 6\nf 5 8 4\nf 5 4 1\n";
+
+// Small fixtures of what models other projects ship hold: triangles without an area (a
+// racing game's "f 1//1 1//1 2//2", a CFD surface's hundreds on a line), cubes without
+// normals (a 3D-printing tool's test files), normals without a direction (a game
+// library's example model has twelve "vn 0 0 0").
+const RealFileCase kRealFileCases[] = {
+    {"triangle_on_a_line", kPositions + "f 1 2 3\nf 5 6 7\n",
+     {"prepare_model: face 2 left out: its corners lie on one line, so it cannot be split into triangles"},
+     {kOneLeftOut}, 1, false},
+    {"triangle_naming_a_position_twice", kPositions + "vn 0 0 1\nf 1//1 1//1 2//1\nf 1//1 2//1 3//1\n",
+     {"prepare_model: face 1 left out: its corners lie on one line, so it cannot be split into triangles"},
+     {kOneLeftOut}, 1, false},
+    {"triangle_with_two_corners_at_one_place", kPositions + "f 1 2 3\nf 3 4 2\n",
+     {"prepare_model: face 2 left out: its corners lie on one line, so it cannot be split into triangles"},
+     {kOneLeftOut}, 1, false},
+    {"cube_of_quads", kCubeOfQuads, {}, {"Normals computed for 36 of 36 corners (smooth: angle-weighted per position)"},
+     12, true},
+    {"cube_of_triangles", kCubeOfTriangles, {},
+     {"Normals computed for 36 of 36 corners (smooth: angle-weighted per position)"}, 12, true},
+    {"normals_of_zero_length", kPositions + "vn 0 0 0\nvn 0 0 1\nvn 0 0 0\nf 1//1 2//1 3//1\nf 2//2 3//2 1//2\n"
+                                            "f 1//2 2//2 3//3\nf 1//3 2//2 3//3\n", {},
+     {"Normals without a direction in the file (zero length, or too short or long for a float): 2, so 6 corners got "
+      "computed ones", "Normals computed for 6 of 12 corners (smooth: angle-weighted per position)"}, 4, false},
+    {"normal_too_short_for_a_float", kPositions + "vn 1e-20 0 1e-20\nf 3//1 1//1 2//1\n", {},
+     {kOneDirectionless, kThreeComputed}, 1, false},
+    {"normal_too_long_for_a_float", kPositions + "vn 0 0 1e20\nf 2//1 3//1 1//1\n", {},
+     {kOneDirectionless, kThreeComputed}, 1, false},
+};
+
+std::string text(vec3 v)
+{
+    return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
+}
+
+std::string real_file_name(const ::testing::TestParamInfo<RealFileCase>& info) { return info.param.name; }
+
+class RealFiles : public InTempDir, public ::testing::WithParamInterface<RealFileCase> {};
+
+// What is left out is named and counted; every normal written has a direction, the one
+// the case's geometry gives it.
+TEST_P(RealFiles, LeftOutOrComputedAsTheGeometryGives)
+{
+    const RealFileCase& c = GetParam();
+    const std::string in = write_file(dir, "in.obj", c.text), out = dir + "/out.obj";
+    const ToolRun run = run_tool(PREPARE_MODEL, {in, out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(lines_of(run.err), c.err);
+    for (const std::string& line : c.report)
+        EXPECT_TRUE(has_line(run.out, line)) << "no line \"" << line << "\" in\n" << run.out;
+    const ObjReading got = read_with(loadOBJ, out);
+    ASSERT_TRUE(got.ok) << got.messages;
+    ASSERT_EQ(got.positions.size(), 3 * c.triangles);
+    for (size_t i = 0; i < got.normals.size(); ++i) {
+        const vec3 want = c.radial ? glm::normalize(vec3(got.positions[i])) : vec3(0.0f, 0.0f, 1.0f);
+        EXPECT_LT(glm::length(got.normals[i] - want), 1e-6f) << "corner " << i << " at " << text(vec3(got.positions[i]))
+                                                             << ": " << text(got.normals[i]) << ", not " << text(want);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RealFiles, ::testing::ValuesIn(kRealFileCases), real_file_name);
 
 // ---- Z up ----
 
@@ -501,7 +707,7 @@ TEST_P(Shipped, PassesThroughUnchanged)
     EXPECT_TRUE(same_bits(before.normals, after.normals));
     const std::string corners = std::to_string(before.positions.size());
     EXPECT_TRUE(
-        has_line(run.out, "Normals computed for 0 of " + corners + " corners (smooth: area-weighted per position)"));
+        has_line(run.out, "Normals computed for 0 of " + corners + " corners (smooth: angle-weighted per position)"));
     EXPECT_TRUE(has_line(run.out, "Texture coordinates filled with (0, 0) for 0 of " + corners + " corners"));
     EXPECT_TRUE(has_line(run.out, "Scale: none applied (--fit R centres the model and scales it to radius R)"));
 }
@@ -586,7 +792,7 @@ const BadCase kBadCases[] = {
     {"output_is_a_directory", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", {"{IN}", "{DIR}"},
      "prepare_model: cannot write {DIR}: Is a directory"},
     {"fit_a_point", "v 1 1 1\nf 1 1 1\n", {"{IN}", "{OUT}", "--fit", "1"},
-     "prepare_model: cannot fit {IN}: all its positions are one point, so it has no size to scale"},
+     "prepare_model: cannot use {IN}: none of its 1 faces can be split into triangles, so there is nothing to draw"},
     {"fit_radius_negative", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", {"{IN}", "{OUT}", "--fit", "-2"},
      "prepare_model: --fit needs a positive finite radius"},
     {"fit_radius_zero", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", {"{IN}", "{OUT}", "--fit", "0"},
@@ -645,6 +851,24 @@ TEST_P(BadInput, OneClearLineAndNothingWritten)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadInput, ::testing::ValuesIn(kBadCases), bad_case_name);
+
+using NotAFile = InTempDir;
+
+// A pipe with no writer is refused at once (opening it would wait for a writer), and a
+// device as well: the input is read more than once.
+TEST_F(NotAFile, PipeOrDeviceIsRefusedAtOnce)
+{
+    const std::string pipe = dir + "/in.obj";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    for (const std::string& in : {pipe, std::string("/dev/zero")}) {
+        const ToolRun run = run_tool(PREPARE_MODEL, {in, dir + "/out.obj"});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(lines_of(run.err), std::vector<std::string>{"prepare_model: cannot read " + in +
+                                                              ": it is not a regular file (a pipe or a device), and it "
+                                                              "is read more than once"});
+        EXPECT_FALSE(fs::exists(dir + "/out.obj"));
+    }
+}
 
 TEST(PrepareModelHelp, SaysHowToUseIt)
 {

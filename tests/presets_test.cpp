@@ -4,7 +4,11 @@
 
 #include <cfloat>
 #include <cmath>
+#include <csignal>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
@@ -16,6 +20,12 @@
 #include "records.h"
 #include "scene.h"
 #include "temp_files.h"
+
+#ifdef __linux__
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -321,6 +331,38 @@ TEST_F(Presets, AnyRecordKeptToItsFieldsSavesAsAPresetThatLoadsBack)
         }
     }
 }
+
+// A save that cannot be written to its end (here the file-size limit, as a full disk
+// would) leaves the preset that was there whole. In a child process, on Linux, with
+// the limit's signal ignored so that the write fails as a full disk's does.
+#ifdef __linux__
+TEST_F(Presets, ASaveThatFailsHalfWayLeavesTheOldPresetWhole)
+{
+    TempDir dir;
+    const std::string path = dir.file("preset.txt");
+    std::string error;
+    ASSERT_TRUE(save_preset(path, error)) << error;
+    const std::string before = read_file(path);
+    ASSERT_GT(before.size(), 1000u);
+
+    use_awkward_records();
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit = {512, 512};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            _exit(3);
+        _exit(save_preset(path, error) ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_EQ(read_file(path), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1)
+        << "the temporary file is gone";
+}
+#endif
 
 TEST(FloatText, ShortestTextThatReadsBackTheSameFloat)
 {

@@ -15,13 +15,8 @@
 #include <GLFW/glfw3.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
-
-#ifndef _WIN32
-#include <unistd.h>
-#endif
 
 #include "shader_contract.h"
 #include "shader_loader.h"
@@ -43,21 +38,6 @@ const char* const kHelp =
     "Needs a display; without one it runs itself under \"xvfb-run -a\".\n";
 const ToolText kTool = {"check_shaders", kUsage, kHelp};
 const char* const kUnderXvfb = "CHECK_SHADERS_UNDER_XVFB";
-
-// Returns only when no virtual display can be started.
-void run_under_xvfb(char** argv)
-{
-#ifndef _WIN32
-    if (std::getenv(kUnderXvfb))
-        return;
-    setenv(kUnderXvfb, "1", 1);
-    char xvfb_run[] = "xvfb-run", any_display[] = "-a";
-    char* args[] = {xvfb_run, any_display, argv[0], argv[1], argv[2], nullptr};
-    execvp(xvfb_run, args);
-#else
-    (void)argv;
-#endif
-}
 
 // The text of a shader file, or false (with its line) when it cannot be read.
 bool read_source(const char* file, std::string& text)
@@ -83,7 +63,7 @@ int run(int argc, char** argv)
         return 1;
     if (!CreateHiddenContext(64, 64, kTool.name)) {
         glfwTerminate();
-        run_under_xvfb(argv);
+        rerun_under_xvfb(kUnderXvfb, argc, argv);
         return fail("no OpenGL 4.1 core context: without a display, run it as xvfb-run -a %s %s %s", argv[0], argv[1],
                     argv[2]);
     }

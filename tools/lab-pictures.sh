@@ -8,22 +8,9 @@
 # cube's colour by zero; then it is put back.
 # usage: lab-pictures.sh [BUILD_DIR]    (after the lab is built; default build/)
 set -e
-here=$(cd "$(dirname "$0")/.." && pwd)
-build=$(cd "${1:-$here/build}" && pwd)
-if [ "$2" != --inside-xvfb ]; then
-  exec sh "$here/tools/with-xvfb.sh" sh "$here/tools/lab-pictures.sh" "$build" --inside-xvfb
-fi
-
-copy=$(mktemp -d)
-trap 'rm -rf "$copy"' EXIT
-cp "$here/lighting.vert" "$here/lighting.frag" "$copy/"
-cp -r "$here/models" "$copy/models"
-mkdir "$copy/run"
-cd "$copy/run"
-"$build/spotscene_lab" > lab.log 2>&1 &
-pid=$!
-window=$(xdotool search --sync --pid "$pid" --name '^Sparkveil lab$' | head -n 1)
-keys() { xdotool windowfocus --sync "$window" key --delay 100 "$@"; sleep 1; }
+. "$(dirname "$0")/lab-in-copy.sh"
+under_xvfb "$0" "$@"
+in_copy
 n=0
 # Saves the next F12 picture as docs/lab-$1.png.
 picture() {

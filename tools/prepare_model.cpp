@@ -3,8 +3,8 @@
 // Rewrites any OBJ file that tinyobjloader reads in the subset the viewer's reader
 // takes: "v", "vt" and "vn" records and triangles "f a/b/c a/b/c a/b/c".
 //
-// Sections: options; the file's lines; reading; the up axis; texture coordinates and
-// normals; fitting; writing; the report.
+// Sections: options; a long run's notice; the file's lines; reading; the up axis;
+// texture coordinates and normals; fitting; writing; the report.
 //
 // Choices:
 // - tinyobjloader reads the file once, record by record (its callbacks), and the
@@ -14,7 +14,8 @@
 //   ear clipping in the polygon's own plane). A face that cannot be split (its corners
 //   lie on one line, its outline crosses itself, or it has fewer than three corners) is
 //   left out, named in one line on standard error and counted in the report;
-//   triangles are kept as the file gives them.
+//   triangles are kept as the file gives them, unless they have no area (two corners
+//   at one position, or three on a line).
 // - A face names records above it, as OBJ files are written: a negative index counts
 //   back from the latest, and an index of a record further down is refused.
 // - Some CAD exporters write a corner without a texture coordinate as "1/" (or "1//"):
@@ -30,11 +31,20 @@
 // - --up z turns a Z-up model a quarter turn about X, (x, y, z) -> (x, z, -y): a
 //   rotation, so winding and handedness stay as they are; the file's normals turn too.
 // - Corners without texture coordinates share one "vt 0 0". Corners without normals
-//   get computed ones: per position the sum of its triangles' cross products (weighted
-//   by area), or with --flat one per triangle; a zero sum gives (0, 1, 0). Normals the
-//   file gives are kept.
+//   get computed ones: per position the sum of its faces' unit normals, each weighted
+//   by the face's angle at the position (so that the way a polygon is split, here or by
+//   the file's exporter, does not count; on the spheres that models from other
+//   projects hold, these lie closer to the true normal than normals weighted by area),
+//   or with --flat one per triangle; a zero sum gives (0, 1, 0). Normals the
+//   file gives are kept, unless they have no direction the shader can find: a length
+//   of zero, or one whose square is outside a float's normal range (the shader's
+//   normalize would divide by zero or infinity). Corners naming one get a computed
+//   normal, as if the file gave them none, and the report counts them.
 // - --fit R moves the centre of the used positions' bounding box to the origin and
 //   scales the model so that the farthest used position lies at distance R.
+// - A run still at work after 3 seconds (or PREPARE_MODEL_NOTICE_AFTER seconds, which
+//   the tests set to 0) says so once on standard error, with what it is doing: reading
+//   (how much of the file), splitting a polygon (its face and corners) or writing.
 // - Numbers are written with "%.9g", from which every float reads back bit for bit.
 // - OUT is written as OUT.partial in the same directory and renamed over OUT only
 //   once it is complete, so a failure never leaves a partial OUT behind.
@@ -43,8 +53,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -68,7 +80,7 @@ const char* const kHelp =
     "  - polygons are split into triangles in their own plane (ear clipping); one that\n"
     "    cannot be split (on one line, or crossing itself) is named and left out\n"
     "  - corners without texture coordinates get (0, 0)\n"
-    "  - corners without normals get computed ones, smooth (area-weighted per\n"
+    "  - corners without normals get computed ones, smooth (angle-weighted per\n"
     "    position) or with --flat one per face; normals the file gives are kept\n"
     "  --fit R   centre the model's bounding box on the origin and scale it so that\n"
     "            its bounding sphere about that centre has radius R\n"
@@ -76,7 +88,8 @@ const char* const kHelp =
     "  --up z    the file's up axis is Z: turn it to the viewer's Y (--up y, the\n"
     "            default, keeps it)\n"
     "Groups, objects, smoothing groups, materials and textures are left out. OUT is\n"
-    "replaced only once it is written in full. Exit status 0 on success, 1 on any problem.\n";
+    "replaced only once it is written in full. A run still at work after 3 seconds says\n"
+    "so once on standard error. Exit status 0 on success, 1 on any problem.\n";
 const ToolText kTool = {"prepare_model", kUsage, kHelp};
 
 // ---- Options ----
@@ -128,6 +141,62 @@ const char* parse_options(int argc, char** argv, Options& options)
         }
     }
     return options.out ? nullptr : "needs IN.obj and OUT.obj";
+}
+
+// ---- A long run's notice ----
+
+enum class Doing { Reading, Splitting, Writing };
+
+struct Progress {
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    double notice_after = 3.0;  // seconds
+    bool said = false;
+    unsigned calls = 0;  // of note_progress
+    Doing doing = Doing::Reading;
+    const char* path = "";         // the file read or written
+    size_t face = 0, corners = 0;  // the polygon being split
+    std::uintmax_t bytes_read = 0, file_size = 0;
+};
+Progress progress;
+const unsigned kClockCalls = 256;
+
+void set_notice_after()
+{
+    const char* text = std::getenv("PREPARE_MODEL_NOTICE_AFTER");
+    char* end = nullptr;
+    const double seconds = text ? std::strtod(text, &end) : 0.0;
+    if (text && end != text && !*end && seconds >= 0.0)
+        progress.notice_after = seconds;
+}
+
+// Once the work has taken long, says what it is doing.
+void note_progress_now()
+{
+    if (progress.said)
+        return;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - progress.start).count();
+    if (seconds < progress.notice_after)
+        return;
+    progress.said = true;
+    std::fprintf(stderr, "%s: still at work after %.1f s: ", kTool.name, seconds);
+    if (progress.doing == Doing::Splitting)
+        std::fprintf(stderr, "splitting face %zu, a polygon of %zu corners\n", progress.face, progress.corners);
+    else if (progress.doing == Doing::Writing)
+        std::fprintf(stderr, "writing %s\n", progress.path);
+    else if (progress.file_size > 0)
+        std::fprintf(stderr, "reading %s, %.0f%% of it so far\n", progress.path,
+                     100.0 * double(progress.bytes_read) / double(progress.file_size));
+    else
+        std::fprintf(stderr, "reading %s\n", progress.path);
+}
+
+// Called for each face read and each triangle written: the clock is read every
+// kClockCalls of them. A polygon's split calls note_progress_now itself, every few
+// thousand corners or edges it looks at.
+void note_progress()
+{
+    if (++progress.calls % kClockCalls == 0)
+        note_progress_now();
 }
 
 // ---- The file's lines ----
@@ -215,6 +284,7 @@ private:
             return traits_type::eof();
         if (!lines_.eof())
             line_ += '\n';
+        progress.bytes_read += line_.size();
         drop_ending_slashes();
         if (line_.empty())
             return traits_type::eof();
@@ -265,10 +335,13 @@ struct Model {
     std::vector<glm::vec2> uvs;  // as the file gives them, (u, v)
     std::vector<glm::vec3> normals;
     std::vector<Corner> corners;  // three per triangle
+    std::vector<int> face_positions;  // each face kept, its corners' positions, face after face
+    std::vector<size_t> face_ends;    // where each face's run of them ends
 };
 
 struct Counts {
     size_t faces = 0, split = 0, uvs_filled = 0, normals_computed = 0;
+    size_t directionless = 0, directionless_corners = 0;  // the file's normals without a direction, and their corners
 };
 
 struct LeftOut {
@@ -355,18 +428,25 @@ void add_face(Reading& r, size_t number)
     std::vector<Corner>& corners = r.model.corners;
     if (r.face.size() < 3) {
         r.left_out.push_back({number, "it has fewer than 3 corners"});
-    } else if (r.face.size() == 3) {
-        corners.insert(corners.end(), r.face.begin(), r.face.end());
     } else {
         r.polygon.clear();
         for (const Corner& c : r.face)
             r.polygon.emplace_back(r.model.positions[c.v]);
         r.triangles.clear();
-        const Split split = split_polygon(r.polygon, r.triangles);
-        if (split != Split::Done)
+        progress.doing = Doing::Splitting;
+        progress.face = number;
+        progress.corners = r.polygon.size();
+        const Split split = split_polygon(r.polygon, r.triangles, note_progress_now);
+        progress.doing = Doing::Reading;
+        if (split != Split::Done) {
             r.left_out.push_back({number, why_left_out(split)});
+            return;
+        }
         for (const int k : r.triangles)
             corners.push_back(r.face[k]);
+        for (const Corner& c : r.face)
+            r.model.face_positions.push_back(c.v);
+        r.model.face_ends.push_back(r.model.face_positions.size());
     }
 }
 
@@ -385,11 +465,20 @@ void on_face(void* data, tinyobj::index_t* indices, int count)
         }
     }
     add_face(r, number);
+    note_progress();
 }
 
-// tinyobjloader reads a missing file as an empty one and a directory as nothing.
+// tinyobjloader reads a missing file as an empty one and a directory as nothing. The
+// file is read more than once, so a pipe or a device is refused before it is opened
+// (opening a pipe with no writer would wait for one).
 bool readable(const char* path)
 {
+    std::error_code error;
+    const std::filesystem::file_type type = std::filesystem::status(path, error).type();
+    if (!error && type != std::filesystem::file_type::regular && type != std::filesystem::file_type::directory) {
+        fail("cannot read %s: it is not a regular file (a pipe or a device), and it is read more than once", path);
+        return false;
+    }
     std::FILE* file = std::fopen(path, "rb");
     if (file) {
         std::fgetc(file);
@@ -435,6 +524,11 @@ bool read_model(const char* path, Model& model, Counts& counts, std::vector<Left
     if (!readable(path) || !indices_fit(path))
         return false;
     Reading r{model, counts, left_out, nullptr, nullptr, 0, {}, {}, {}};
+    std::error_code no_size;
+    progress.path = path;
+    progress.file_size = std::filesystem::file_size(path, no_size);
+    if (no_size)
+        progress.file_size = 0;  // a pipe or a device: the notice gives no share read
     tinyobj::callback_t callbacks;
     callbacks.vertex_cb = on_position;
     callbacks.texcoord_cb = on_uv;
@@ -487,6 +581,29 @@ void fill_uvs(Model& model, Counts& counts)
         model.uvs.push_back(glm::vec2(0.0f));
 }
 
+// True when the shader can normalise n: the square of its length is a float of the
+// normal range (GPUs flush smaller ones to zero). Worked out in double, so that every
+// platform draws the line in the same place.
+bool has_direction(glm::vec3 n)
+{
+    const double square = glm::dot(glm::dvec3(n), glm::dvec3(n));
+    return square >= std::numeric_limits<float>::min() && square <= std::numeric_limits<float>::max();
+}
+
+// Corners whose normal from the file has no direction are given none, so that one is computed.
+void drop_directionless_normals(Model& model, Counts& counts)
+{
+    std::vector<char> named(model.normals.size(), 0);
+    for (Corner& c : model.corners) {
+        if (c.vn < 0 || has_direction(model.normals[c.vn]))
+            continue;
+        counts.directionless += !named[c.vn];
+        named[c.vn] = 1;
+        ++counts.directionless_corners;
+        c.vn = -1;
+    }
+}
+
 // Along the triangle's normal, as long as twice its area.
 glm::dvec3 area_normal(const Model& model, size_t triangle)
 {
@@ -501,15 +618,49 @@ glm::vec3 unit_or_up(glm::dvec3 n)
     return length > 0.0 ? glm::vec3(n / length) : glm::vec3(0.0f, 1.0f, 0.0f);
 }
 
+// The angle at corner b, on the side from which a, b, c turn counter-clockwise about
+// `normal`: above half a turn where the polygon is concave.
+double inner_angle(glm::dvec3 a, glm::dvec3 b, glm::dvec3 c, glm::dvec3 normal)
+{
+    const double pi = 3.14159265358979323846;
+    const glm::dvec3 back = a - b, on = c - b;
+    const double angle = std::atan2(glm::dot(glm::cross(on, back), normal), glm::dot(on, back));
+    return angle < 0.0 ? angle + 2.0 * pi : angle;
+}
+
+// Per position, the sum over the faces at it of their unit normals, each weighted by the
+// face's angle there. A face counts for as much of the position's surroundings as it
+// covers, however it is split into triangles, by this tool or by the file's exporter.
+std::vector<glm::dvec3> angle_weighted_sums(const Model& model)
+{
+    std::vector<glm::dvec3> sums(model.positions.size(), glm::dvec3(0.0)), face;
+    size_t begin = 0;
+    for (const size_t end : model.face_ends) {
+        face.clear();
+        for (size_t i = begin; i < end; ++i)
+            face.emplace_back(model.positions[model.face_positions[i]]);
+        const glm::dvec3 normal = glm::normalize(polygon_normal(face));
+        const size_t n = face.size();
+        for (size_t k = 0; k < n; ++k)
+            sums[model.face_positions[begin + k]] +=
+                normal * inner_angle(face[(k + n - 1) % n], face[k], face[(k + 1) % n], normal);
+        begin = end;
+    }
+    return sums;
+}
+
+// Per triangle, its area normal.
+std::vector<glm::dvec3> triangle_normals(const Model& model)
+{
+    std::vector<glm::dvec3> normals(model.corners.size() / 3);
+    for (size_t t = 0; t < normals.size(); ++t)
+        normals[t] = area_normal(model, t);
+    return normals;
+}
+
 void fill_normals(Model& model, bool flat, Counts& counts)
 {
-    const size_t triangles = model.corners.size() / 3;
-    std::vector<glm::dvec3> sums(flat ? triangles : model.positions.size(), glm::dvec3(0.0));
-    for (size_t t = 0; t < triangles; ++t) {
-        const glm::dvec3 n = area_normal(model, t);
-        for (size_t k = 0; k < 3; ++k)
-            sums[flat ? t : static_cast<size_t>(model.corners[3 * t + k].v)] += n;
-    }
+    const std::vector<glm::dvec3> sums = flat ? triangle_normals(model) : angle_weighted_sums(model);
     const int base = static_cast<int>(model.normals.size());
     for (size_t i = 0; i < model.corners.size(); ++i) {
         Corner& c = model.corners[i];
@@ -530,9 +681,9 @@ struct Fit {
     double scale;
 };
 
-// Centres the used positions' bounding box on the origin and scales them to `radius`;
-// false when the model has no size to scale.
-bool fit_model(Model& model, double radius, Fit& fit)
+// Centres the used positions' bounding box on the origin and scales them to `radius`.
+// Every face kept has an area, so the used positions are never all one point.
+Fit fit_model(Model& model, double radius)
 {
     const double inf = std::numeric_limits<double>::infinity();
     glm::dvec3 low(inf), high(-inf);
@@ -540,16 +691,14 @@ bool fit_model(Model& model, double radius, Fit& fit)
         low = glm::min(low, glm::dvec3(model.positions[c.v]));
         high = glm::max(high, glm::dvec3(model.positions[c.v]));
     }
-    fit.centre = (low + high) * 0.5;
+    Fit fit{(low + high) * 0.5, 0.0};
     double reach = 0.0;
     for (const Corner& c : model.corners)
         reach = std::max(reach, glm::length(glm::dvec3(model.positions[c.v]) - fit.centre));
-    if (!(reach > 0.0) || !std::isfinite(reach))
-        return false;
     fit.scale = radius / reach;
     for (glm::vec3& p : model.positions)
         p = glm::vec3((glm::dvec3(p) - fit.centre) * fit.scale);
-    return true;
+    return fit;
 }
 
 // ---- Writing ----
@@ -564,6 +713,7 @@ bool write_records(const Model& model, const char* source, std::FILE* file)
     for (const glm::vec3& n : model.normals)
         std::fprintf(file, "vn %.9g %.9g %.9g\n", double(n.x), double(n.y), double(n.z));
     for (size_t i = 0; i < model.corners.size(); i += 3) {
+        note_progress();
         const Corner* c = &model.corners[i];
         std::fprintf(file, "f %d/%d/%d %d/%d/%d %d/%d/%d\n", c[0].v + 1, c[0].vt + 1, c[0].vn + 1, c[1].v + 1,
                      c[1].vt + 1, c[1].vn + 1, c[2].v + 1, c[2].vt + 1, c[2].vn + 1);
@@ -579,6 +729,8 @@ bool write_model(const Model& model, const char* source, const char* out)
         fail("cannot write %s: %s", out, std::strerror(errno));
         return false;
     }
+    progress.doing = Doing::Writing;
+    progress.path = out;
     const bool written = write_records(model, source, file);
     const bool closed = std::fclose(file) == 0;
     std::error_code error;
@@ -606,7 +758,12 @@ void report(const Options& options, const Model& model, const Counts& counts, si
             "Left out %zu of %zu faces: they cannot be split into triangles (each is named on standard error)\n",
             left_out, counts.faces);
     std::printf("Normals computed for %zu of %zu corners (%s)\n", counts.normals_computed, corners,
-                options.flat ? "flat: one per face" : "smooth: area-weighted per position");
+                options.flat ? "flat: one per face" : "smooth: angle-weighted per position");
+    if (counts.directionless)
+        std::printf(
+            "Normals without a direction in the file (zero length, or too short or long for a float): %zu, "
+            "so %zu corners got computed ones\n",
+            counts.directionless, counts.directionless_corners);
     std::printf("Texture coordinates filled with (0, 0) for %zu of %zu corners\n", counts.uvs_filled, corners);
     if (options.z_up)
         std::printf("Up: the file's Z turned to Y, (x, y, z) -> (x, z, -y)\n");
@@ -627,6 +784,7 @@ int run(int argc, char** argv)
     Options options;
     if (const char* problem = parse_options(argc, argv, options))
         return usage_error(problem);
+    set_notice_after();
 
     Model model;
     Counts counts;
@@ -636,10 +794,9 @@ int run(int argc, char** argv)
     if (options.z_up)
         turn_z_up(model);
     fill_uvs(model, counts);
+    drop_directionless_normals(model, counts);
     fill_normals(model, options.flat, counts);
-    Fit fit{};
-    if (options.fit && !fit_model(model, options.radius, fit))
-        return fail("cannot fit %s: all its positions are one point, so it has no size to scale", options.in);
+    const Fit fit = options.fit ? fit_model(model, options.radius) : Fit{};
     if (!write_model(model, options.in, options.out))
         return 1;
     name_left_out(left_out);

@@ -1,9 +1,10 @@
 #!/bin/sh
-# Starts the viewer (or with "lab" the lab) from build/, so that ../lighting.vert and
-# ../models/ are found. With no display it runs under a virtual one for about three
-# seconds, saves a screenshot to build/spotscene.png (the lab's, with its panel, to
-# build/spotscene_lab.png) and closes the program with an Escape key press.
-# usage: run-viewer.sh [lab]
+# Starts the viewer (or with "lab" the lab, with the arguments after it) from build/,
+# so that ../lighting.vert and ../models/ are found. With no display it runs under a
+# virtual one for about three seconds, saves a screenshot to build/spotscene.png (the
+# lab's, with its panel, to build/spotscene_lab.png) and closes the program with an
+# Escape key press.
+# usage: run-viewer.sh [lab [--lesson N]]
 set -e
 here=$(cd "$(dirname "$0")" && pwd)
 cd "$here/../build"
@@ -26,13 +27,14 @@ display_reachable() {
 
 if [ "$1" != --inside-xvfb ]; then
   if display_reachable; then
-    exec "./$program"
+    exec "./$program" "$@"
   fi
   echo "No display: running under Xvfb for three seconds."
-  exec sh "$here/with-xvfb.sh" sh "$here/run-viewer.sh" $which --inside-xvfb
+  exec sh "$here/with-xvfb.sh" sh "$here/run-viewer.sh" $which --inside-xvfb "$@"
 fi
+shift
 
-"./$program" &
+"./$program" "$@" &
 pid=$!
 window=$(xdotool search --sync --pid "$pid" --name "^$title\$" | head -n 1)
 sleep 3

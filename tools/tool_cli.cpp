@@ -2,7 +2,13 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -42,4 +48,22 @@ int usage_error(const char* problem)
 {
     std::fprintf(stderr, "%s: %s\nusage: %s (--help explains)\n", current.name, problem, current.usage);
     return 1;
+}
+
+void rerun_under_xvfb(const char* marker, int argc, char** argv)
+{
+#ifndef _WIN32
+    if (std::getenv(marker))
+        return;
+    setenv(marker, "1", 1);
+    char xvfb_run[] = "xvfb-run", any_display[] = "-a";
+    std::vector<char*> args = {xvfb_run, any_display};
+    args.insert(args.end(), argv, argv + argc);
+    args.push_back(nullptr);
+    execvp(xvfb_run, args.data());
+#else
+    (void)marker;
+    (void)argc;
+    (void)argv;
+#endif
 }

@@ -30,3 +30,8 @@ int fail(const char* format, ...)
 
 // Prints "TOOL: PROBLEM" and the usage line on standard error and returns 1.
 int usage_error(const char* problem);
+
+// For a program that needs a display and finds none: runs it again, with the same
+// arguments, under "xvfb-run -a", the environment variable `marker` set so that it
+// happens once. Returns only when it cannot (already rerun, no xvfb-run, Windows).
+void rerun_under_xvfb(const char* marker, int argc, char** argv);
