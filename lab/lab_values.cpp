@@ -4,6 +4,7 @@
 
 #include "lab_state.h"
 #include "lights.h"
+#include "uniforms_tab.h"
 
 void upload_light(std::size_t i)
 {
@@ -30,7 +31,7 @@ void upload_records()
 
 LabValues current_values()
 {
-    LabValues values{Lights, Materials, {}};
+    LabValues values{Lights, Materials, {}, kept_uniforms};
     std::memcpy(values.on, lightOn, sizeof lightOn);
     return values;
 }
@@ -59,6 +60,18 @@ std::string changed_record(const char* word, const std::vector<Record>& before, 
     return "";
 }
 
+std::string changed_uniform(const std::vector<UserUniform>& before, std::vector<UserUniform> after)
+{
+    for (const UserUniform& b : before) {
+        const UserUniform* a = find_kept(after, b.name, *b.type);
+        if (b.in_use && a &&
+            (std::memcmp(a->numbers, b.numbers, sizeof b.numbers) != 0 ||
+             std::memcmp(a->wholes, b.wholes, sizeof b.wholes) != 0))
+            return "uniform " + b.name;
+    }
+    return "";
+}
+
 }  // namespace
 
 std::string first_change(const LabValues& before, const LabValues& after)
@@ -67,7 +80,10 @@ std::string first_change(const LabValues& before, const LabValues& after)
         if (before.on[i] != after.on[i])
             return "light " + std::to_string(i) + " on";
     const std::string light = changed_record("light", before.lights, after.lights, light_table);
-    return light.empty() ? changed_record("material", before.materials, after.materials, material_table) : light;
+    if (!light.empty())
+        return light;
+    const std::string material = changed_record("material", before.materials, after.materials, material_table);
+    return material.empty() ? changed_uniform(before.uniforms, after.uniforms) : material;
 }
 
 void restore_values(const LabValues& values)
@@ -75,5 +91,7 @@ void restore_values(const LabValues& values)
     Lights = values.lights;
     Materials = values.materials;
     std::memcpy(lightOn, values.on, sizeof lightOn);
+    kept_uniforms = values.uniforms;
     upload_records();
+    upload_user_uniforms();
 }

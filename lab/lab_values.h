@@ -1,6 +1,6 @@
 // The values the learner's program reads besides the geometry: the lights, the
-// materials and the light switches (the panel's, the keys', a preset's). Their uploads
-// into the uniform buffers, and a copy of them all, to compare and to put back.
+// materials, the light switches (the panel's, the keys', a preset's) and your own
+// uniforms. Their uploads, and a copy of them all, to compare and to put back.
 #pragma once
 
 #include <GL/glew.h>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "records.h"
+#include "user_uniforms.h"
 
 // Writes record i of Lights (or of Materials) into its uniform buffer.
 void upload_light(std::size_t i);
@@ -21,11 +22,13 @@ struct LabValues {
     std::vector<LightProperties> lights;
     std::vector<MaterialProperties> materials;
     GLint on[8];
+    std::vector<UserUniform> uniforms;  // kept_uniforms
 };
 
 LabValues current_values();
 // The first difference from `before` to `after`, as a preset line names it ("material
-// 0 shininess", "light 2 on"); "" when there is none.
+// 0 shininess", "light 2 on", "uniform tint"), of your uniforms those in use; "" when
+// there is none.
 std::string first_change(const LabValues& before, const LabValues& after);
-// Puts `values` back into Lights, Materials and lightOn, and uploads them.
+// Puts `values` back into Lights, Materials, lightOn and kept_uniforms, and uploads them.
 void restore_values(const LabValues& values);

@@ -1,6 +1,7 @@
 // Sections: the records shown; a field of a record (its widget, from the records'
 // table); the Lights, Materials and Scene tabs; the Presets tab (presets, Reset, Copy
-// as C++); the panel window with the frame times.
+// as C++); the panel window with the frame times. The Your uniforms tab is
+// uniforms_tab.cpp's.
 //
 // Choices:
 // - An edit writes only the record it changed into its uniform buffer, at once;
@@ -33,6 +34,7 @@
 #include "lights.h"
 #include "presets.h"
 #include "scene.h"
+#include "uniforms_tab.h"
 #include "value_notes.h"
 
 namespace {
@@ -198,7 +200,8 @@ void reset_records()
     for (GLuint i = 0; i < numLights; ++i)
         lightOn[i] = 1;
     upload_records();
-    say("Lights and materials reset to the scene's own", false);
+    reset_user_uniforms();
+    say("Lights and materials reset to the scene's own, your uniforms to their starts", false);
 }
 
 void copy_as_cpp()
@@ -223,6 +226,7 @@ void presets_tab()
     if (ImGui::Button("Load")) {
         if (load_preset(preset_path, error)) {
             upload_records();
+            upload_user_uniforms();
             say(std::string("Loaded ") + preset_path, false);
         } else {
             say(error, true);
@@ -273,8 +277,11 @@ void draw_lab_panel()
         const struct {
             const char* name;
             void (*draw)();
-        } tabs[] = {
-            {"Lights", lights_tab}, {"Materials", materials_tab}, {"Scene", scene_tab}, {"Presets", presets_tab}};
+        } tabs[] = {{"Lights", lights_tab},
+                    {"Materials", materials_tab},
+                    {"Scene", scene_tab},
+                    {"Presets", presets_tab},
+                    {"Your uniforms", user_uniforms_tab}};
         for (const auto& tab : tabs) {
             if (ImGui::BeginTabItem(tab.name)) {
                 tab.draw();

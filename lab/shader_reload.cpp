@@ -17,6 +17,7 @@
 #include "shader_decision.h"
 #include "shader_loader.h"
 #include "trial_draw.h"
+#include "uniforms_tab.h"
 
 // Choices of the reload (what it decides is shader_decision.cpp's):
 // - A new program that links and meets the contract is tried (trial_draw.h) before
@@ -69,8 +70,9 @@ ShaderText read_shader(const ShaderFile& file)
     return read;
 }
 
-// Builds the two texts into `program` (0 when they do not link), and grades it.
-PairBuild build_pair(const std::string (&texts)[2], GLuint& program)
+// Builds the two texts into `program` (0 when they do not link), with the kept values
+// of your uniforms in it (`yours`), grades it and tries it.
+PairBuild build_pair(const std::string (&texts)[2], GLuint& program, std::vector<ProgramUniform>& yours)
 {
     PairBuild built;
     const char* const sources[2] = {texts[0].c_str(), texts[1].c_str()};
@@ -85,6 +87,8 @@ PairBuild build_pair(const std::string (&texts)[2], GLuint& program)
     if (!program)
         return built;
     built.findings = check_shader_contract(program, texts[0], texts[1]);
+    yours = take_user_uniforms(program, texts);
+    note_your_uniforms(built.findings, kept_values_of(yours));
     for (const ContractFinding& finding : built.findings)
         if (finding.grade == ContractGrade::Error)
             return built;
@@ -106,9 +110,10 @@ void reload(bool forced)
     const double seen_at = glfwGetTime();
     const ShaderText files[2] = {read_shader(shader_files[0]), read_shader(shader_files[1])};
     GLuint program = 0;
+    std::vector<ProgramUniform> yours;
     const ShaderDecision decision =
         decide_shader_reload(files, forced, lighting_program != 0, shader_report, memory,
-                             [&](const std::string(&texts)[2]) { return build_pair(texts, program); });
+                             [&](const std::string(&texts)[2]) { return build_pair(texts, program, yours); });
     switch (decision.outcome) {
         case ShaderOutcome::Unchanged:
             return;
@@ -129,6 +134,7 @@ void reload(bool forced)
             break;
         case ShaderOutcome::Swapped:
             swap_in(program, seen_at);
+            use_user_uniforms(yours);
             break;
         case ShaderOutcome::Unreadable:
         case ShaderOutcome::BuildFailed:

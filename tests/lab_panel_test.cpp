@@ -29,6 +29,8 @@ const Spot kFileField = {430, 81};             // the preset file's name (Preset
 const Spot kSave = {375, 104}, kLoad = {418, 104}, kReset = {465, 104}, kCopy = {540, 104};
 const Region kSceneBesideThePanel = {0, 0, 340, 479};  // never under the panel
 const Spot kEmptyCorner = {20, 460};                   // background, to click away from a field
+const Spot kYourUniformsTab = {600, 58};
+const Spot kFirstUniformGreen = {430, 80}, kFirstUniformBlue = {480, 80};  // a vec3's G and B fields
 
 // Dear ImGui's check mark blue.
 bool check_mark(Rgb c) { return near(c, {66, 150, 250}, 12); }
@@ -64,6 +66,16 @@ void drag(const LabRun& lab, Spot from, Spot to)
             " mousemove --window " + lab.window + " " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.05";
     }
     shell(command + " mouseup 1");
+    settle();
+}
+
+// Types `text` into the number field at `at` (Ctrl+click turns a drag into a text
+// field), then Return.
+void type_into(const LabRun& lab, Spot at, const std::string& text)
+{
+    shell("xdotool mousemove --window " + lab.window + " " + std::to_string(at.x) + " " + std::to_string(at.y) +
+          " sleep 0.1 keydown ctrl click 1 keyup ctrl sleep 0.2 type --delay 40 -- " + text);
+    press_keys(lab.window, "Return");
     settle();
 }
 
@@ -242,11 +254,7 @@ TEST_P(TypedNumber, IsKeptInItsRangeSoThatThePresetLoadsBack)
     const Typed& c = GetParam();
     if (c.tab.x != 0)
         click(lab, c.tab);
-    shell("xdotool mousemove --window " + lab.window + " " + std::to_string(c.field.x) + " " +
-          std::to_string(c.field.y) + " sleep 0.1 keydown ctrl click 1 keyup ctrl sleep 0.2 type --delay 40 -- " +
-          c.text);
-    press_keys(lab.window, "Return");
-    settle();
+    type_into(lab, c.field, c.text);
 
     click(lab, kPresetsTab);
     click(lab, kSave);
@@ -259,6 +267,65 @@ TEST_P(TypedNumber, IsKeptInItsRangeSoThatThePresetLoadsBack)
 
 INSTANTIATE_TEST_SUITE_P(LabPanel, TypedNumber, ::testing::ValuesIn(kTyped),
                          [](const ::testing::TestParamInfo<Typed>& param) { return param.param.name; });
+
+// ---- your own uniforms (user_uniforms.h) ----
+
+// The cube's pixels within 3/255 of `colour`.
+int cube_pixels_like(const Image& image, Rgb colour)
+{
+    const Region track = region_of(vec3(-6.5f, 0.0f, -2.0f), vec3(-5.5f, 1.0f, 1.0f));
+    int count = 0;
+    for (int y = track.y0; y <= track.y1; ++y)
+        for (int x = track.x0; x <= track.x1; ++x)
+            count += near(pixel(image, x, y), colour) ? 1 : 0;
+    return count;
+}
+
+// A uniform of the learner's own gets a control; its value reaches the pixels, is kept
+// across a reload by its name and type, and goes into a preset and back.
+TEST_F(LabPanel, YourUniformGetsAControlWhoseValueReachesThePixels)
+{
+    const std::string shipped = read_file(lab.file("lighting.frag"));
+    const std::string last = "frag_colour = vec4(min(colour, vec3(1.0)), m.diffuse.a);";
+    std::string tinted = shipped;
+    tinted.replace(tinted.find(last), last.size(),
+                   "frag_colour = Material == 1 ? vec4(tint, 1.0) : vec4(min(colour, vec3(1.0)), m.diffuse.a);");
+    tinted.replace(tinted.find("uniform int Material;"), 0, "uniform vec3 tint;  // = 1.0\n");
+    save_file(lab.file("lighting.frag"), tinted, SaveWay::RenameOver);
+    ASSERT_TRUE(wait_for_text(lab, 1, "Shaders reloaded")) << lab.out() << lab.err();
+    EXPECT_NE(lab.err().find(": contract: note: uniform tint is yours: the panel's Your uniforms tab sets it (now (1, "
+                             "1, 1))\n"),
+              std::string::npos)
+        << lab.err();
+    const Rgb kWhite = {255, 255, 255}, kRed = {255, 0, 0};
+    const auto all = [](Rgb colour) { return [colour](const Image& i) { return cube_pixels_like(i, colour) > 300; }; };
+    EXPECT_GT(cube_pixels_like(picture_when(lab, all(kWhite)), kWhite), 300) << "the start (1, 1, 1) does not draw";
+
+    click(lab, kYourUniformsTab);
+    type_into(lab, kFirstUniformGreen, "0");
+    type_into(lab, kFirstUniformBlue, "0");
+    const Image red = picture_when(lab, all(kRed));
+    EXPECT_GT(cube_pixels_like(red, kRed), 300) << save_failure(red, "lab_panel_tint_red");
+
+    // Saved again: the new program gets the kept value.
+    save_file(lab.file("lighting.frag"), tinted + "// saved again\n", SaveWay::InPlace);
+    ASSERT_TRUE(wait_for_text(lab, 1, "Shaders reloaded", 10, 2)) << lab.out() << lab.err();
+    settle();
+    const Image reloaded = still(lab.window);
+    EXPECT_GT(cube_pixels_like(reloaded, kRed), 300) << save_failure(reloaded, "lab_panel_tint_reloaded");
+
+    // A preset keeps it; Reset puts its start back; Load brings the preset's back.
+    click(lab, kPresetsTab);
+    click(lab, kSave);
+    const std::string preset = read_file(lab.file("run/lab-preset.txt"));
+    EXPECT_NE(preset.find("\nuniform tint vec3 1 0 0\n"), std::string::npos) << preset;
+    click(lab, kReset);
+    const Image reset = picture_when(lab, all(kWhite));
+    EXPECT_GT(cube_pixels_like(reset, kWhite), 300) << save_failure(reset, "lab_panel_tint_reset");
+    click(lab, kLoad);
+    const Image loaded = picture_when(lab, all(kRed));
+    EXPECT_GT(cube_pixels_like(loaded, kRed), 300) << save_failure(loaded, "lab_panel_tint_loaded");
+}
 
 // ---- the Scene tab's debug view and light gizmos (debug_views.cpp) ----
 
