@@ -17,6 +17,11 @@ extern const char* const shipped_fragment_source;
 constexpr int kViewShaders = 5;
 std::string view_fragment_source(int view);
 
+// The probe's fragment shader (probe.h), from the same source as the views': the
+// figures of the lighting at one pixel, into four float targets, the surface's with
+// the uniform ProbeLight -1 and light i's with i.
+std::string probe_fragment_source();
+
 // The region labels' fragment shader (region_labels.h), from the same source as the
 // views': which object each pixel shows and which lights' regions it lies in.
 std::string region_label_fragment_source();

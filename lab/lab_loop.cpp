@@ -13,6 +13,7 @@
 #include "lifecycle.h"
 #include "lights.h"
 #include "model_reload.h"
+#include "probe.h"
 #include "scene.h"
 #include "screenshot.h"
 #include "shader_reload.h"
@@ -73,6 +74,7 @@ void run_lab_frame(GLFWwindow* window)
         // The scene as the chosen debug view draws it, and F12's picture of it alone.
         draw_lab_scene();
         save_requested_screenshot();
+        run_probe(window);  // offscreen, after the scene: the window's picture is done
         draw_gui();
         end_frame_timing();
         glfwSwapBuffers(window);

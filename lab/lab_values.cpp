@@ -6,6 +6,9 @@
 #include "lights.h"
 #include "uniforms_tab.h"
 
+const char* const light_labels[4] = {"0 white point", "1 red spot", "2 green spot", "3 blue spot"};
+const char* const material_labels[4] = {"Wood", "Red plastic", "White plastic", "White acrylic"};
+
 void upload_light(std::size_t i)
 {
     glBindBuffer(GL_UNIFORM_BUFFER, LightBuffers);

@@ -12,6 +12,10 @@
 #include "records.h"
 #include "user_uniforms.h"
 
+// The scene's lights and materials as the panel and the probe name them.
+extern const char* const light_labels[4];     // "0 white point", ...
+extern const char* const material_labels[4];  // "Wood", ...
+
 // Writes record i of Lights (or of Materials) into its uniform buffer.
 void upload_light(std::size_t i);
 void upload_material(std::size_t i);

@@ -33,6 +33,7 @@
 #include "lesson_tab.h"
 #include "lights.h"
 #include "presets.h"
+#include "probe.h"
 #include "scene.h"
 #include "uniforms_tab.h"
 #include "value_notes.h"
@@ -41,8 +42,6 @@ namespace {
 
 // ---- the records shown ----
 
-const char* const light_labels[] = {"0 white point", "1 red spot", "2 green spot", "3 blue spot"};
-const char* const material_labels[] = {"Wood", "Red plastic", "White plastic", "White acrylic"};
 int shown_light = 0;
 int shown_material = 0;
 
@@ -277,13 +276,16 @@ void draw_lab_panel()
         const struct {
             const char* name;
             void (*draw)();
-        } tabs[] = {{"Lights", lights_tab},
-                    {"Materials", materials_tab},
-                    {"Scene", scene_tab},
-                    {"Presets", presets_tab},
-                    {"Your uniforms", user_uniforms_tab}};
+            bool (*wanted)();  // true when the tab is to be chosen now; null: never
+        } tabs[] = {{"Lights", lights_tab, nullptr},
+                    {"Materials", materials_tab, nullptr},
+                    {"Scene", scene_tab, nullptr},
+                    {"Presets", presets_tab, nullptr},
+                    {"Your uniforms", user_uniforms_tab, nullptr},
+                    {"Probe", probe_tab, probe_tab_wanted}};
         for (const auto& tab : tabs) {
-            if (ImGui::BeginTabItem(tab.name)) {
+            const ImGuiTabItemFlags flags = tab.wanted && tab.wanted() ? ImGuiTabItemFlags_SetSelected : 0;
+            if (ImGui::BeginTabItem(tab.name, nullptr, flags)) {
                 tab.draw();
                 ImGui::EndTabItem();
             }
