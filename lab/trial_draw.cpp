@@ -5,13 +5,14 @@
 #include "banner.h"
 #include "drawing.h"
 #include "lab_values.h"
+#include "offscreen_scene.h"
 #include "program.h"
 #include "program_names.h"
 #include "scene.h"
 
 // Choices:
-// - One offscreen target, colour and depth as the window's, as large as the window
-//   and made again when the window outgrows it; a trial draws the window's picture
+// - One offscreen target (offscreen_scene.h), colour and depth as the window's, as
+//   large as the window and made again when the window outgrows it; a trial draws the window's picture
 //   into it, with the window's viewport and projection, behind a scissor for each
 //   patch.
 // - Each draw is timed from after a glFinish (earlier work is not the trial's) to its
@@ -19,28 +20,15 @@
 
 namespace {
 
-GLuint target = 0, colour = 0, depth = 0;
-int target_width = 0, target_height = 0;
+SceneTarget target;  // offscreen_scene.h's colour and depth, as large as the window
 
-void fit_target(int width, int height)
+void fit_target()
 {
-    if (target && width <= target_width && height <= target_height)
+    if (target.framebuffer && ww <= target.width && hh <= target.height)
         return;
-    if (!target) {
-        glGenFramebuffers(1, &target);
-        glGenRenderbuffers(1, &colour);
-        glGenRenderbuffers(1, &depth);
-    }
-    target_width = width;
-    target_height = height;
-    glBindRenderbuffer(GL_RENDERBUFFER, colour);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, target);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (target.framebuffer)
+        delete_scene_target(target);
+    target = make_scene_target(ww, hh);
 }
 
 // The scene as the window shows it, in the shape's patches, each behind a scissor.
@@ -72,10 +60,10 @@ void draw_patches(const ProgramNames& names, const TrialShape& shape)
 
 TrialDraw timed_draw(const ProgramNames& names, const TrialShape& shape)
 {
-    fit_target(ww, hh);
+    fit_target();
     glFinish();
     const double start = glfwGetTime();
-    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
     draw_patches(names, shape);
     const GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     const GLenum waited =
