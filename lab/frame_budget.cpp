@@ -14,13 +14,17 @@
 //   of llvmpipe's threads drew it), one patch of 1/64 at the centre 80 s, 4 x 4
 //   patches 25 s, these 10 s.
 // - The draw's time grows with its pixels, plus a share that does not (the draw calls,
-//   the wait), so the time of a small share scaled up is not below the window's. A
-//   verdict within the budget at a small share is therefore trusted at once; one over
-//   it is drawn again larger, where that fixed share weighs less, and only the
-//   window's own size is held to the budget itself.
-// - Before the window's size, a draw is refused only when its frame would be far over
-//   the budget (four times, and at least 50 ms measured), and only if a second draw
-//   agrees, so that a moment's stall of a loaded machine refuses nothing.
+//   and the vertices of the whole scene for every patch, for any program: 120 ms of
+//   64 patches in the sanitizer build, where llvmpipe draws on one thread). A share
+//   within the budget with all of its time scaled up is accepted at once. Otherwise
+//   the time of the lab's plainest program for the same patches, its baseline (the
+//   least measured, kept for the window's size), is taken off before scaling: well
+//   within the budget is accepted, far over it (four times, and at least 50 ms left
+//   of the draw) is refused, and in between the next share, where the fixed part
+//   weighs less, decides; the window's own size is held to the budget itself.
+// - A refusal before the window's size rests on a fresh baseline and a second draw
+//   beside it (the faster of the two), so that a moment's stall, or a load the
+//   machine took on since the baseline was kept, refuses nothing.
 // - llvmpipe caps every loop, so a loop that never ends takes long, not for ever, and
 //   its figure is measured; a GPU that does not cap loops may never finish the draw,
 //   which then counts as unfinished after kTrialWaitSeconds, and its driver may reset
@@ -31,7 +35,9 @@ constexpr int kAcross = 8;              // patches each way at the shares below 
 constexpr int kWarmUpDivisor = 64;      // the first draw's one patch: the window's sides over this
 constexpr int kDivisors[] = {8, 3, 1};  // a share's: about the window's sides over this, in all its patches
 constexpr double kFarOver = 4.0;        // times the budget that refuses before the window's size
-constexpr double kLeastRefused = 0.05;  // seconds a draw refused before the window's size took at least
+constexpr double kWellWithin = 0.5;     // of the budget, that accepts by the share less its baseline
+constexpr double kLeastRefused =
+    0.05;  // seconds, less the baseline, a draw refused before the window's size took at least
 
 // A patch's side: the window's over `divisor`, in whole blocks of kBlock pixels.
 int side(int window, int divisor) { return std::max(kBlock, window / divisor / kBlock * kBlock); }
@@ -57,48 +63,90 @@ bool same_shape(const TrialShape& a, const TrialShape& b)
     return a.across == b.across && a.width == b.width && a.height == b.height;
 }
 
-TrialVerdict decided(TrialVerdict v, const TrialDraw& decisive, bool too_slow)
+TrialVerdict decided(TrialVerdict v, const TrialDraw& decisive, double baseline, bool too_slow)
 {
     v.decisive = decisive;
+    v.baseline = decisive.finished ? baseline : 0.0;
     v.too_slow = too_slow;
-    v.frame_seconds = decisive.seconds / share_of(decisive, v.window_width, v.window_height);
+    v.frame_seconds =
+        std::max(0.0, decisive.seconds - v.baseline) / share_of(decisive, v.window_width, v.window_height);
     return v;
+}
+
+// The plainest program's time for `shape`, kept: the least measured, as a moment's
+// stall only ever adds to it.
+TrialDraw* kept_baseline(TrialBaselines& baselines, const TrialShape& shape)
+{
+    for (TrialDraw& b : baselines.known)
+        if (same_shape(b.shape, shape))
+            return &b;
+    return nullptr;
+}
+
+double measure_baseline(const TrialDrawer& draw, TrialBaselines& baselines, const TrialShape& shape)
+{
+    const TrialDraw b = draw(shape, true);
+    TrialDraw* kept = kept_baseline(baselines, shape);
+    if (!b.finished)
+        return kept ? kept->seconds : 0.0;
+    if (!kept)
+        baselines.known.push_back(b);
+    else if (b.seconds < kept->seconds)
+        *kept = b;
+    return b.seconds;
 }
 
 }  // namespace
 
-TrialVerdict run_trial(const TrialDrawer& draw, int window_width, int window_height, bool new_program)
+TrialVerdict run_trial(const TrialDrawer& draw, TrialBaselines& baselines, int window_width, int window_height,
+                       bool new_program)
 {
     TrialVerdict v;
     v.tried = true;
     v.window_width = std::max(1, window_width);
     v.window_height = std::max(1, window_height);
+    if (baselines.window_width != v.window_width || baselines.window_height != v.window_height)
+        baselines = {v.window_width, v.window_height, {}};
     const auto timed = [&](const TrialShape& shape) {
-        const TrialDraw d = draw(shape);
+        const TrialDraw d = draw(shape, false);
         v.draws.push_back(d);
         return d;
     };
     if (new_program) {
         const TrialDraw warm_up = timed(shape_of(kWarmUpDivisor, 1, v.window_width, v.window_height));
         if (!warm_up.finished)
-            return decided(v, warm_up, true);
+            return decided(v, warm_up, 0.0, true);
     }
     const int levels = static_cast<int>(sizeof kDivisors / sizeof kDivisors[0]);
     for (int k = 0; k < levels; ++k) {
         const TrialShape shape = shape_of(kDivisors[k], kAcross, v.window_width, v.window_height);
         TrialDraw d = timed(shape);
         const double share = share_of(d, v.window_width, v.window_height);
-        const double limit =
-            k + 1 == levels ? kFrameBudgetSeconds : std::max(kFarOver * kFrameBudgetSeconds, kLeastRefused / share);
-        if (d.finished && d.seconds / share > limit) {
+        if (!d.finished)
+            return decided(v, d, 0.0, true);
+        if (d.seconds / share <= kFrameBudgetSeconds)
+            return decided(v, d, 0.0, false);  // within the budget with all of it scaled up
+        if (k + 1 == levels || share >= 1.0) {
             const TrialDraw again = timed(shape);
             if (again.finished && again.seconds < d.seconds)
                 d = again;
+            return decided(v, d, 0.0, d.seconds > kFrameBudgetSeconds);
         }
-        if (!d.finished || d.seconds / share > limit)
-            return decided(v, d, true);
-        if (d.seconds / share <= kFrameBudgetSeconds)
-            return decided(v, d, false);
+        const TrialDraw* kept = kept_baseline(baselines, shape);
+        double baseline = kept ? kept->seconds : measure_baseline(draw, baselines, shape);
+        if ((d.seconds - baseline) / share <= kWellWithin * kFrameBudgetSeconds)
+            return decided(v, d, baseline, false);
+        const double limit = std::max(kFarOver * kFrameBudgetSeconds, kLeastRefused / share);
+        if ((d.seconds - baseline) / share <= limit)
+            continue;
+        // Far over: a baseline of now and a second draw beside it, so that a load the
+        // machine took on since the baseline kept refuses nothing.
+        baseline = measure_baseline(draw, baselines, shape);
+        const TrialDraw again = timed(shape);
+        if (again.finished && again.seconds < d.seconds)
+            d = again;
+        if ((d.seconds - baseline) / share > limit)
+            return decided(v, d, baseline, true);
     }
     return v;  // not reached: the window's own size is held to the budget itself
 }
@@ -147,9 +195,11 @@ std::string trial_measure(const TrialVerdict& v)
     const std::string what =
         share >= 1.0 ? "the whole window"
                      : "1/" + std::to_string(std::lround(1.0 / share)) + " of the window's pixels (" + where + ")";
-    const std::string measured = d.finished
-                                     ? "took " + duration_text(d.seconds) + (same > 1 ? " (the faster of two)" : "")
-                                     : "did not finish within " + duration_text(d.seconds);
+    const std::string baseline =
+        v.baseline > 0.0 ? ", " + duration_text(v.baseline) + " of it what the lab's plainest program takes there" : "";
+    const std::string measured =
+        d.finished ? "took " + duration_text(d.seconds) + (same > 1 ? " (the faster of two)" : "") + baseline
+                   : "did not finish within " + duration_text(d.seconds);
     return "a trial draw of " + what + " " + measured + ", so a frame of " + std::to_string(v.window_width) + " x " +
            std::to_string(v.window_height) + " would take " + frame_estimate(v) + ", over the budget of " +
            duration_text(kFrameBudgetSeconds);

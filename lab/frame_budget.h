@@ -36,24 +36,35 @@ struct TrialDraw {
 };
 
 // Draws the scene in the patches of a shape and times it (trial_draw.cpp, or a test's
-// fake).
-using TrialDrawer = std::function<TrialDraw(const TrialShape& shape)>;
+// fake): with the program on trial, or, `plainest`, with the lab's plainest program,
+// whose time there is the share that any program pays (the draw calls, the vertices of
+// the whole scene for each patch), to be taken off.
+using TrialDrawer = std::function<TrialDraw(const TrialShape& shape, bool plainest)>;
+
+// The plainest program's times, kept from trial to trial for one window size.
+struct TrialBaselines {
+    int window_width = 0, window_height = 0;
+    std::vector<TrialDraw> known;
+};
 
 // What the trial found.
 struct TrialVerdict {
     bool tried = false;     // a program was drawn and timed
     bool too_slow = false;  // its frame would be over the budget: it must not draw the window
     TrialDraw decisive;     // the draw the verdict rests on
+    double baseline = 0.0;  // seconds of it taken off: the plainest program's for its patches (0 for the whole window)
     int window_width = 0, window_height = 0;
-    double frame_seconds = 0.0;    // the decisive draw scaled to the window; a lower bound when unfinished
-    std::vector<TrialDraw> draws;  // every draw, in order
+    double frame_seconds =
+        0.0;  // the decisive draw, less the baseline, scaled to the window; a lower bound when unfinished
+    std::vector<TrialDraw> draws;  // every draw of the program on trial, in order
 };
 
-// Runs the trial through `draw` for a window of window_width x window_height. A
-// program new to the driver is first drawn once in one tiny patch, untimed but for
-// finishing, so that the driver's compile of the program for this state is not
-// counted.
-TrialVerdict run_trial(const TrialDrawer& draw, int window_width, int window_height, bool new_program);
+// Runs the trial through `draw` for a window of window_width x window_height, with the
+// plainest program's times kept in `baselines`. A program new to the driver is first
+// drawn once in one tiny patch, untimed but for finishing, so that the driver's
+// compile of the program for this state is not counted.
+TrialVerdict run_trial(const TrialDrawer& draw, TrialBaselines& baselines, int window_width, int window_height,
+                       bool new_program);
 
 // "11 s", "340 ms", "0.4 ms": a duration as the lab prints it.
 std::string duration_text(double seconds);
@@ -61,7 +72,8 @@ std::string duration_text(double seconds);
 // What a too slow verdict says of the frame, for a headline: "would take about 11 s a
 // frame (a loop that never ends?)", the hint where it is far over the budget.
 std::string slow_frame(const TrialVerdict& verdict);
-// What was measured and what follows: "a trial draw of 1/64 of the window's pixels
-// (16 patches of 20 x 15 across it) took 169 ms (the faster of two), so a frame of
-// 640 x 480 would take about 11 s, over the budget of 250 ms".
+// What was measured and what follows: "a trial draw of 1/150 of the window's pixels
+// (64 patches of 8 x 4 across it) took 71 ms (the faster of two), 12 ms of it what the
+// lab's plainest program takes there, so a frame of 640 x 480 would take about 8.8 s,
+// over the budget of 250 ms".
 std::string trial_measure(const TrialVerdict& verdict);

@@ -3,6 +3,7 @@
 #include <GLFW/glfw3.h>
 
 #include "banner.h"
+#include "builtin_shaders.h"
 #include "drawing.h"
 #include "lab_values.h"
 #include "offscreen_scene.h"
@@ -77,6 +78,23 @@ TrialDraw timed_draw(const ProgramNames& names, const TrialShape& shape)
     return d;
 }
 
+// The lab's plainest program, the baseline of the trial: the shipped vertex shader and
+// the normals view's fragment shader, drawn once untimed when built, so that no
+// baseline counts the driver's compile of it.
+const ProgramNames& plainest()
+{
+    static ProgramNames names;
+    static bool built = false;
+    if (!built) {
+        built = true;
+        names = names_of(build_builtin_program("plainest", shipped_vertex_source, view_fragment_source(1).c_str()));
+        timed_draw(names, {1, kBlock, kBlock});
+    }
+    return names;
+}
+
+TrialBaselines baselines;  // the plainest program's times, for the window's size
+
 // The values the learner's program was last tried with, and that program.
 LabValues trusted;
 GLuint trusted_program = 0;
@@ -88,7 +106,9 @@ TrialVerdict try_program(GLuint program, bool new_program)
     if (ww <= 0 || hh <= 0)
         return {};  // a minimised window draws nothing
     const ProgramNames names = names_of(program);
-    return run_trial([&names](const TrialShape& shape) { return timed_draw(names, shape); }, ww, hh, new_program);
+    return run_trial(
+        [&names](const TrialShape& shape, bool plain) { return timed_draw(plain ? plainest() : names, shape); },
+        baselines, ww, hh, new_program);
 }
 
 void guard_values()

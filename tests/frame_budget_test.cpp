@@ -4,6 +4,7 @@
 // finishes. Which draws the trial makes, what it decides and what it says.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,10 +14,11 @@ namespace {
 
 constexpr int kWidth = 640, kHeight = 480;
 
-// How the made-up program draws: `fixed` seconds for any draw, plus `frame` seconds
-// for the window's pixels (in proportion for fewer); draw number `stalled` (0-based,
-// -1: none) takes `stall` seconds more; draws of `endless_from` pixels or more never
-// finish (0: all finish).
+// How the made-up program draws: `fixed` seconds for any draw, its own or the lab's
+// plainest program's (the draw calls and the vertices), plus `frame` seconds for the
+// window's pixels (in proportion for fewer) for its own; its draw number `stalled`
+// (0-based, -1: none) takes `stall` seconds more; its draws of `endless_from` pixels or
+// more never finish (0: all finish).
 struct Program {
     double fixed, frame;
     int stalled;
@@ -27,104 +29,136 @@ struct Program {
 struct Case {
     const char* name;
     Program program;
+    double kept;  // a baseline kept from before for the first share's patches, seconds; 0: none
     bool new_program;
     bool too_slow;
-    std::vector<std::string> draws;  // the sizes drawn, in order
+    std::vector<std::string> draws;  // the shapes drawn with the program, in order: "patches across:width x height"
+    int plain_draws;                 // with the plainest program
     const char* decisive;
 };
 
 const Case kCases[] = {
-    // A usual program: within the budget at the first size, after the untimed first draw.
-    {"quick", {0.001, 0.02, -1, 0, 0}, true, false, {"1:8x4", "8:8x4"}, "8:8x4"},
-    {"quick_values_trial_has_no_first_draw", {0.001, 0.02, -1, 0, 0}, false, false, {"8:8x4"}, "8:8x4"},
-    // A loaded machine's fixed share, times 64, is over the budget: a larger draw settles it.
-    {"loaded_machine", {0.006, 0.02, -1, 0, 0}, true, false, {"1:8x4", "8:8x4", "8:24x20"}, "8:24x20"},
-    // A stall far over the budget at the first size, but not again: nothing refused.
-    {"one_stall", {0.001, 0.02, 1, 0.06, 0}, true, false, {"1:8x4", "8:8x4", "8:8x4"}, "8:8x4"},
-    // Just within the budget: settled at the second size.
-    {"within_the_budget", {0.001, 0.2, -1, 0, 0}, true, false, {"1:8x4", "8:8x4", "8:24x20"}, "8:24x20"},
+    // A usual program: within the budget at the first share, all of its time scaled up.
+    {"quick", {0.001, 0.02, -1, 0, 0}, 0, true, false, {"1:8x4", "8:8x4"}, 0, "8:8x4"},
+    {"quick_values_trial_has_no_first_draw", {0.001, 0.02, -1, 0, 0}, 0, false, false, {"8:8x4"}, 0, "8:8x4"},
+    // A loaded machine's fixed share, times 150, is over the budget; less the plainest
+    // program's, the rest is well within.
+    {"loaded_machine", {0.006, 0.02, -1, 0, 0}, 0, true, false, {"1:8x4", "8:8x4"}, 1, "8:8x4"},
+    {"a_kept_baseline", {0.006, 0.02, -1, 0, 0}, 0.006, false, false, {"8:8x4"}, 0, "8:8x4"},
+    // The sanitizer build: 120 ms of draw calls and vertices for the patches, one thread.
+    {"fixed_share_far_over", {0.12, 0.08, -1, 0, 0}, 0, true, false, {"1:8x4", "8:8x4"}, 1, "8:8x4"},
+    // A stall far over the budget at the first share, but not again: nothing refused.
+    {"one_stall", {0.001, 0.02, 1, 0.06, 0}, 0, true, false, {"1:8x4", "8:8x4", "8:8x4", "8:24x20"}, 2, "8:24x20"},
+    // A load the machine took on since the baseline was kept: a fresh one refuses nothing.
+    {"load_rose_since_the_baseline",
+     {0.06, 0.02, -1, 0, 0},
+     0.001,
+     true,
+     false,
+     {"1:8x4", "8:8x4", "8:8x4", "8:24x20"},
+     2,
+     "8:24x20"},
+    // Just within the budget: settled at the second share.
+    {"within_the_budget", {0.001, 0.2, -1, 0, 0}, 0, true, false, {"1:8x4", "8:8x4", "8:24x20"}, 1, "8:24x20"},
     // A little over: only the window's own size refuses it, twice over.
     {"a_little_over",
      {0.001, 0.3, -1, 0, 0},
+     0,
      true,
      true,
      {"1:8x4", "8:8x4", "8:24x20", "1:640x480", "1:640x480"},
+     2,
      "1:640x480"},
-    // A loop that never ends, capped: refused at the first size, twice over.
-    {"runaway", {0.001, 10.8, -1, 0, 0}, true, true, {"1:8x4", "8:8x4", "8:8x4"}, "8:8x4"},
-    {"runaway_values_trial", {0.001, 10.8, -1, 0, 0}, false, true, {"8:8x4", "8:8x4"}, "8:8x4"},
+    // A loop that never ends, capped: refused at the first share, twice over.
+    {"runaway", {0.001, 10.8, -1, 0, 0}, 0, true, true, {"1:8x4", "8:8x4", "8:8x4"}, 2, "8:8x4"},
+    {"runaway_values_trial", {0.001, 10.8, -1, 0, 0}, 0, false, true, {"8:8x4", "8:8x4"}, 2, "8:8x4"},
+    {"runaway_on_one_thread", {0.12, 120.0, -1, 0, 0}, 0, true, true, {"1:8x4", "8:8x4", "8:8x4"}, 2, "8:8x4"},
     // Never finishes: refused at the first draw that does not, with no second.
-    {"endless_first_draw", {0.001, 10.8, -1, 0, 1}, true, true, {"1:8x4"}, "1:8x4"},
-    {"endless_from_the_first_size", {0.001, 10.8, -1, 0, 64 * 32}, true, true, {"1:8x4", "8:8x4"}, "8:8x4"},
+    {"endless_first_draw", {0.001, 10.8, -1, 0, 1}, 0, true, true, {"1:8x4"}, 0, "1:8x4"},
+    {"endless_from_the_first_share", {0.001, 10.8, -1, 0, 64 * 32}, 0, true, true, {"1:8x4", "8:8x4"}, 0, "8:8x4"},
 };
 
 class Trial : public ::testing::TestWithParam<Case> {};
+
+long pixels_of(const TrialShape& s) { return static_cast<long>(s.across) * s.across * s.width * s.height; }
 
 TEST_P(Trial, DrawsWhatItNeedsAndDecides)
 {
     const Case& c = GetParam();
     const Program& p = c.program;
-    int drawn = 0;
-    const TrialDrawer draw = [&](const TrialShape& shape) {
-        const long pixels = static_cast<long>(shape.across) * shape.across * shape.width * shape.height;
-        TrialDraw d{shape, p.fixed + p.frame * static_cast<double>(pixels) / (kWidth * kHeight), true};
+    int drawn = 0, plain = 0;
+    const TrialDrawer draw = [&](const TrialShape& shape, bool plainest) {
+        TrialDraw d{shape, p.fixed, true};
+        if (plainest) {
+            ++plain;
+            return d;
+        }
+        d.seconds += p.frame * static_cast<double>(pixels_of(shape)) / (kWidth * kHeight);
         if (drawn++ == p.stalled)
             d.seconds += p.stall;
-        if (p.endless_from > 0 && pixels >= p.endless_from) {
+        if (p.endless_from > 0 && pixels_of(shape) >= p.endless_from) {
             d.finished = false;
             d.seconds = kTrialWaitSeconds;
         }
         return d;
     };
-    const TrialVerdict v = run_trial(draw, kWidth, kHeight, c.new_program);
+    TrialBaselines baselines;
+    if (c.kept > 0)
+        baselines = {kWidth, kHeight, {{{8, 8, 4}, c.kept, true}}};
+    const TrialVerdict v = run_trial(draw, baselines, kWidth, kHeight, c.new_program);
     EXPECT_TRUE(v.tried);
     EXPECT_EQ(v.too_slow, c.too_slow);
-    const auto size = [](const TrialDraw& d) {
-        return std::to_string(d.shape.across) + ":" + std::to_string(d.shape.width) + "x" +
-               std::to_string(d.shape.height);
+    const auto shape_text = [](const TrialShape& s) {
+        return std::to_string(s.across) + ":" + std::to_string(s.width) + "x" + std::to_string(s.height);
     };
     std::vector<std::string> draws;
     for (const TrialDraw& d : v.draws)
-        draws.push_back(size(d));
+        draws.push_back(shape_text(d.shape));
     EXPECT_EQ(draws, c.draws);
-    EXPECT_EQ(size(v.decisive), c.decisive);
-    // The frame is the decisive draw scaled by its share of the window's pixels.
-    const TrialShape& decisive = v.decisive.shape;
-    EXPECT_DOUBLE_EQ(v.frame_seconds,
-                     v.decisive.seconds * kWidth * kHeight /
-                         (double(decisive.across) * decisive.across * decisive.width * decisive.height));
+    EXPECT_EQ(plain, c.plain_draws);
+    EXPECT_EQ(shape_text(v.decisive.shape), c.decisive);
+    // The frame is the decisive draw, less the baseline taken off, scaled by its share
+    // of the window's pixels; every baseline measured is kept, the least.
+    EXPECT_DOUBLE_EQ(v.frame_seconds, std::max(0.0, v.decisive.seconds - v.baseline) * kWidth * kHeight /
+                                          static_cast<double>(pixels_of(v.decisive.shape)));
+    EXPECT_TRUE(v.baseline == 0.0 || v.baseline == p.fixed || v.baseline == c.kept) << v.baseline;
+    for (const TrialDraw& b : baselines.known)
+        EXPECT_LE(b.seconds, std::max(p.fixed, c.kept)) << shape_text(b.shape);
+    EXPECT_EQ(baselines.known.empty(), plain == 0 && c.kept == 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Budget, Trial, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& row) { return std::string(row.param.name); });
 
-TrialVerdict verdict_of(double seconds, TrialShape shape, bool finished, int draws_of_that_size)
+TrialVerdict verdict_of(double seconds, double baseline, TrialShape shape, bool finished, int draws_of_that_size)
 {
     TrialVerdict v;
     v.tried = v.too_slow = true;
     v.window_width = kWidth;
     v.window_height = kHeight;
     v.decisive = {shape, seconds, finished};
-    v.frame_seconds = seconds * kWidth * kHeight / (double(shape.across) * shape.across * shape.width * shape.height);
+    v.baseline = baseline;
+    v.frame_seconds = (seconds - baseline) * kWidth * kHeight / static_cast<double>(pixels_of(shape));
     v.draws.assign(static_cast<size_t>(draws_of_that_size), v.decisive);
     return v;
 }
 
 TEST(TrialWords, SayWhatWasMeasuredAndWhatFollows)
 {
-    const TrialVerdict runaway = verdict_of(0.071, {8, 8, 4}, true, 2);
-    EXPECT_EQ(slow_frame(runaway), "would take about 11 s a frame (a loop that never ends?)");
+    const TrialVerdict runaway = verdict_of(0.071, 0.012, {8, 8, 4}, true, 2);
+    EXPECT_EQ(slow_frame(runaway), "would take about 8.8 s a frame (a loop that never ends?)");
     EXPECT_EQ(trial_measure(runaway),
               "a trial draw of 1/150 of the window's pixels (64 patches of 8 x 4 across it) took 71 ms (the faster "
-              "of two), so a frame of 640 x 480 would take about 11 s, over the budget of 250 ms");
+              "of two), 12 ms of it what the lab's plainest program takes there, so a frame of 640 x 480 would take "
+              "about 8.8 s, over the budget of 250 ms");
 
-    const TrialVerdict over = verdict_of(0.3, {1, 640, 480}, true, 2);
+    const TrialVerdict over = verdict_of(0.3, 0.0, {1, 640, 480}, true, 2);
     EXPECT_EQ(slow_frame(over), "would take about 300 ms a frame");
     EXPECT_EQ(trial_measure(over),
               "a trial draw of the whole window took 300 ms (the faster of two), so a frame of 640 x 480 would take "
               "about 300 ms, over the budget of 250 ms");
 
-    const TrialVerdict endless = verdict_of(2.0, {1, 8, 4}, false, 1);
+    const TrialVerdict endless = verdict_of(2.0, 0.0, {1, 8, 4}, false, 1);
     EXPECT_EQ(slow_frame(endless), "would take more than 320 min a frame (a loop that never ends?)");
     EXPECT_EQ(trial_measure(endless),
               "a trial draw of 1/9600 of the window's pixels (one patch of 8 x 4 at its centre) did not finish "

@@ -48,14 +48,16 @@ ContractFinding finding(ContractGrade grade, const char* text, const char* name,
 }
 
 // The trial of a loop that never ends on llvmpipe, which caps it: twice 71 ms at the
-// first share of the window, after a quick first draw.
+// first share of the window, 12 ms of it the plainest program's, after a quick first
+// draw.
 TrialVerdict runaway_trial()
 {
+    TrialBaselines baselines;
     return run_trial(
-        [](const TrialShape& shape) {
-            return TrialDraw{shape, shape.across == 8 ? 0.071 : 0.004, true};
+        [](const TrialShape& shape, bool plainest) {
+            return TrialDraw{shape, plainest ? 0.012 : shape.across == 8 ? 0.071 : 0.004, true};
         },
-        640, 480, true);
+        baselines, 640, 480, true);
 }
 
 PairBuild built(Build b)
@@ -225,18 +227,20 @@ const Case kCases[] = {
      {ShaderOutcome::TooSlow,
       true,
       {true,
-       "The new program would take about 11 s a frame (a loop that never ends?): the last good program still draws",
+       "The new program would take about 8.8 s a frame (a loop that never ends?): the last good program still draws",
        {"a trial draw of 1/150 of the window's pixels (64 patches of 8 x 4 across it) took 71 ms (the faster of "
-        "two), so a frame of 640 x 480 would take about 11 s, over the budget of 250 ms"}}}},
+        "two), 12 ms of it what the lab's plainest program takes there, so a frame of 640 x 480 would take about "
+        "8.8 s, over the budget of 250 ms"}}}},
     {"a_runaway_loop_at_the_start",
      {text("v"), text("f"), true, false},
      {{"", ""}, kClean, kClean, Build::RunsAway},
      {ShaderOutcome::TooSlow,
       true,
       {true,
-       "The new program would take about 11 s a frame (a loop that never ends?): nothing is drawn until it is fixed",
+       "The new program would take about 8.8 s a frame (a loop that never ends?): nothing is drawn until it is fixed",
        {"a trial draw of 1/150 of the window's pixels (64 patches of 8 x 4 across it) took 71 ms (the faster of "
-        "two), so a frame of 640 x 480 would take about 11 s, over the budget of 250 ms"}}}},
+        "two), 12 ms of it what the lab's plainest program takes there, so a frame of 640 x 480 would take about "
+        "8.8 s, over the budget of 250 ms"}}}},
 
     // An empty file: nothing is said within the grace (an editor's truncate, then
     // write), then the banner says so once; at the start and on F5 at once.
