@@ -5,14 +5,14 @@
 #include <cstdio>
 
 // Choices of the trial:
-// - The shares are about 1/150, 1/10 and all of the window's pixels, the first two as
-//   8 x 8 patches spread evenly across the window: the patches see the scene's own mix
-//   of objects and background, and they fall in different tiles of a tiling renderer
-//   (llvmpipe's are 64 pixels square), so that they are drawn in parallel as the
-//   window's frame is. Measured with a loop that never ends, against the 8.2 s of the
-//   window's frame: one small target of 1/64 of the pixels scaled up said 2 min (two
-//   of llvmpipe's threads drew it), one patch of 1/64 at the centre 80 s, 4 x 4
-//   patches 25 s, these 10 s.
+// - A new program's shares are about 1/150, 1/10 and all of the window's pixels, the
+//   first two as 8 x 8 patches spread evenly across the window: the patches see the
+//   scene's own mix of objects and background, and they fall in different tiles of a
+//   tiling renderer (llvmpipe's are 64 pixels square), so that they are drawn in
+//   parallel as the window's frame is. Measured with a light loop that never ends,
+//   whose frame of the window took 8 to 10 s: one small target of 1/64 of the pixels,
+//   scaled up, said more than 2 min (two of llvmpipe's fifteen threads drew it), one
+//   patch of 1/64 at the centre 80 s, 4 x 4 patches 21 s, 8 x 8 patches 11 s.
 // - The draw's time grows with its pixels, plus a share that does not (the draw calls,
 //   and the vertices of the whole scene for every patch, for any program: 120 ms of
 //   64 patches in the sanitizer build, where llvmpipe draws on one thread). A share
@@ -22,6 +22,10 @@
 //   within the budget is accepted, far over it (four times, and at least 50 ms left
 //   of the draw) is refused, and in between the next share, where the fixed part
 //   weighs less, decides; the window's own size is held to the budget itself.
+// - New values for a program that drew within the budget go no further than the
+//   second share, and are refused only far over the budget there (a second or more a
+//   frame): a drag in the panel tries every frame's values, and the second share,
+//   where the fixed part weighs a tenth as much, settles all but a loop they made long.
 // - A refusal before the window's size rests on a fresh baseline and a second draw
 //   beside it (the faster of the two), so that a moment's stall, or a load the
 //   machine took on since the baseline was kept, refuses nothing.
@@ -31,11 +35,18 @@
 //   the context. Nothing the lab does can stop a draw once it is sent.
 namespace {
 
-constexpr int kAcross = 8;              // patches each way at the shares below the whole
-constexpr int kWarmUpDivisor = 64;      // the first draw's one patch: the window's sides over this
-constexpr int kDivisors[] = {8, 3, 1};  // a share's: about the window's sides over this, in all its patches
-constexpr double kFarOver = 4.0;        // times the budget that refuses before the window's size
-constexpr double kWellWithin = 0.5;     // of the budget, that accepts by the share less its baseline
+// A new program's shares: 8 x 8 patches of 1/150 of the pixels, then of 1/10, then
+// the whole window. New values': 4 x 4 patches of 1/100, then of 1/9 (fewer draws of
+// the scene, a cheaper trial, its figure about twice the frame's).
+struct Shares {
+    int across;  // patches each way at the shares below the whole
+    int levels;
+    int divisors[3];  // a share's: about the window's sides over this, in all its patches
+};
+constexpr Shares kProgramShares = {8, 3, {8, 3, 1}}, kValuesShares = {4, 2, {10, 3, 0}};
+constexpr int kWarmUpDivisor = 64;   // the first draw's one patch: the window's sides over this
+constexpr double kFarOver = 4.0;     // times the budget that refuses before the window's size
+constexpr double kWellWithin = 0.5;  // of the budget, that accepts by the share less its baseline
 constexpr double kLeastRefused =
     0.05;  // seconds, less the baseline, a draw refused before the window's size took at least
 
@@ -99,7 +110,7 @@ double measure_baseline(const TrialDrawer& draw, TrialBaselines& baselines, cons
 }  // namespace
 
 TrialVerdict run_trial(const TrialDrawer& draw, TrialBaselines& baselines, int window_width, int window_height,
-                       bool new_program)
+                       TrialOf what)
 {
     TrialVerdict v;
     v.tried = true;
@@ -112,21 +123,23 @@ TrialVerdict run_trial(const TrialDrawer& draw, TrialBaselines& baselines, int w
         v.draws.push_back(d);
         return d;
     };
-    if (new_program) {
+    if (what == TrialOf::NewProgram) {
         const TrialDraw warm_up = timed(shape_of(kWarmUpDivisor, 1, v.window_width, v.window_height));
         if (!warm_up.finished)
             return decided(v, warm_up, 0.0, true);
     }
-    const int levels = static_cast<int>(sizeof kDivisors / sizeof kDivisors[0]);
+    // New values are held to the shares below the window's size alone, and refused far over the budget only.
+    const Shares& shares = what == TrialOf::NewProgram ? kProgramShares : kValuesShares;
+    const int levels = shares.levels;
     for (int k = 0; k < levels; ++k) {
-        const TrialShape shape = shape_of(kDivisors[k], kAcross, v.window_width, v.window_height);
+        const TrialShape shape = shape_of(shares.divisors[k], shares.across, v.window_width, v.window_height);
         TrialDraw d = timed(shape);
         const double share = share_of(d, v.window_width, v.window_height);
         if (!d.finished)
             return decided(v, d, 0.0, true);
         if (d.seconds / share <= kFrameBudgetSeconds)
             return decided(v, d, 0.0, false);  // within the budget with all of it scaled up
-        if (k + 1 == levels || share >= 1.0) {
+        if (what == TrialOf::NewProgram && (k + 1 == levels || share >= 1.0)) {
             const TrialDraw again = timed(shape);
             if (again.finished && again.seconds < d.seconds)
                 d = again;
@@ -137,16 +150,19 @@ TrialVerdict run_trial(const TrialDrawer& draw, TrialBaselines& baselines, int w
         if ((d.seconds - baseline) / share <= kWellWithin * kFrameBudgetSeconds)
             return decided(v, d, baseline, false);
         const double limit = std::max(kFarOver * kFrameBudgetSeconds, kLeastRefused / share);
-        if ((d.seconds - baseline) / share <= limit)
+        if ((d.seconds - baseline) / share <= limit) {
+            if (k + 1 == levels)
+                return decided(v, d, baseline, false);  // new values, not far over
             continue;
+        }
         // Far over: a baseline of now and a second draw beside it, so that a load the
         // machine took on since the baseline kept refuses nothing.
         baseline = measure_baseline(draw, baselines, shape);
         const TrialDraw again = timed(shape);
         if (again.finished && again.seconds < d.seconds)
             d = again;
-        if ((d.seconds - baseline) / share > limit)
-            return decided(v, d, baseline, true);
+        if ((d.seconds - baseline) / share > limit || k + 1 == levels)
+            return decided(v, d, baseline, (d.seconds - baseline) / share > limit);
     }
     return v;  // not reached: the window's own size is held to the budget itself
 }

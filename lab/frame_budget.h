@@ -59,12 +59,17 @@ struct TrialVerdict {
     std::vector<TrialDraw> draws;  // every draw of the program on trial, in order
 };
 
+// What is tried: a program new to the driver (drawn first once in one tiny patch,
+// untimed but for finishing, so that the driver's compile of it for this state is not
+// counted) and held to the budget; or new values for a program that drew within it,
+// refused only far over the budget (a loop the values made long), so that an edit
+// costs one or two small draws.
+enum class TrialOf { NewProgram, NewValues };
+
 // Runs the trial through `draw` for a window of window_width x window_height, with the
-// plainest program's times kept in `baselines`. A program new to the driver is first
-// drawn once in one tiny patch, untimed but for finishing, so that the driver's
-// compile of the program for this state is not counted.
+// plainest program's times kept in `baselines`.
 TrialVerdict run_trial(const TrialDrawer& draw, TrialBaselines& baselines, int window_width, int window_height,
-                       bool new_program);
+                       TrialOf what);
 
 // "11 s", "340 ms", "0.4 ms": a duration as the lab prints it.
 std::string duration_text(double seconds);

@@ -92,7 +92,7 @@ PairBuild build_pair(const std::string (&texts)[2], GLuint& program, std::vector
     for (const ContractFinding& finding : built.findings)
         if (finding.grade == ContractGrade::Error)
             return built;
-    built.trial = try_program(program, true);
+    built.trial = try_program(program, TrialOf::NewProgram);
     return built;
 }
 

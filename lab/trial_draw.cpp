@@ -101,14 +101,14 @@ GLuint trusted_program = 0;
 
 }  // namespace
 
-TrialVerdict try_program(GLuint program, bool new_program)
+TrialVerdict try_program(GLuint program, TrialOf what)
 {
     if (ww <= 0 || hh <= 0)
         return {};  // a minimised window draws nothing
     const ProgramNames names = names_of(program);
     return run_trial(
         [&names](const TrialShape& shape, bool plain) { return timed_draw(plain ? plainest() : names, shape); },
-        baselines, ww, hh, new_program);
+        baselines, ww, hh, what);
 }
 
 void guard_values()
@@ -124,7 +124,7 @@ void guard_values()
     const std::string change = first_change(trusted, now);
     if (change.empty())
         return;
-    const TrialVerdict verdict = try_program(lighting_program, false);
+    const TrialVerdict verdict = try_program(lighting_program, TrialOf::NewValues);
     if (!verdict.too_slow) {
         trusted = now;
         if (!values_report.headline.empty())

@@ -8,9 +8,8 @@
 #include "frame_budget.h"
 
 // Draws the scene with `program` and the current values into offscreen targets, each
-// timed to its end, for the window's size. `new_program`: the program has not drawn
-// yet (its first draw, at a tiny size, is not timed).
-TrialVerdict try_program(GLuint program, bool new_program);
+// timed to its end, for the window's size (frame_budget.h says how `what` is held).
+TrialVerdict try_program(GLuint program, TrialOf what);
 
 // Once a frame, before the scene is drawn: when the values have changed since the
 // learner's program was last tried, tries it with them. Over the budget, the values

@@ -30,52 +30,57 @@ struct Case {
     const char* name;
     Program program;
     double kept;  // a baseline kept from before for the first share's patches, seconds; 0: none
-    bool new_program;
+    TrialOf what;
     bool too_slow;
     std::vector<std::string> draws;  // the shapes drawn with the program, in order: "patches across:width x height"
     int plain_draws;                 // with the plainest program
     const char* decisive;
 };
 
+constexpr TrialOf P = TrialOf::NewProgram, V = TrialOf::NewValues;
+
 const Case kCases[] = {
     // A usual program: within the budget at the first share, all of its time scaled up.
-    {"quick", {0.001, 0.02, -1, 0, 0}, 0, true, false, {"1:8x4", "8:8x4"}, 0, "8:8x4"},
-    {"quick_values_trial_has_no_first_draw", {0.001, 0.02, -1, 0, 0}, 0, false, false, {"8:8x4"}, 0, "8:8x4"},
+    {"quick", {0.001, 0.02, -1, 0, 0}, 0, P, false, {"1:8x4", "8:8x4"}, 0, "8:8x4"},
+    {"quick_values_trial_has_no_first_draw", {0.001, 0.02, -1, 0, 0}, 0, V, false, {"4:16x12"}, 0, "4:16x12"},
     // A loaded machine's fixed share, times 150, is over the budget; less the plainest
     // program's, the rest is well within.
-    {"loaded_machine", {0.006, 0.02, -1, 0, 0}, 0, true, false, {"1:8x4", "8:8x4"}, 1, "8:8x4"},
-    {"a_kept_baseline", {0.006, 0.02, -1, 0, 0}, 0.006, false, false, {"8:8x4"}, 0, "8:8x4"},
+    {"loaded_machine", {0.006, 0.02, -1, 0, 0}, 0, P, false, {"1:8x4", "8:8x4"}, 1, "8:8x4"},
+    {"a_kept_baseline", {0.006, 0.02, -1, 0, 0}, 0.006, P, false, {"1:8x4", "8:8x4"}, 0, "8:8x4"},
     // The sanitizer build: 120 ms of draw calls and vertices for the patches, one thread.
-    {"fixed_share_far_over", {0.12, 0.08, -1, 0, 0}, 0, true, false, {"1:8x4", "8:8x4"}, 1, "8:8x4"},
+    {"fixed_share_far_over", {0.12, 0.08, -1, 0, 0}, 0, P, false, {"1:8x4", "8:8x4"}, 1, "8:8x4"},
     // A stall far over the budget at the first share, but not again: nothing refused.
-    {"one_stall", {0.001, 0.02, 1, 0.06, 0}, 0, true, false, {"1:8x4", "8:8x4", "8:8x4", "8:24x20"}, 2, "8:24x20"},
+    {"one_stall", {0.001, 0.02, 1, 0.06, 0}, 0, P, false, {"1:8x4", "8:8x4", "8:8x4", "8:24x20"}, 2, "8:24x20"},
     // A load the machine took on since the baseline was kept: a fresh one refuses nothing.
     {"load_rose_since_the_baseline",
      {0.06, 0.02, -1, 0, 0},
      0.001,
-     true,
+     P,
      false,
      {"1:8x4", "8:8x4", "8:8x4", "8:24x20"},
      2,
      "8:24x20"},
     // Just within the budget: settled at the second share.
-    {"within_the_budget", {0.001, 0.2, -1, 0, 0}, 0, true, false, {"1:8x4", "8:8x4", "8:24x20"}, 1, "8:24x20"},
+    {"within_the_budget", {0.001, 0.2, -1, 0, 0}, 0, P, false, {"1:8x4", "8:8x4", "8:24x20"}, 1, "8:24x20"},
     // A little over: only the window's own size refuses it, twice over.
     {"a_little_over",
      {0.001, 0.3, -1, 0, 0},
      0,
-     true,
+     P,
      true,
      {"1:8x4", "8:8x4", "8:24x20", "1:640x480", "1:640x480"},
      2,
      "1:640x480"},
     // A loop that never ends, capped: refused at the first share, twice over.
-    {"runaway", {0.001, 10.8, -1, 0, 0}, 0, true, true, {"1:8x4", "8:8x4", "8:8x4"}, 2, "8:8x4"},
-    {"runaway_values_trial", {0.001, 10.8, -1, 0, 0}, 0, false, true, {"8:8x4", "8:8x4"}, 2, "8:8x4"},
-    {"runaway_on_one_thread", {0.12, 120.0, -1, 0, 0}, 0, true, true, {"1:8x4", "8:8x4", "8:8x4"}, 2, "8:8x4"},
+    {"runaway", {0.001, 10.8, -1, 0, 0}, 0, P, true, {"1:8x4", "8:8x4", "8:8x4"}, 2, "8:8x4"},
+    {"runaway_values_trial", {0.001, 10.8, -1, 0, 0}, 0, V, true, {"4:16x12", "4:16x12"}, 2, "4:16x12"},
+    {"runaway_on_one_thread", {0.12, 120.0, -1, 0, 0}, 0, P, true, {"1:8x4", "8:8x4", "8:8x4"}, 2, "8:8x4"},
     // Never finishes: refused at the first draw that does not, with no second.
-    {"endless_first_draw", {0.001, 10.8, -1, 0, 1}, 0, true, true, {"1:8x4"}, 0, "1:8x4"},
-    {"endless_from_the_first_share", {0.001, 10.8, -1, 0, 64 * 32}, 0, true, true, {"1:8x4", "8:8x4"}, 0, "8:8x4"},
+    {"endless_first_draw", {0.001, 10.8, -1, 0, 1}, 0, P, true, {"1:8x4"}, 0, "1:8x4"},
+    {"endless_from_the_first_share", {0.001, 10.8, -1, 0, 64 * 32}, 0, P, true, {"1:8x4", "8:8x4"}, 0, "8:8x4"},
+    // New values for a program that drew within the budget: refused far over it only.
+    {"values_a_little_over_let_through", {0.001, 0.3, -1, 0, 0}, 0, V, false, {"4:16x12", "4:52x40"}, 2, "4:52x40"},
+    {"values_seconds_over", {0.001, 3.0, -1, 0, 0}, 0, V, true, {"4:16x12", "4:52x40", "4:52x40"}, 3, "4:52x40"},
 };
 
 class Trial : public ::testing::TestWithParam<Case> {};
@@ -105,7 +110,7 @@ TEST_P(Trial, DrawsWhatItNeedsAndDecides)
     TrialBaselines baselines;
     if (c.kept > 0)
         baselines = {kWidth, kHeight, {{{8, 8, 4}, c.kept, true}}};
-    const TrialVerdict v = run_trial(draw, baselines, kWidth, kHeight, c.new_program);
+    const TrialVerdict v = run_trial(draw, baselines, kWidth, kHeight, c.what);
     EXPECT_TRUE(v.tried);
     EXPECT_EQ(v.too_slow, c.too_slow);
     const auto shape_text = [](const TrialShape& s) {

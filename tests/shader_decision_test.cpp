@@ -57,7 +57,7 @@ TrialVerdict runaway_trial()
         [](const TrialShape& shape, bool plainest) {
             return TrialDraw{shape, plainest ? 0.012 : shape.across == 8 ? 0.071 : 0.004, true};
         },
-        baselines, 640, 480, true);
+        baselines, 640, 480, TrialOf::NewProgram);
 }
 
 PairBuild built(Build b)
