@@ -1,16 +1,18 @@
 # make run    build the viewer and start it from build/ (under Xvfb when there is no display)
 # make lab    build the lab and start it from build/ (under Xvfb, a picture with its panel, when there is no display)
-# make lesson       list the lessons; make lesson N=3 starts lesson 3 in the lab (its working folder in build/)
-# make test   build and run every test, the sanitizer build's and the other platforms' included (as CI does)
+# make lesson  list the lessons; make lesson N=3 starts lesson 3 in the lab (its working folder in build/)
+# make test   build and run every test, the sanitizer builds' and the other platforms' included (as CI does)
 # make crlf   build and run the unit tests in a clone whose text files have CR LF line ends, as on Windows
 # make check  the everyday run: the plain and the sanitizer builds' tests, without the other platforms
+# make tsan   the reader's tests on several threads under ThreadSanitizer
 # make bench  build and run the benchmarks and print their table
 # make check-shaders  hold lighting.vert and lighting.frag to what the viewer uses
 # make scan-readings  record the differential tests' reference again (glibc's readings)
 JOBS ?= $(shell nproc 2>/dev/null || echo 4)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: run lab lesson test check plain-and-sanitize bench build clean fuzz check-shaders scan-readings libcxx windows crlf
+.PHONY: run lab lesson test check plain-and-sanitize bench build clean fuzz check-shaders scan-readings libcxx windows crlf \
+  tsan
 
 # BUILD_TARGET names the one target to build (every target when empty).
 BUILD_TARGET ?=
@@ -49,6 +51,7 @@ test:
 	@$(MAKE) --no-print-directory libcxx
 	@if git rev-parse -q --verify HEAD > /dev/null 2>&1; then $(MAKE) --no-print-directory crlf; \
 	  else echo "make crlf is skipped: not a Git checkout"; fi
+	@$(MAKE) --no-print-directory tsan
 	@$(MAKE) --no-print-directory plain-and-sanitize WINDOWS_VIEWER=$(CURDIR)/build-windows/spotscene.exe
 
 check:
@@ -148,6 +151,16 @@ fuzz:
 	cmake -S . -B build-sanitize $(SANITIZE_FLAGS)
 	cmake --build build-sanitize -j $(JOBS)
 	sh tools/fuzz.sh $(SECONDS) $(WORKERS) $(TARGETS)
+
+# make tsan   the reader's tests on several threads under ThreadSanitizer (clang),
+# built in build-tsan/ (only the unit tests are built there)
+TSAN_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DSPOTSCENE_TSAN=ON
+tsan:
+	@sh tools/install-deps.sh test
+	cmake -S . -B build-tsan $(TSAN_FLAGS)
+	cmake --build build-tsan -j $(JOBS) --target unit_tests
+	cd build-tsan && ctest --output-on-failure -R '^reader_threads$$'
 
 # make bench   the readers, the frame and the start-up, as one table
 bench:

@@ -12,9 +12,10 @@
 #include "shader_loader.h"
 #include "window.h"
 
-GLFWwindow* open_scene_window(const char* title)
+namespace {
+
+GLFWwindow* say_if_opened(GLFWwindow* window)
 {
-    GLFWwindow* window = CreateWindow(title);
     if (!window) {
         std::fprintf(stderr, "ERROR: could not open window with GLFW3\n");
         glfwTerminate();
@@ -22,6 +23,15 @@ GLFWwindow* open_scene_window(const char* title)
     }
     std::printf("OpenGL window successfully created\n");
     return window;
+}
+
+}  // namespace
+
+GLFWwindow* open_scene_window(const char* title) { return say_if_opened(CreateWindow(title)); }
+
+GLFWwindow* open_scene_window(const char* title, int width, int height)
+{
+    return say_if_opened(CreateWindowOfSize(title, width, height));
 }
 
 // The start-up once main has made the window and its context.

@@ -8,6 +8,8 @@
 // The window and its context, with the GL entry points loaded, and the line
 // that says so; null (and GLFW ended) after the line that says it could not.
 GLFWwindow* open_scene_window(const char* title);
+// The same at another size than the viewer's 640 x 480 (the lab's, with its panel).
+GLFWwindow* open_scene_window(const char* title, int width, int height);
 
 // In order: the framebuffer size and the callbacks; the model, material and light
 // buffers; the lighting program and the names of its interface; the fixed GL state;

@@ -1,6 +1,7 @@
 // spotscene: six objects on a wooden base under a white point light and red, green
 // and blue spot lights. Start-up runs top to bottom, then the frame loop.
 #include "lifecycle.h"
+#include "obj_reader.h"
 
 int main(int /*argc*/, char** /*argv*/)
 {
@@ -8,6 +9,9 @@ int main(int /*argc*/, char** /*argv*/)
     GLFWwindow* window = open_scene_window("Sparkveil");
     if (!window)
         return 1;
+
+    // Everything on this one thread, the reading of the models too.
+    obj_read_threads = 1;
 
     // The scene: callbacks, buffers, program, GL state, camera and clock (lifecycle.h).
     start_scene(window);

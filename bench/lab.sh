@@ -14,7 +14,7 @@
 lab_start() {
   "$1" > /dev/null 2>&1 < /dev/null &
   lab_pid=$!
-  lab_window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$lab_pid" --name '^Sparkveil' 2>/dev/null |
+  lab_window=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$lab_pid" --name '^Sparkveil' 2>/dev/null |
     head -n 1)
 }
 lab_keys() { xdotool windowfocus --sync "$lab_window" key --delay 40 "$@" 2>/dev/null; }
@@ -73,10 +73,10 @@ lab_frame() {
     echo
     return
   fi
-  echo "| frame at 640 x 480, animations running | frames/s | x viewer's frame, paired |"
+  echo "| frame in the lab's 960 x 480 window, animations running | frames/s | x viewer's frame, paired |"
   echo "|---|---|---|"
   frame_rows "$out/lab-frame.txt" viewer viewer "viewer (run_frame)" \
-    lab_hidden "lab, panel hidden (target at least 0.98)" lab_shown "lab, panel shown"
+    lab_hidden "lab, panel hidden (target at least 0.98)" lab_shown "lab, panel shown (a 640 x 480 scene beside it)"
   echo
   echo "| lab frame, panel hidden, animations running | frames/s | x the lab's plain frame, paired |"
   echo "|---|---|---|"

@@ -12,8 +12,8 @@
 //   lab             run_lab_frame: the same with the watcher's polls, the frame timing
 //                   and Dear ImGui's frame (the banner, and the panel when shown)
 //   view_*, gizmos  the lab's frame, panel hidden, in a debug view or with the gizmos
-//   picture check   with the panel hidden the lab's picture is the viewer's; shown,
-//                   the panel is drawn over it; each view and the gizmos change the
+//   picture check   the lab's scene is the viewer's picture, the panel hidden or
+//                   shown (beside it, never over it); each view and the gizmos change the
 //                   picture, but the A/B split, with the shipped shaders in the files
 //   rounds          blocks of FRAMES frames per variant, interleaved and rotated
 #include <cstdio>
@@ -25,6 +25,7 @@
 #include "frame_rounds.h"
 #include "gizmos.h"
 #include "gui.h"
+#include "lab_layout.h"
 #include "lab_loop.h"
 #include "lab_state.h"
 #include "lifecycle.h"
@@ -35,7 +36,13 @@ namespace {
 
 GLFWwindow* window = nullptr;
 
-void viewer_frame() { run_frame(window); }
+// The viewer's frame over the whole window, as the viewer draws in a window that size.
+void viewer_frame()
+{
+    lab_panel_shown = false;
+    lay_out_window();
+    run_frame(window);
+}
 
 // The lab's frame with the panel, the view and the gizmos as given.
 void lab_frame(bool panel, LabView view, bool gizmos)
@@ -57,14 +64,15 @@ void gizmos_frame() { lab_frame(false, LabView::Shaded, true); }
 
 // ---- picture check ----
 
-// The scene alone, then the same state with the lab's windows over it (the panel
-// shown or not): the largest channel difference. Dear ImGui lays a window out unseen
+// The scene alone, then the same state with the lab's windows drawn (the panel shown
+// or not): the largest channel difference within the scene. Dear ImGui lays a window out unseen
 // in its first frame, so the windows are built twice.
 int difference_with_gui(bool panel)
 {
     lab_panel_shown = panel;
     lab_view = LabView::Shaded;
     lab_gizmos_shown = false;
+    lay_out_window();
     display();
     const std::vector<unsigned char> scene = back_buffer();
     draw_gui();
@@ -97,7 +105,7 @@ int difference_of_view(LabView view, bool gizmos)
 bool start_lab_quietly()
 {
     const StdoutCapture quiet(StdoutCapture::Keep::Nothing);
-    window = CreateWindow("Sparkveil lab");
+    window = CreateWindowOfSize("Sparkveil lab", kLabWindowWidth, kLabWindowHeight);
     if (!window)
         return false;
     start_lab(window);
@@ -115,9 +123,9 @@ int main(int argc, char** argv)
         return 1;
     const int hidden_difference = difference_with_gui(false);
     const int shown_difference = difference_with_gui(true);
-    if (hidden_difference > 3 || shown_difference <= 3) {
+    if (hidden_difference > 3 || shown_difference > 3) {
         std::fprintf(stderr,
-                     "lab_frame_bench: the lab's windows change the picture by up to %d/255 with the panel "
+                     "lab_frame_bench: the lab's windows change the scene by up to %d/255 with the panel "
                      "hidden and %d/255 with it shown\n",
                      hidden_difference, shown_difference);
         return 1;
@@ -150,7 +158,7 @@ int main(int argc, char** argv)
     print_rounds(variants, variants[0]);
     std::printf("\n");
     print_rounds(variants, variants[1]);
-    end_gui();
+    end_lab();
     glfwTerminate();
     return 0;
 }

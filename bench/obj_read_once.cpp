@@ -4,14 +4,17 @@
 //   obj_read_once --check MESH...      every reader's arrays held to ours bit for bit:
 //                                      "NAME MESH same" or "NAME MESH differs: ..."
 //   obj_read_once NAME MESH            one reading: the time of the call in seconds, the
-//                                      growth of the peak resident set over it and the
-//                                      output arrays' size in bytes
-//   obj_read_once --header             the names of those three columns
+//                                      growth of the peak resident set over it, the
+//                                      output arrays' size in bytes, the threads that
+//                                      read at once and the seconds of each step of ours
+//                                      read in ranges (all 0 for a reading that was not)
+//   obj_read_once --header             the names of those columns
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "obj_reader_internal.h"
 #include "readers.h"
 
 namespace {
@@ -80,7 +83,10 @@ int measure(const Contender& c, const char* mesh)
     }
     const size_t arrays = r.positions.size() * sizeof(glm::vec4) + r.uvs.size() * sizeof(glm::vec2) +
                           r.normals.size() * sizeof(glm::vec3);
-    std::printf("%.6f %ld %zu\n", seconds.count(), peak - before, arrays);
+    const obj_reader_internal::RangeTimes& t = obj_reader_internal::range_times;
+    std::printf("%.6f %ld %zu %llu %.6f %.6f %.6f %.6f %.6f %.6f %.6f\n", seconds.count(), peak - before, arrays,
+                static_cast<unsigned long long>(obj_reader_internal::stream_counters.threads), t.starts, t.ranges,
+                t.together, t.records, t.room, t.corners, t.hand_over);
     return 0;
 }
 
@@ -94,7 +100,8 @@ int main(int argc, char** argv)
         return 0;
     }
     if (argc == 2 && std::strcmp(argv[1], "--header") == 0) {
-        std::printf("seconds peak_growth arrays\n");
+        std::printf("seconds peak_growth arrays threads step_starts step_ranges step_together step_records step_room "
+                    "step_corners step_hand_over\n");
         return 0;
     }
     if (argc >= 3 && std::strcmp(argv[1], "--check") == 0)

@@ -1,6 +1,7 @@
 // The contenders of the reader benchmark, every one with loadOBJ's contract (ObjReader):
-// ours, the scan-function reading, three other OBJ libraries flattened into the same
-// arrays, and the floors that bound any reading of the file from below.
+// ours on the machine's threads and on one, the scan-function reading, three other OBJ
+// libraries flattened into the same arrays, and the floors that bound any reading of
+// the file from below.
 #pragma once
 
 #include <vector>

@@ -7,9 +7,12 @@
 #   meshes       generated into build/meshes once per generator build
 #   readers      bit-for-bit check, then one process per reading, rotated
 #   formats      the same, on a mesh in each number format and layout files have
+#   threads      ours on the 4 M exporter mesh by thread count, and where its time goes
+#   targets      the reading's targets, met or not, from the figures above
 #   frame        bench/frame_bench, interleaved inside the one process
 #   start-up     process start to first swapped frame, warm and without shader cache
-#   lab          a fragment shader's save to the first frame drawn with it
+#   lab          a fragment shader's save to the first frame drawn with it, each way of
+#                saving, the lab's looks alone against the system's notices alone
 set -e
 here=$(cd "$(dirname "$0")" && pwd)
 build="$here/../build"
@@ -112,8 +115,9 @@ time_readers() {
   done
 }
 time_readers "$out/readers.txt" "$meshes" $contenders
-# The formats: ours, fast_obj and rapidobj on each mesh.
-format_contenders=$(for c in ours fast_obj rapidobj; do echo "$contenders" | grep -qx "$c" && echo "$c"; done)
+# The formats: ours, fast_obj and rapidobj on each mesh, on all threads and on one.
+format_contenders=$(for c in ours ours_1_thread fast_obj rapidobj rapidobj_1_thread; do
+  echo "$contenders" | grep -qx "$c" && echo "$c"; done)
 time_readers "$out/formats.txt" "$format_meshes" $format_contenders
 
 label() {
@@ -150,10 +154,17 @@ echo
 # A mesh's format: its name less the triangle count.
 format_of() { basename "$1" .obj | sed 's/_[0-9]*$//; s/^grid$/six_decimals (grid)/'; }
 fms() { values "$out/formats.txt" seconds mesh="$1" contender="$2" | summary; }
+# speed FILE MESH FAST SLOW: how many times FAST's speed is SLOW's (SLOW's median
+# time over FAST's), empty when either was not timed.
+speed() {
+  a=$(values "$1" seconds mesh="$2" contender="$3" | summary | cut -d' ' -f1)
+  b=$(values "$1" seconds mesh="$2" contender="$4" | summary | cut -d' ' -f1)
+  [ -n "$a" ] && [ -n "$b" ] && awk -v a="$a" -v b="$b" 'BEGIN { printf "%.2f", b / a }'
+}
 printf '| format, 1 M triangles | MB |'
 for c in $format_contenders; do printf ' %s ms | %s MB/s |' "$c" "$c"; done
-echo ' fast_obj time / ours |'
-printf '|---|---|'; for c in $format_contenders; do printf -- '---|---|'; done; echo '---|'
+echo ' rapidobj time / ours | fast_obj time / ours_1_thread |'
+printf '|---|---|'; for c in $format_contenders; do printf -- '---|---|'; done; echo '---|---|'
 for m in $format_meshes; do
   bytes=$(wc -c < "$m")
   awk -v f="$(format_of $m)" -v n="$bytes" 'BEGIN { printf "| %s | %.0f |", f, n / 1e6 }'
@@ -166,13 +177,56 @@ for m in $format_meshes; do
       printf ' not timed | |'
     fi
   done
-  ours=$(fms "$m" ours | cut -d' ' -f1); theirs=$(fms "$m" fast_obj | cut -d' ' -f1)
-  if [ -n "$ours" ] && [ -n "$theirs" ]; then
-    awk -v o="$ours" -v t="$theirs" 'BEGIN { printf " %.2f |\n", t / o }'
-  else
-    echo ' |'
-  fi
+  echo " $(speed "$out/formats.txt" "$m" ours rapidobj) | $(speed "$out/formats.txt" "$m" ours_1_thread fast_obj) |"
 done
+echo
+
+# ---- threads ----
+
+# Ours on the 4 M exporter mesh with SPOTSCENE_READ_THREADS at each count and unset
+# (the machine's), rotated like the readers; each step's median time shows what does
+# not shrink with the threads.
+scaling_mesh=meshes/exporter_4000000.obj
+counts="1 2 4 8 all"
+echo "asked run $(./bench/obj_read_once --header)" > "$out/threads.txt"
+for r in $(seq 1 "$runs"); do
+  for k in 0 1 2 3 4; do
+    n=$(rotated "$r" "$k" $counts)
+    if [ "$n" = all ]; then
+      line=$(env -u SPOTSCENE_READ_THREADS ./bench/obj_read_once ours "$scaling_mesh") || continue
+    else
+      line=$(SPOTSCENE_READ_THREADS=$n ./bench/obj_read_once ours "$scaling_mesh") || continue
+    fi
+    echo "$n $r $line" >> "$out/threads.txt"
+  done
+done
+tmed() { values "$out/threads.txt" "$2" asked="$1" | summary | cut -d' ' -f1; }
+steps="ranges together records room corners"
+bytes=$(wc -c < "$scaling_mesh")
+echo "| $(label $scaling_mesh), threads asked | threads that read | ms | MB/s | x 1 thread |" \
+  "$(for st in $steps; do printf '%s ms | ' "$st"; done)other ms |"
+echo "|---|---|---|---|---|$(for st in $steps; do printf -- '---|'; done)---|"
+one=$(tmed 1 seconds)
+for n in $counts; do
+  t=$(tmed "$n" seconds)
+  [ -n "$t" ] || continue
+  used=$(tmed "$n" threads)
+  awk -v n="$n" -v u="$used" -v t="$t" -v o="$one" -v b="$bytes" \
+    'BEGIN { printf "| %s | %s | %.0f | %.0f | %.2f |", n, u == 0 ? 1 : u, t * 1e3, b / t / 1e6, o / t }'
+  sum=0
+  for st in $steps; do
+    v=$(tmed "$n" step_$st)
+    awk -v v="$v" -v u="$used" 'BEGIN { if (u == 0) printf " - |"; else printf " %.0f |", v * 1e3 }'
+    sum=$(awk -v a="$sum" -v v="$v" 'BEGIN { print a + v }')
+  done
+  awk -v t="$t" -v s="$sum" -v u="$used" 'BEGIN { if (u == 0) print " - |"; else printf " %.0f |\n", (t - s) * 1e3 }'
+done
+echo
+echo "Steps: ranges, each range's records and faces read (all threads); together, the ranges put together in file"
+echo "order (the calling thread); records, copied into the file's arrays (all threads); room, the corner arrays'"
+echo "pages touched (all threads) and zeroed (the calling thread); corners, the faces read again and their corners"
+echo "written (all threads); other, the rest of the call (finding the ranges, handing over the arrays)."
+echo "One thread is the one-thread reading, which has no steps."
 echo
 
 echo "| reader, peak memory | mesh | growth of peak resident set, MB | output arrays, MB | x arrays |"
@@ -185,6 +239,49 @@ for m in $meshes; do
     [ -n "$peak" ] && awk -v c="$c" -v m="$(label $m)" -v p="$peak" -v a="$arrays" \
       'BEGIN { printf "| %s | %s | %.0f | %.0f | %.2f |\n", c, m, p / 1e6, a / 1e6, p / a }'
   done
+done
+echo
+
+# ---- targets ----
+
+# Lines "FIGURE<tab>WHERE" on standard input: the lowest (or with `highest`, the
+# highest) as "FIGURE (WHERE)", and met or not against a bound.
+extreme() { sort -t "$(printf '\t')" -g -k1,1 $1 | head -n 1 | awk -F '\t' '{ printf "%s (%s)", $1, $2 }'; }
+# verdict FIGURE BOUND at_least|at_most: **met** or **not met**, "not measured" without a figure.
+verdict() {
+  [ -n "$1" ] || { echo "not measured"; return; }
+  awk -v f="$1" -v b="$2" -v w="$3" 'BEGIN { ok = w == "at_least" ? f >= b : f <= b; print ok ? "**met**" : "**not met**" }'
+}
+# target TEXT BOUND at_least|at_most: the row for the figures on standard input.
+target() {
+  order=""; [ "$3" = at_most ] && order=-r
+  lines=$(grep -v '^	' | grep .)
+  worst=$(echo "$lines" | extreme "$order")
+  count=$(echo "$lines" | grep -c .)
+  echo "| $1 | $worst, of $count | $(verdict "$(echo "$worst" | cut -d' ' -f1)" "$2" "$3") |"
+}
+tab=$(printf '\t')
+big_meshes=$(for m in $meshes; do case $m in *_4000000.obj) echo "$m" ;; esac; done)
+exporters=$(for m in $meshes; do case $m in *exporter_*) echo "$m" ;; esac; done)
+echo "| target (one run, medians) | worst figure, of those | met? |"
+echo "|---|---|---|"
+{
+  for m in $format_meshes; do echo "$(speed "$out/formats.txt" "$m" ours rapidobj)$tab$(format_of "$m")"; done
+  for m in $big_meshes; do echo "$(speed "$out/readers.txt" "$m" ours rapidobj)$tab$(label "$m")"; done
+} | target "ours on all threads at least 2 x rapidobj's speed on all threads: every format at 1 M, the 4 M meshes" 2 \
+  at_least
+for m in $format_meshes; do echo "$(speed "$out/formats.txt" "$m" ours_1_thread fast_obj)$tab$(format_of "$m")"; done |
+  target "ours on one thread at least fast_obj's speed: every format at 1 M" 1 at_least
+for bound in 1.65 2; do
+  for m in $exporters; do echo "$(speed "$out/readers.txt" "$m" ours_1_thread fast_obj)$tab$(label "$m")"; done |
+    target "ours on one thread at least $bound x fast_obj's speed: the six-decimal exporter meshes" "$bound" at_least
+done
+for c in ours ours_1_thread; do
+  for m in $big_meshes; do
+    peak=$(values "$out/readers.txt" peak_growth mesh="$m" contender="$c" | summary | cut -d' ' -f1)
+    arrays=$(values "$out/readers.txt" arrays mesh="$m" contender="$c" | head -n 1)
+    [ -n "$peak" ] && awk -v p="$peak" -v a="$arrays" -v m="$(label "$m")" 'BEGIN { printf "%.2f\t%s\n", p / a, m }'
+  done | target "peak memory of $c within 1.3 x the output arrays: the 4 M meshes" 1.3 at_most
 done
 echo
 
@@ -279,14 +376,25 @@ echo
 # ---- lab: save to picture ----
 
 if [ -x bench/lab_latency ]; then
-  if ./bench/lab_latency $((runs * 3)) > "$out/lab_latency.txt"; then
-    lab() { values "$out/lab_latency.txt" "$1"; }
-    echo "| lab, save to picture, ms ($(lab saves) saves) | median | min | max |"
-    echo "|---|---|---|---|"
-    echo "| write of lighting.frag to the first frame with its program | $(lab write_to_frame_median) |" \
-      "$(lab write_to_frame_min) | $(lab write_to_frame_max) |"
-    echo "| of which: change seen by a poll to that frame | $(lab seen_to_frame_median) |" \
-      "$(lab seen_to_frame_min) | $(lab seen_to_frame_max) |"
+  if ./bench/lab_latency $((runs * 2)) > "$out/lab_latency.txt"; then
+    lab() { values "$out/lab_latency.txt" "$1" watch="$2" way="$3"; }
+    echo "| lab, save of lighting.frag to the first frame with its program, ms ($(lab saves looks in_place) saves each) |" \
+      "looks every 250 ms alone (before): median | min | max | system's notices alone: median | min | max |"
+    echo "|---|---|---|---|---|---|---|"
+    for way in in_place truncate_then_write rename_over; do
+      case $way in
+        in_place) name="written in place" ;;
+        truncate_then_write) name="truncated, then written 0.6 s later (from the write)" ;;
+        rename_over) name="a new file renamed over it" ;;
+      esac
+      echo "| $name | $(lab save_to_frame_median looks $way) | $(lab save_to_frame_min looks $way) |" \
+        "$(lab save_to_frame_max looks $way) | $(lab save_to_frame_median notices $way) |" \
+        "$(lab save_to_frame_min notices $way) | $(lab save_to_frame_max notices $way) |"
+    done
+    echo "| of which, in place: the look that read the change to that frame (compile, link, check, frame) |" \
+      "$(lab seen_to_frame_median looks in_place) | $(lab seen_to_frame_min looks in_place) |" \
+      "$(lab seen_to_frame_max looks in_place) | $(lab seen_to_frame_median notices in_place) |" \
+      "$(lab seen_to_frame_min notices in_place) | $(lab seen_to_frame_max notices in_place) |"
   else
     echo "Lab latency benchmark failed: see the message above."
   fi

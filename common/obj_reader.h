@@ -16,11 +16,20 @@
 // Returns false, leaving the arrays as they were, when the file cannot be opened, a
 // face cannot be used, the file cannot be read to its end or memory runs out.
 // Progress and failures are printed on standard output; a file that cannot be opened
-// also waits for one character on standard input.
+// also waits for one character on standard input. A regular file of 4 MiB or more is
+// read on several threads (obj_read_threads below), all ended before the call returns,
+// with the same result and lines (SPOTSCENE_READ_THREADS=1 keeps it on one, =N asks for N).
+// The most threads one reading may take in this process: 0 (the default) for as many
+// as SPOTSCENE_READ_THREADS or the machine gives, 1 to keep every reading on the
+// calling thread whatever is asked (the viewer does everything on its one thread).
+extern unsigned obj_read_threads;
+
 bool loadOBJ(const char* path, std::vector<glm::vec4>& out_vertices,
              std::vector<glm::vec2>& out_uvs, std::vector<glm::vec3>& out_normals);
 
 // The reading of loadOBJ from a stream already open, after its "Loading" line;
-// `name` is the file name its messages give.
+// `name` is the file name its messages give. A regular file of 4 MiB or more, the
+// stream at its start, is read by offset from its descriptor as its bytes stand (open
+// it in binary mode), and the stream's position afterwards is left undefined.
 bool readOBJ(std::FILE* file, const char* name, std::vector<glm::vec4>& out_vertices,
              std::vector<glm::vec2>& out_uvs, std::vector<glm::vec3>& out_normals);

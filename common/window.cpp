@@ -7,7 +7,10 @@ namespace {
 constexpr int kWidth = 640;   // screen coordinates
 constexpr int kHeight = 480;  // screen coordinates
 
-GLFWwindow* open_window(const char* title) { return glfwCreateWindow(kWidth, kHeight, title, nullptr, nullptr); }
+GLFWwindow* open_window(const char* title, int width, int height)
+{
+    return glfwCreateWindow(width, height, title, nullptr, nullptr);
+}
 
 void hint_core_41()
 {
@@ -27,7 +30,9 @@ void make_current_and_load(GLFWwindow* window)
 
 }  // namespace
 
-GLFWwindow* CreateWindow(const char* title)
+GLFWwindow* CreateWindow(const char* title) { return CreateWindowOfSize(title, kWidth, kHeight); }
+
+GLFWwindow* CreateWindowOfSize(const char* title, int width, int height)
 {
     if (!glfwInit()) {
         std::fprintf(stderr, "ERROR: could not start GLFW3\n");
@@ -35,19 +40,19 @@ GLFWwindow* CreateWindow(const char* title)
     }
 
     hint_core_41();
-    GLFWwindow* window = open_window(title);
+    GLFWwindow* window = open_window(title, width, height);
 
     if (!window) {
         // Any forward-compatible core context the system offers.
         glfwDefaultWindowHints();
         glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
         glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
-        window = open_window(title);
+        window = open_window(title, width, height);
     }
     if (!window) {
         // Whatever context the library gives by default.
         glfwDefaultWindowHints();
-        window = open_window(title);
+        window = open_window(title, width, height);
     }
     if (!window)
         return nullptr;

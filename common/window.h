@@ -14,6 +14,10 @@
 // Returns null when GLFW cannot start or no window can be made.
 GLFWwindow* CreateWindow(const char* title);
 
+// CreateWindow's window at another size, in screen coordinates (the lab's, which has
+// its panel beside the scene).
+GLFWwindow* CreateWindowOfSize(const char* title, int width, int height);
+
 // Starts GLFW and opens a hidden width x height window with an OpenGL 4.1 core
 // forward-compatible context (no fallbacks), makes it current and loads the GL entry
 // points; prints nothing. For the tools and tests that need a context but no picture.

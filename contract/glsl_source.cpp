@@ -1,35 +1,38 @@
 // Sections: comments and continued lines; macros; #if expressions; the directives;
-// declarations in the preprocessed text.
+// the screening of a source for a driver; declarations in the preprocessed text.
 //
 // Choices:
 // - The preprocessor pass is as small as declarations need: an unknown identifier in
 //   an #if expression is 0 and an expression it cannot read is false, as the GLSL
 //   compiler would have refused it anyway (the pair is graded only once it links).
+// - #if arithmetic is 64-bit, as drivers' preprocessors do it, and every operand is
+//   evaluated, as they evaluate both sides of && and || (Mesa divides by the right
+//   side of "0 && 1 / 0"): what C leaves undefined is a fault wherever it stands, so
+//   that no such expression reaches a driver.
+// - A continued line's breaks are put back after the line it joins, so that every
+//   line keeps its number (compilers count them so).
 #include "glsl_source.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <set>
+#include <sstream>
 
 namespace {
 
 // ---- Comments and continued lines ----
 
-// The line breaks a continuation removes come back after the joined line, so that
-// every later line keeps its number.
 std::string without_continuations(const std::string& text)
 {
     std::string out;
-    size_t joined = 0;  // line breaks removed since the last one kept
+    size_t joined = 0;  // line breaks taken out of the line being joined
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == '\n') {
-            ++i;
-            ++joined;
-            continue;
-        }
-        if (text[i] == '\\' && i + 2 < text.size() && text[i + 1] == '\r' && text[i + 2] == '\n') {
-            i += 2;
+        const size_t continuation = text.compare(i, 2, "\\\n") == 0 ? 2 : text.compare(i, 3, "\\\r\n") == 0 ? 3 : 0;
+        if (continuation) {
+            i += continuation - 1;
             ++joined;
             continue;
         }
@@ -141,8 +144,9 @@ std::string substitute(const Macro& macro, const std::vector<std::string>& args)
 // How far expansion may go: macros that expand to themselves twice over would
 // otherwise grow the text exponentially.
 struct Expansion {
-    std::set<std::string> expanding;  // the macros being replaced, never again within themselves
-    size_t budget = size_t(1) << 22;  // bytes of replacement text left for the whole source
+    std::set<std::string> expanding;   // the macros being replaced, never again within themselves
+    size_t budget = kMaxExpansionBytes;  // bytes of replacement text left for the whole source
+    bool exhausted = false;            // a replacement was left out for want of budget
 };
 constexpr size_t kMaxNesting = 64;
 
@@ -167,6 +171,7 @@ std::string expand(const std::string& text, const Macros& macros, Expansion& e)
         }
         const std::string body = macro->second.function_like ? substitute(macro->second, args) : macro->second.body;
         if (body.size() > e.budget) {
+            e.exhausted = true;
             out += word;
             continue;
         }
@@ -180,13 +185,23 @@ std::string expand(const std::string& text, const Macros& macros, Expansion& e)
 
 // ---- #if expressions ----
 
-// A recursive-descent reading of the integer expressions #if takes, after
-// defined(...) and the macros are replaced; identifiers left are 0.
+using Value = int64_t;
+constexpr Value kMaxValue = INT64_MAX, kMinValue = INT64_MIN;
+
+// The binary operators, loosest first, a level's longer ones before their prefixes.
+const std::vector<std::vector<const char*>> kBinaryLevels = {
+    {"||"}, {"&&"}, {"|"}, {"^"}, {"&"}, {"==", "!="}, {"<=", ">=", "<", ">"}, {"<<", ">>"}, {"+", "-"}, {"*", "/", "%"},
+};
+
+// A recursive-descent reading of the integer expressions #if and #elif take, after
+// defined(...) and the macros are replaced, with C's operators and precedence;
+// identifiers left are 0.
 struct Expression {
     std::string text;
     size_t at = 0;
-    bool failed = false;
-    size_t depth = 0;  // of parentheses and unary operators
+    bool failed = false;  // not an expression this reading takes
+    std::string fault;    // the first operation C leaves undefined, "" when none
+    size_t depth = 0;     // of parentheses and unary operators
 
     void skip_spaces()
     {
@@ -199,44 +214,64 @@ struct Expression {
         const size_t n = std::char_traits<char>::length(op);
         if (text.compare(at, n, op) != 0)
             return false;
-        // "<" is not "<=" and "&" is not "&&"
+        // "<" is not "<=" or "<<", and "&" is not "&&"
         if (n == 1 && at + 1 < text.size() && (text[at + 1] == '=' || text[at + 1] == op[0]) && op[0] != '(' &&
             op[0] != ')')
             return false;
         at += n;
         return true;
     }
-    long primary()
+    Value undefined(const std::string& what)
+    {
+        if (fault.empty())
+            fault = what;
+        return 0;
+    }
+    Value overflow(Value a, const char* op, Value b)
+    {
+        return undefined(std::to_string(a) + " " + op + " " + std::to_string(b) + " overflows 64 bits");
+    }
+    Value primary()
     {
         if (++depth > kMaxNesting)
             failed = true;
-        const long value = failed ? 0 : operand();
+        const Value value = failed ? 0 : operand();
         --depth;
         return value;
     }
-    long operand()
+    Value number()
+    {
+        errno = 0;
+        char* end = nullptr;
+        const long long value = std::strtoll(text.c_str() + at, &end, 0);
+        const size_t start = at;
+        at = static_cast<size_t>(end - text.c_str());
+        const std::string digits = text.substr(start, at - start);
+        while (at < text.size() && std::isalpha(static_cast<unsigned char>(text[at])))  // a u suffix
+            ++at;
+        return errno == ERANGE ? undefined(digits + " does not fit in 64 bits") : value;
+    }
+    Value operand()
     {
         skip_spaces();
         if (take("(")) {
-            const long value = logical_or();
+            const Value value = binary(0);
             if (!take(")"))
                 failed = true;
             return value;
         }
         if (take("!"))
             return !primary();
-        if (take("-"))
-            return -primary();
+        if (take("~"))
+            return ~primary();
         if (take("+"))
             return primary();
-        if (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]))) {
-            char* end = nullptr;
-            const long value = std::strtol(text.c_str() + at, &end, 0);
-            at = static_cast<size_t>(end - text.c_str());
-            while (at < text.size() && std::isalpha(static_cast<unsigned char>(text[at])))  // a u suffix
-                ++at;
-            return value;
+        if (take("-")) {
+            const Value value = primary();
+            return value == kMinValue ? undefined("-(" + std::to_string(value) + ") overflows 64 bits") : -value;
         }
+        if (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])))
+            return number();
         if (at < text.size() && starts_identifier(text[at])) {
             while (at < text.size() && continues_identifier(text[at]))
                 ++at;
@@ -245,69 +280,80 @@ struct Expression {
         failed = true;
         return 0;
     }
-    long product()
+    Value multiply(Value a, Value b)
     {
-        long value = primary();
+        const bool fits = a == 0 || b == 0 ||
+                          (a > 0 ? (b > 0 ? a <= kMaxValue / b : b >= kMinValue / a)
+                                 : (b > 0 ? a >= kMinValue / b : a >= kMaxValue / b));
+        return fits ? a * b : overflow(a, "*", b);
+    }
+    Value divide(Value a, const char* op, Value b)
+    {
+        if (b == 0)
+            return undefined(std::to_string(a) + " " + op + " 0 divides by zero");
+        if (a == kMinValue && b == -1)
+            return overflow(a, op, b);
+        return op[0] == '/' ? a / b : a % b;
+    }
+    Value shift(Value a, const char* op, Value b)
+    {
+        const std::string what = std::to_string(a) + " " + op + " " + std::to_string(b);
+        if (b < 0 || b > 63)
+            return undefined(what + " shifts by more than 63 or less than 0");
+        if (op[0] == '>')
+            return a >= 0 ? a >> b : ~(~a >> b);  // arithmetic, wherever it is implementation-defined
+        if (a < 0)
+            return undefined(what + " shifts a negative number left");
+        return a > (kMaxValue >> b) ? undefined(what + " overflows 64 bits") : a << b;
+    }
+    Value apply(const std::string& op, Value a, Value b)
+    {
+        if (op == "||")
+            return a || b;
+        if (op == "&&")
+            return a && b;
+        if (op == "|")
+            return a | b;
+        if (op == "^")
+            return a ^ b;
+        if (op == "&")
+            return a & b;
+        if (op == "==")
+            return a == b;
+        if (op == "!=")
+            return a != b;
+        if (op == "<=")
+            return a <= b;
+        if (op == ">=")
+            return a >= b;
+        if (op == "<")
+            return a < b;
+        if (op == ">")
+            return a > b;
+        if (op == "<<" || op == ">>")
+            return shift(a, op.c_str(), b);
+        if (op == "+")
+            return (b > 0 ? a > kMaxValue - b : a < kMinValue - b) ? overflow(a, "+", b) : a + b;
+        if (op == "-")
+            return (b < 0 ? a > kMaxValue + b : a < kMinValue + b) ? overflow(a, "-", b) : a - b;
+        if (op == "*")
+            return multiply(a, b);
+        return divide(a, op.c_str(), b);
+    }
+    // The operators of `level` and every tighter one, left to right.
+    Value binary(size_t level)
+    {
+        if (level == kBinaryLevels.size())
+            return primary();
+        Value value = binary(level + 1);
         for (;;) {
-            if (take("*")) {
-                value *= primary();
-            } else if (take("/") || take("%")) {
-                const bool divide = text[at - 1] == '/';
-                const long by = primary();
-                if (by == 0)
-                    failed = true;
-                else
-                    value = divide ? value / by : value % by;
-            } else {
+            const auto& ops = kBinaryLevels[level];
+            const auto op = std::find_if(ops.begin(), ops.end(), [&](const char* o) { return take(o); });
+            if (op == ops.end())
                 return value;
-            }
+            const Value right = binary(level + 1);
+            value = apply(*op, value, right);
         }
-    }
-    long sum()
-    {
-        long value = product();
-        for (;;) {
-            if (take("+"))
-                value += product();
-            else if (take("-"))
-                value -= product();
-            else
-                return value;
-        }
-    }
-    long comparison()
-    {
-        long value = sum();
-        for (;;) {
-            if (take("<="))
-                value = value <= sum();
-            else if (take(">="))
-                value = value >= sum();
-            else if (take("<"))
-                value = value < sum();
-            else if (take(">"))
-                value = value > sum();
-            else if (take("=="))
-                value = value == sum();
-            else if (take("!="))
-                value = value != sum();
-            else
-                return value;
-        }
-    }
-    long logical_and()
-    {
-        long value = comparison();
-        while (take("&&"))
-            value = comparison() && value;
-        return value;
-    }
-    long logical_or()
-    {
-        long value = logical_and();
-        while (take("||"))
-            value = logical_and() || value;
-        return value;
     }
 };
 
@@ -341,14 +387,6 @@ std::string with_defined_replaced(const std::string& text, const Macros& macros)
     return out;
 }
 
-bool holds(const std::string& condition, const Macros& macros, Expansion& expansion)
-{
-    Expression e{expand(with_defined_replaced(condition, macros), macros, expansion)};
-    const long value = e.logical_or();
-    e.skip_spaces();
-    return !e.failed && e.at == e.text.size() && value != 0;
-}
-
 // ---- The directives ----
 
 // One level of #if nesting.
@@ -363,8 +401,44 @@ struct Preprocessor {
     std::vector<Branch> branches;
     Expansion expansion;
     std::string out;
+    int line_number = 0;                  // of the line being read, 1-based
+    int next_compiler_line = 1;           // the number a compiler gives the next line
+    std::vector<int> compiler_lines;      // the number it gave each line read
+    GlslRefusal refusal;                  // the first fault found
 
     bool active() const { return branches.empty() || branches.back().active; }
+
+    void refuse(const std::string& reason)
+    {
+        if (refusal.line == 0)
+            refusal = {line_number, reason};
+    }
+    // The condition of an #if or #elif, its arithmetic faults refused.
+    bool holds(const std::string& name, const std::string& condition)
+    {
+        Expression e;
+        e.text = expand(with_defined_replaced(condition, macros), macros, expansion);
+        const Value value = e.binary(0);
+        e.skip_spaces();
+        if (!e.fault.empty())
+            refuse("#" + name + " " + e.fault + ": undefined arithmetic, which a driver's preprocessor may crash on");
+        return !e.failed && e.at == e.text.size() && value != 0;
+    }
+    // "#line N" or "#line N S": the next line is line N (numbers after the macros are
+    // replaced, as compilers take them; anything else they refuse, and the numbering
+    // stays).
+    void renumber(const std::string& rest)
+    {
+        std::istringstream words(expand(rest, macros, expansion));
+        std::vector<std::string> numbers;
+        for (std::string word; words >> word;)
+            numbers.push_back(word);
+        const auto is_number = [](const std::string& w) {
+            return w.size() < 10 && w.find_first_not_of("0123456789") == std::string::npos;
+        };
+        if ((numbers.size() == 1 || numbers.size() == 2) && std::all_of(numbers.begin(), numbers.end(), is_number))
+            next_compiler_line = std::atoi(numbers[0].c_str());
+    }
 
     void open(bool condition)
     {
@@ -404,13 +478,13 @@ struct Preprocessor {
     {
         const std::string word = rest.substr(0, rest.find_first_of(" \t"));
         if (name == "if")
-            open(active() && holds(rest, macros, expansion));
+            open(active() && holds(name, rest));
         else if (name == "ifdef")
             open(macros.count(word) != 0);
         else if (name == "ifndef")
             open(macros.count(word) == 0);
         else if (name == "elif")
-            alternative(!branches.empty() && branches.back().outer_active && holds(rest, macros, expansion), false);
+            alternative(!branches.empty() && branches.back().outer_active && holds(name, rest), false);
         else if (name == "else")
             alternative(true, true);
         else if (name == "endif" && !branches.empty())
@@ -423,10 +497,21 @@ struct Preprocessor {
             macros.erase(word);
         else if (name == "version")
             macros["__VERSION__"] = {false, {}, word};
+        else if (name == "line")
+            renumber(rest);
+    }
+    void line(const std::string& text)
+    {
+        ++line_number;
+        compiler_lines.push_back(next_compiler_line++);
+        read_line(text);
+        if (expansion.exhausted)
+            refuse("its macros expand beyond " + std::to_string(kMaxExpansionBytes) +
+                   " bytes of text, which a driver's memory would grow with");
     }
     // Every line of the source gives one line of the text, empty for a directive or a
     // branch not taken, so that a declaration keeps its line number.
-    void line(const std::string& text)
+    void read_line(const std::string& text)
     {
         const size_t hash = text.find_first_not_of(" \t\r\f\v");
         if (hash == std::string::npos || text[hash] != '#') {
@@ -442,9 +527,7 @@ struct Preprocessor {
     }
 };
 
-}  // namespace
-
-std::string preprocess_glsl(const std::string& source)
+Preprocessor run_preprocessor(const std::string& source)
 {
     const std::string text = without_comments(without_continuations(source));
     Preprocessor p;
@@ -456,7 +539,31 @@ std::string preprocess_glsl(const std::string& source)
         p.line(text.substr(start, end - start));
         start = end + 1;
     }
-    return p.out;
+    return p;
+}
+
+}  // namespace
+
+std::string preprocess_glsl(const std::string& source) { return run_preprocessor(source).out; }
+
+std::vector<int> compiler_line_numbers(const std::string& source) { return run_preprocessor(source).compiler_lines; }
+
+// ---- Screening a source for a driver ----
+
+GlslRefusal screen_glsl(const std::string& source)
+{
+    if (source.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        return {1, "the file begins with a UTF-8 byte-order mark, which GLSL does not allow (a driver reports an "
+                   "unexpected token at the #version): save it without one"};
+    const size_t nul = source.find('\0');
+    if (nul != std::string::npos) {
+        const size_t line_start = source.rfind('\n', nul);
+        const size_t column = nul - (line_start == std::string::npos ? 0 : line_start + 1) + 1;
+        return {1 + static_cast<int>(std::count(source.begin(), source.begin() + static_cast<std::ptrdiff_t>(nul), '\n')),
+                "a NUL byte at column " + std::to_string(column) +
+                    ": a shader is text, and a driver is given only what comes before it"};
+    }
+    return run_preprocessor(source).refusal;
 }
 
 // ---- Declarations in the preprocessed text ----

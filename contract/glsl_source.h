@@ -4,6 +4,7 @@
 // up to the last one used). No GL.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,6 +17,33 @@
 // what line n of the source became (empty for a directive or a branch not taken), so
 // that a declaration found in it is named by its line in the file.
 std::string preprocess_glsl(const std::string& source);
+
+// The most replacement text the preprocessor pass writes for one source: a macro that
+// would go beyond it is left as it is (and screen_glsl refuses the source).
+constexpr size_t kMaxExpansionBytes = size_t(1) << 20;
+
+// The largest shader file the lab and check_shaders read, far beyond any a learner
+// writes (the viewer's loader reads up to 2 GiB).
+constexpr size_t kMaxShaderSourceBytes = size_t(64) << 20;
+
+// What a driver's compiler must not be handed, found in a source before it sees it.
+struct GlslRefusal {
+    int line = 0;        // 1-based; 0 when nothing was found
+    std::string reason;  // what is wrong there, and what it would do
+};
+
+// The first of: a UTF-8 byte-order mark (GLSL's character set has none: the driver
+// refuses the first line); a NUL byte (the driver is given only the text before it);
+// #if or #elif arithmetic that C leaves undefined, in the branches the preprocessor
+// reads (a division by zero, a result beyond 64 bits, a shift by a negative count or
+// by 64 or more: Mesa dies of SIGFPE on "(-9223372036854775807 - 1) % -1"); macros
+// that expand beyond kMaxExpansionBytes (a driver's memory grows with the expansion).
+GlslRefusal screen_glsl(const std::string& source);
+
+// The line number a compiler's log gives each line of `source`, element i for line
+// i + 1: i + 1 itself until a "#line N" in a branch that is kept, which makes the
+// next line N.
+std::vector<int> compiler_line_numbers(const std::string& source);
 
 // Adds the layout of each uniform block declared in the preprocessed `text` to
 // `layouts` under the block's name: "std140", "shared" or "packed", from the block's

@@ -1,7 +1,9 @@
 #include "child_process.h"
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,7 +12,19 @@
 #include <cstdlib>
 #include <thread>
 
-Started start(const std::vector<std::string>& argv, const std::string& dir, bool display)
+namespace {
+
+// Out of the bounding set, so that the program exec'd next has them neither (a root
+// that may not drop them, or a user who has none, goes on as it is).
+void drop_permission_overrides()
+{
+    prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);
+    prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0);
+}
+
+}  // namespace
+
+Started start(const std::vector<std::string>& argv, const std::string& dir, StartHow how)
 {
     Started s;
     s.out_path = s.dir.file("stdout");
@@ -23,7 +37,9 @@ Started start(const std::vector<std::string>& argv, const std::string& dir, bool
         if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 ||
             chdir(dir.c_str()) != 0)
             _exit(126);
-        if (!display) {
+        if (how.bound_by_permissions)
+            drop_permission_overrides();
+        if (!how.display) {
             unsetenv("DISPLAY");
             unsetenv("WAYLAND_DISPLAY");
         }
@@ -35,6 +51,13 @@ Started start(const std::vector<std::string>& argv, const std::string& dir, bool
         _exit(127);
     }
     return s;
+}
+
+Started start(const std::vector<std::string>& argv, const std::string& dir, bool display)
+{
+    StartHow how;
+    how.display = display;
+    return start(argv, dir, how);
 }
 
 int wait_for_exit(pid_t pid, double seconds)

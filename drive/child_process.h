@@ -17,8 +17,18 @@ struct Started {
     std::string out_path, err_path;
 };
 
-// Starts `argv` in `dir` with standard input at its end; `display` false runs it
-// with no DISPLAY (and no WAYLAND_DISPLAY) in its environment.
+// How a started program is run: `display` false runs it with no DISPLAY (and no
+// WAYLAND_DISPLAY) in its environment; `bound_by_permissions` runs it, when the tests
+// run as root, without root's power to read and search past files' permissions
+// (CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH), so that a file made unreadable is so to it
+// as to a learner.
+struct StartHow {
+    bool display = true;
+    bool bound_by_permissions = false;
+};
+
+// Starts `argv` in `dir` with standard input at its end.
+Started start(const std::vector<std::string>& argv, const std::string& dir, StartHow how);
 Started start(const std::vector<std::string>& argv, const std::string& dir, bool display = true);
 
 // The exit status, or -1 when it did not end within `seconds` (it is then killed).

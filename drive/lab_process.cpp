@@ -1,6 +1,7 @@
 #include "lab_process.h"
 
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -25,17 +26,81 @@ LabRun::~LabRun()
 std::string LabRun::out() const { return read_file(process.out_path); }
 std::string LabRun::err() const { return read_file(process.err_path); }
 
-LabRun start_lab(void (*before)(const LabRun& lab), const std::vector<std::string>& args)
+LabRun start_lab(void (*before)(const LabRun& lab), const std::vector<std::string>& args,
+                 const std::vector<std::string>& wrapper)
 {
     LabRun lab;
     lab.data = copy_data_files("run");
     if (before)
         before(lab);
-    std::vector<std::string> argv = {LAB};
+    std::vector<std::string> argv = wrapper;
+    argv.push_back(LAB);
     argv.insert(argv.end(), args.begin(), args.end());
-    lab.process = start(argv, lab.file("run"));
+    // As a learner runs it: a file made unreadable is so to the lab.
+    StartHow how;
+    how.bound_by_permissions = true;
+    lab.process = start(argv, lab.file("run"), how);
     lab.window = find_window(lab.process.pid, 20, "Sparkveil lab");
     return lab;
+}
+
+LabRun start_still_lab()
+{
+    LabRun lab = start_lab();
+    stop_animations(lab.window);
+    return lab;
+}
+
+void resize_window(const LabRun& lab, int width, int height)
+{
+    shell("xdotool windowsize --sync " + lab.window + " " + std::to_string(width) + " " + std::to_string(height) +
+          " 2>/dev/null");
+}
+
+namespace {
+
+std::string move_to(const LabRun& lab, Spot at)
+{
+    return "xdotool mousemove --window " + lab.window + " " + std::to_string(at.x) + " " + std::to_string(at.y) +
+           " 2>/dev/null";
+}
+
+// Long enough for an idle lab, woken by the event, to draw the frames it owes it
+// (xdotool's --sync is not used: it waits for ever when the pointer is there already).
+void frame_pause() { sleep_seconds(0.1); }
+
+}  // namespace
+
+void click_at(const LabRun& lab, Spot at, const std::string& holding)
+{
+    shell(move_to(lab, at));
+    frame_pause();
+    if (!holding.empty()) {
+        shell("xdotool keydown " + holding);
+        frame_pause();
+    }
+    shell("xdotool mousedown 1");
+    frame_pause();
+    shell("xdotool mouseup 1");
+    if (!holding.empty()) {
+        frame_pause();
+        shell("xdotool keyup " + holding);
+    }
+    sleep_seconds(0.3);
+}
+
+void drag(const LabRun& lab, Spot from, Spot to)
+{
+    shell(move_to(lab, from));
+    frame_pause();
+    shell("xdotool mousedown 1");
+    frame_pause();
+    for (int step = 1; step <= 10; ++step) {
+        shell(move_to(lab, {from.x + (to.x - from.x) * step / 10, from.y + (to.y - from.y) * step / 10}));
+        sleep_seconds(0.05);
+    }
+    shell("xdotool mouseup 1");
+    sleep_seconds(0.3);
 }
 
 int occurrences(const std::string& haystack, const std::string& text)
@@ -88,6 +153,15 @@ int quit(LabRun& lab)
     const int status = wait_for_exit(lab.process.pid, 20);
     lab.process.pid = -1;
     return status;
+}
+
+bool running(const LabRun& lab)
+{
+    // WNOWAIT leaves an ended process to be waited for (quit, the destructor).
+    siginfo_t info = {};
+    return lab.process.pid > 0 &&
+           waitid(P_PID, static_cast<id_t>(lab.process.pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == 0;
 }
 
 namespace {

@@ -10,6 +10,8 @@
 
 #include "child_process.h"
 #include "images.h"
+#include "lab_window.h"
+#include "scene_probes.h"
 #include "temp_files.h"
 
 struct LabRun {
@@ -27,9 +29,36 @@ struct LabRun {
     std::string err() const;
 };
 
-// The lab started in a fresh copy of the repository's data files, its window found;
-// `before`, when given, changes the copy first; `args` follow the program's name.
-LabRun start_lab(void (*before)(const LabRun& lab) = nullptr, const std::vector<std::string>& args = {});
+// The lab started in a fresh copy of the repository's data files, its window found,
+// bound by the files' permissions even when the tests run as root; `before`, when
+// given, changes the copy first; `args` follow the program's name; `wrapper`, when
+// given, goes first on the command line (a program that ends by running the lab in its
+// own process, such as a shell setting a limit).
+LabRun start_lab(void (*before)(const LabRun& lab) = nullptr, const std::vector<std::string>& args = {},
+                 const std::vector<std::string>& wrapper = {});
+
+// The lab with its animations stopped (V, B, N), so that pictures a moment apart are
+// alike wherever nothing changed; its panel shows, beside the scene.
+LabRun start_still_lab();
+
+// ---- the lab's window ----
+
+// Resizes the lab's window (the X server's size; the lab lays itself out at its next
+// frame).
+void resize_window(const LabRun& lab, int width, int height);
+
+// ---- real pointer events (XTEST, through xdotool) ----
+
+// Moves the pointer to `at` and clicks there. The move, the press and the release are
+// sent apart, each followed by a pause, so that every
+// one of them reaches Dear ImGui in a frame of its own, however loaded the machine:
+// a click sent in the same xdotool call as the move can reach an idle lab before the
+// frame that sees the pointer over the widget. `holding` (such as "ctrl") is a key
+// held down over the click.
+void click_at(const LabRun& lab, Spot at, const std::string& holding = "");
+
+// Presses at `from`, moves to `to` in ten steps a frame each can see, releases.
+void drag(const LabRun& lab, Spot from, Spot to);
 
 // Waits until standard output or error (as `stream` says: 1 or 2) holds `text` at
 // least `count` times; false when it does not within `seconds`.
@@ -49,6 +78,10 @@ Image picture_when(const LabRun& lab, const std::function<bool(const Image&)>& l
 
 // Presses Escape and returns the exit status (-1 when it did not end in 20 s).
 int quit(LabRun& lab);
+
+// True while the lab's process has not ended (an ended one is left to quit or the
+// destructor to wait for).
+bool running(const LabRun& lab);
 
 // Ways an editor saves a file: writing over it in place, truncating it and writing
 // it a moment later (a poll sees it empty in between), or writing a temporary file

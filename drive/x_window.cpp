@@ -6,7 +6,8 @@
 
 std::string find_window(pid_t pid, double seconds, const std::string& title)
 {
-    const std::string by_pid = pid > 0 ? "--pid " + std::to_string(pid) + " " : "";
+    // --all: xdotool's default (--any) would take a window of any process by its name.
+    const std::string by_pid = pid > 0 ? "--all --pid " + std::to_string(pid) + " " : "";
     // One search at a time rather than xdotool's --sync, which gives up at once when a
     // window it looks at goes away meanwhile (wine makes and drops windows as it starts).
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -29,4 +30,12 @@ Image screenshot(const std::string& window)
 void press_keys(const std::string& window, const std::string& keys)
 {
     shell("xdotool windowfocus --sync " + window + " key --delay 40 " + keys);
+}
+
+void stop_animations(const std::string& window)
+{
+    if (window.empty())
+        return;
+    press_keys(window, "v b n");
+    sleep_seconds(0.3);
 }

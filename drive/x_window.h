@@ -19,3 +19,7 @@ Image screenshot(const std::string& window);
 // Real key events through the X server (XTEST), after focusing the window;
 // `keys` as xdotool names them ("v", "Escape", "shift+v").
 void press_keys(const std::string& window, const std::string& keys);
+
+// V, B and N pressed in the viewer's or the lab's window (none: nothing), and a moment
+// for the frames that stop the three animations.
+void stop_animations(const std::string& window);

@@ -2,8 +2,10 @@
 // library's scan functions, on the same bytes, both from a memory stream and from a
 // file (its arrays sized from samples, however small). They must agree on the result,
 // on the three arrays bit for bit and on every message. Inputs of odd length are read
-// with small sizes of reading, so that short inputs cross every refill boundary, and
-// every third input with an estimate that falls short, so that the corner arrays grow.
+// with small sizes of reading, so that short inputs cross every refill boundary,
+// every third input with an estimate that falls short, so that the corner arrays grow,
+// and half the files cut into ranges of a few bytes read on several threads, so that
+// every kind of record meets a range's boundary (reading_sizes.h).
 #include <unistd.h>
 
 #include <cstddef>

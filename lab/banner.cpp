@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "compile_log.h"
 #include "imgui.h"
 #include "lab_state.h"
 
@@ -13,7 +14,7 @@ void publish(LabReport& report, bool stale, const std::string& headline, const s
 {
     report.stale = stale;
     report.headline = headline;
-    report.lines = lines;
+    report.lines = banner_share(lines);
     std::fprintf(stderr, "%s\n", headline.c_str());
     for (const std::string& line : lines)
         std::fprintf(stderr, "  %s\n", line.c_str());
@@ -58,17 +59,17 @@ void draw_banner()
     if (!any)
         return;
 
-    // Across the bottom of the window, over the scene: dark red while the picture is
+    // Across the bottom of the scene, over it: dark red while the picture is
     // stale, dark blue for notes and warnings of a program that did swap in; opaque,
     // so that the problems read well over any picture. At most a third of the window
     // high, scrolling beyond that, so that a long compiler log (a list of overload
     // candidates runs to dozens of lines) leaves the stale picture in sight; the
     // console has every line.
-    const ImGuiIO& io = ImGui::GetIO();
-    ImGui::SetNextWindowPos(ImVec2(0.0f, io.DisplaySize.y), ImGuiCond_Always, ImVec2(0.0f, 1.0f));
-    ImGui::SetNextWindowSize(ImVec2(io.DisplaySize.x, 0.0f), ImGuiCond_Always);
-    ImGui::SetNextWindowSizeConstraints(ImVec2(io.DisplaySize.x, 0.0f),
-                                        ImVec2(io.DisplaySize.x, io.DisplaySize.y / 3.0f));
+    // The scene's width, so that the panel beside it stays clear.
+    const float width = lab_window_layout.scene_screen_width, height = lab_window_layout.scene_screen_height;
+    ImGui::SetNextWindowPos(ImVec2(0.0f, height), ImGuiCond_Always, ImVec2(0.0f, 1.0f));
+    ImGui::SetNextWindowSize(ImVec2(width, 0.0f), ImGuiCond_Always);
+    ImGui::SetNextWindowSizeConstraints(ImVec2(width, 0.0f), ImVec2(width, height / 3.0f));
     const bool stale = picture_stale();
     ImGui::PushStyleColor(ImGuiCol_WindowBg,
                           stale ? ImVec4(0.50f, 0.05f, 0.05f, 1.0f) : ImVec4(0.05f, 0.15f, 0.40f, 1.0f));

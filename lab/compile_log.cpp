@@ -1,7 +1,11 @@
 #include "compile_log.h"
 
+#include <algorithm>
 #include <cctype>
 #include <sstream>
+#include <unordered_map>
+
+#include "glsl_source.h"
 
 namespace {
 
@@ -55,10 +59,41 @@ size_t read_place(const std::string& text, size_t pos, int& line)
     return skip_spaces(text, pos + 1);
 }
 
-ShaderProblem read_line(const std::string& text, const std::string& stage, const std::string& file,
-                        const std::string& source)
+// The source's lines, indexed once for every problem of a log.
+struct SourceIndex {
+    const std::string& source;
+    std::vector<size_t> starts;                   // where each line starts
+    std::unordered_map<int, int> file_lines;      // a compiler's line number: the first file line it names
+};
+
+SourceIndex index_source(const std::string& source)
 {
-    ShaderProblem problem{stage, file, 0, text, ""};
+    SourceIndex index{source, {0}, {}};
+    for (size_t at = source.find('\n'); at != std::string::npos; at = source.find('\n', at + 1))
+        index.starts.push_back(at + 1);
+    const std::vector<int> numbers = compiler_line_numbers(source);
+    for (size_t i = 0; i < numbers.size(); ++i)
+        index.file_lines.emplace(numbers[i], static_cast<int>(i) + 1);
+    return index;
+}
+
+// Line `number` (1-based) of the source, without its line end; empty when there is none.
+std::string source_line_at(const SourceIndex& index, int number)
+{
+    if (number < 1 || static_cast<size_t>(number) > index.starts.size())
+        return "";
+    const size_t start = index.starts[static_cast<size_t>(number) - 1];
+    const size_t end = std::min(index.source.find('\n', start), index.source.size());
+    std::string line = index.source.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return line;
+}
+
+ShaderProblem read_line(const std::string& text, const std::string& stage, const std::string& file,
+                        const SourceIndex& index)
+{
+    ShaderProblem problem{stage, file, 0, text, "", 0};
     // "ERROR: 0:12: ..." and "WARNING: 0:12: ...": the grade goes with the message.
     std::string grade;
     size_t start = 0;
@@ -73,32 +108,21 @@ ShaderProblem read_line(const std::string& text, const std::string& stage, const
     const size_t rest = read_place(text, start, line);
     if (rest == std::string::npos)
         return problem;
-    problem.line = line;
+    const auto file_line = index.file_lines.find(line);
+    problem.line = file_line == index.file_lines.end() ? line : file_line->second;
+    problem.compiler_line = problem.line == line ? 0 : line;
     problem.message =
         grade.empty() ? text.substr(rest) : (grade == "ERROR" ? "error: " : "warning: ") + text.substr(rest);
-    problem.source_line = source_line_at(source, line);
+    problem.source_line = source_line_at(index, problem.line);
     return problem;
 }
 
 }  // namespace
 
-std::string source_line_at(const std::string& source, int number)
-{
-    std::istringstream lines(source);
-    std::string line;
-    for (int i = 1; std::getline(lines, line); ++i) {
-        if (i == number) {
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            return line;
-        }
-    }
-    return "";
-}
-
 std::vector<ShaderProblem> read_compile_log(const std::string& log, const std::string& stage, const std::string& file,
                                             const std::string& source)
 {
+    const SourceIndex index = index_source(source);
     std::vector<ShaderProblem> problems;
     std::istringstream lines(log);
     std::string text;
@@ -107,7 +131,7 @@ std::vector<ShaderProblem> read_compile_log(const std::string& log, const std::s
             text.pop_back();
         if (text.empty())
             continue;
-        ShaderProblem problem = read_line(text, stage, file, source);
+        ShaderProblem problem = read_line(text, stage, file, index);
         // Mesa lists a call's candidates as more lines at the same place, their text
         // indented after the grade: they belong to the message above.
         const size_t grade_end = problem.message.find(": ");
@@ -122,6 +146,12 @@ std::vector<ShaderProblem> read_compile_log(const std::string& log, const std::s
     return problems;
 }
 
+ShaderProblem source_problem(const std::string& stage, const std::string& file, const std::string& source, int line,
+                             const std::string& message)
+{
+    return {stage, file, line, message, source_line_at(index_source(source), line), 0};
+}
+
 std::string describe(const ShaderProblem& problem)
 {
     std::string text;
@@ -134,8 +164,25 @@ std::string describe(const ShaderProblem& problem)
     std::string message = problem.message;
     for (size_t at = message.find('\n'); at != std::string::npos; at = message.find('\n', at + 1))
         message.insert(at + 1, "    ");
-    text += problem.stage + ": " + message;
-    if (!problem.source_line.empty())
-        text += "\n    " + std::to_string(problem.line) + " | " + problem.source_line;
-    return text;
+    text += problem.stage;
+    if (problem.compiler_line)
+        text += " (line " + std::to_string(problem.compiler_line) + " by its #line)";
+    text += ": " + message;
+    if (problem.source_line.empty())
+        return text;
+    // A NUL byte shown as \0: the console's and the banner's text would end at it.
+    std::string quoted;
+    for (const char c : problem.source_line.substr(0, kQuotedChars))
+        quoted += c == '\0' ? std::string("\\0") : std::string(1, c);
+    return text + "\n    " + std::to_string(problem.line) + " | " + quoted +
+           (problem.source_line.size() > kQuotedChars ? " ..." : "");
+}
+
+std::vector<std::string> banner_share(const std::vector<std::string>& lines)
+{
+    if (lines.size() <= kBannerLines)
+        return lines;
+    std::vector<std::string> share(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(kBannerLines));
+    share.push_back("... and " + std::to_string(lines.size() - kBannerLines) + " more: the console has every one");
+    return share;
 }

@@ -3,6 +3,12 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+#include "change_notices.h"
+
 #ifdef _WIN32
 #include <windows.h>
 #endif
@@ -13,14 +19,17 @@
 //   write as a new size and time, and a FIFO or device is never read.
 // - On Windows the identity is not known without opening the file; the write time
 //   (100 ns steps on NTFS, 2 s on FAT) and the size stand for it.
-// - A change must stay the same over two polls before it is read, so a file still
-//   being written is read once its writer is done; an empty file is never read (an
-//   editor that truncates first writes right after).
+// - A change must stay the same for the watcher's interval before it is read, so a
+//   file still being written is read once its writer is done, unless the system's
+//   notice says so at once (a close after writing, a rename into place); an empty
+//   file is never read (an editor that truncates first writes right after).
+// - A stat that fails for another reason than a missing file (ENOENT, ENOTDIR) is
+//   reported as what it is, with its error, not as a file gone.
 
 bool operator==(const FileStamp& a, const FileStamp& b)
 {
     return a.kind == b.kind && a.device == b.device && a.inode == b.inode && a.size == b.size &&
-           a.mtime_ns == b.mtime_ns;
+           a.mtime_ns == b.mtime_ns && a.error == b.error;
 }
 
 bool operator!=(const FileStamp& a, const FileStamp& b) { return !(a == b); }
@@ -46,6 +55,17 @@ FileKind kind_of(unsigned mode)
     return FileKind::Other;
 }
 
+// A stat that failed with errno `error`.
+FileStamp failed_stamp(int error)
+{
+    FileStamp stamp;
+    if (error != ENOENT && error != ENOTDIR) {
+        stamp.kind = FileKind::Unreachable;
+        stamp.error = error;
+    }
+    return stamp;
+}
+
 // What both systems' stat records give alike.
 template <typename Stat>
 FileStamp stamp_of(const Stat& st)
@@ -67,7 +87,7 @@ FileStamp stamp_file(const char* path)
 {
     struct _stat64 st;
     if (_stat64(path, &st) != 0)
-        return FileStamp();
+        return failed_stamp(errno);
     FileStamp stamp = stamp_of(st);
     stamp.mtime_ns = static_cast<int64_t>(st.st_mtime) * 1000000000;
     WIN32_FILE_ATTRIBUTE_DATA data;
@@ -83,7 +103,7 @@ FileStamp stamp_file(const char* path)
 {
     struct stat st;
     if (stat(path, &st) != 0)
-        return FileStamp();
+        return failed_stamp(errno);
     FileStamp stamp = stamp_of(st);
     stamp.inode = static_cast<uint64_t>(st.st_ino);
 #ifdef __APPLE__
@@ -96,27 +116,46 @@ FileStamp stamp_file(const char* path)
 }
 #endif
 
-WatchNews poll_file(WatchedFile& file)
+WatchNews poll_file(WatchedFile& file, double now)
 {
-    const FileStamp now = stamp_file(file.path);
-    const bool settled = now == file.seen;
-    file.seen = now;
-    if (!settled || now == file.handled)
+    const bool writer_done = take_change_notice(file.path) == Notice::WriterDone;
+    const FileStamp stamp = stamp_file(file.path);
+    if (stamp != file.seen) {
+        file.seen = stamp;
+        file.seen_since = now;
+    }
+    const bool settled = writer_done || now - file.seen_since >= kSettleSeconds;
+    if (!settled || (stamp == file.handled && !file.read_again))
         return WatchNews::Nothing;
-    if (now.kind == FileKind::Regular && now.size == 0)
+    if (stamp.kind == FileKind::Regular && stamp.size == 0)
         return WatchNews::Nothing;
-    file.handled = now;
-    if (now.kind == FileKind::Missing)
-        return WatchNews::Gone;
-    if (now.kind != FileKind::Regular)
-        return WatchNews::NotAFile;
-    return WatchNews::Ready;
+    file.handled = stamp;
+    file.read_again = false;
+    switch (stamp.kind) {
+        case FileKind::Regular:
+            return WatchNews::Ready;
+        case FileKind::Missing:
+            return WatchNews::Gone;
+        case FileKind::Unreachable:
+            return WatchNews::Unreachable;
+        default:
+            return WatchNews::NotAFile;
+    }
 }
 
-void mark_handled(WatchedFile& file)
+WatchNews poll_file(WatchedFile& file)
+{
+    const std::chrono::duration<double> now = std::chrono::steady_clock::now().time_since_epoch();
+    return poll_file(file, now.count());
+}
+
+void start_watching(WatchedFile& file)
 {
     file.seen = stamp_file(file.path);
     file.handled = file.seen;
+    file.seen_since = 0.0;
+    file.read_again = false;
+    notice_changes_of(file.path);
 }
 
 std::string describe_kind(FileKind kind)
@@ -132,3 +171,19 @@ std::string describe_kind(FileKind kind)
             return "not a regular file";
     }
 }
+
+std::string describe_stamp(const FileStamp& stamp)
+{
+    switch (stamp.kind) {
+        case FileKind::Missing:
+            return "is gone";
+        case FileKind::Unreachable:
+            return "cannot be looked at" + error_reason(stamp.error);
+        case FileKind::Regular:
+            return "is a file";
+        default:
+            return "is " + describe_kind(stamp.kind);
+    }
+}
+
+std::string error_reason(int error) { return error ? std::string(" (") + std::strerror(error) + ")" : std::string(); }

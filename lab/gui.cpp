@@ -30,7 +30,14 @@ void draw_gui()
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
-bool gui_wants_keyboard() { return ImGui::GetIO().WantCaptureKeyboard; }
+bool gui_field_typed_into() { return ImGui::GetIO().WantTextInput; }
+
+void place_lab_panel()
+{
+    const LabLayout& layout = lab_window_layout;
+    ImGui::SetNextWindowPos(ImVec2(layout.panel_x, 0.0f), ImGuiCond_Always);
+    ImGui::SetNextWindowSize(ImVec2(layout.panel_width, layout.panel_height), ImGuiCond_Always);
+}
 
 void end_gui()
 {

@@ -1,6 +1,8 @@
 #include "lab_state.h"
 
 bool lab_panel_shown = true;
+LabLayout lab_window_layout;
+int lab_window_width = 0, lab_window_height = 0, lab_pixels_across = 0, lab_pixels_down = 0;
 
 namespace {
 

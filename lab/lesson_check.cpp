@@ -19,8 +19,8 @@
 #include "compile_log.h"
 #include "scene.h"
 #include "shader_contract.h"
+#include "shader_decision.h"
 #include "shader_loader.h"
-#include "whole_file.h"
 
 // ---- the views ----
 
@@ -85,10 +85,13 @@ GLuint build_pair_from_files(const std::string (&files)[2], std::vector<std::str
     const char* const stages[2] = {"vertex shader", "fragment shader"};
     std::string texts[2];
     for (int stage = 0; stage < 2; ++stage) {
-        if (!read_whole_file(files[stage], texts[stage])) {
-            problems.push_back(files[stage] + " cannot be read");
+        const ShaderText file = read_shader_text(files[stage].c_str(), stages[stage]);
+        const std::string refusal = file.read ? driver_refusal(file) : files[stage] + " cannot be read: " + file.why;
+        if (!refusal.empty()) {
+            problems.push_back(refusal);
             return 0;
         }
+        texts[stage] = file.text;
     }
     const char* const sources[2] = {texts[0].c_str(), texts[1].c_str()};
     const GLuint program = BuildProgram(sources, [&](int stage, const std::string& log) {

@@ -34,8 +34,10 @@ void note_scene_start();
 SceneState grading_state(int view);
 
 // The program of a shader pair's files, taken as the lab's reload takes the learner's:
-// compiled, linked and held to the viewer's contract. 0 with each problem in `problems`
-// (the compiler's lines as file:line: ..., the contract's errors).
+// read as regular files, screened for what no driver should be handed, compiled,
+// linked and held to the viewer's contract. 0 with each problem in `problems` (a file
+// that cannot be read or is refused, the compiler's lines as file:line: ..., the
+// contract's errors).
 GLuint build_pair_from_files(const std::string (&files)[2], std::vector<std::string>& problems);
 
 // What the check keeps of the reference: its picture and the region labels of each view.

@@ -186,7 +186,8 @@ void show_grading_view(int view)
 
 namespace {
 
-// `picture` (the window's size) over the whole window.
+// `picture` (the scene's size) over the scene's part of the window, its bottom-left
+// corner at the window's (lab_layout.h), beside the panel.
 void show_picture(const Picture& picture)
 {
     if (!heat_texture) {

@@ -1,9 +1,10 @@
 // Sections: the result; the hints; the text.
 //
 // Choices:
-// - The tab keeps to a width of its own and puts the views' lines and the lesson's
-//   text in boxes that scroll, so that it fits beside the scene in the 640 x 480
-//   window whatever the lesson's length; what a view shows is its line's tooltip.
+// - The tab takes the panel's width, whatever the window's size makes it, and puts the
+//   views' lines and the lesson's text in boxes that scroll, so that it fits in the
+//   panel's column whatever the lesson's length; what a view shows is its line's
+//   tooltip.
 // - Dear ImGui 1.86 and 1.90 both: only calls the two share.
 #include "lesson_tab.h"
 
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr float kTabWidth = 330.0f;     // pixels
 constexpr float kResultHeight = 84.0f;  // pixels: the views' lines' box
 constexpr float kTextHeight = 150.0f;   // pixels: the text's box
 
@@ -32,8 +32,8 @@ void failing_views()
 {
     const LessonSession& s = lesson_session;
     const std::vector<std::string> lines = describe_check(s.views);
-    ImGui::BeginChild("views", ImVec2(kTabWidth, kResultHeight), true);
-    ImGui::PushTextWrapPos(0.0f);  // at the box's edge
+    ImGui::BeginChild("views", ImVec2(0.0f, kResultHeight), true);  // the panel's width
+    ImGui::PushTextWrapPos(0.0f);                                   // at the box's edge
     for (size_t view = 0; view < lines.size(); ++view) {
         if (view_passes(s.views[view]))
             continue;
@@ -76,16 +76,31 @@ void result()
     failing_views();
 }
 
+// The three views' buttons in a row, the next row taking what the panel's width leaves.
 void view_buttons()
 {
-    if (ImGui::Button("yours"))
-        choose_lab_view(LabView::Shaded);
-    ImGui::SameLine();
-    if (ImGui::Button("A/B split (reference right)"))
-        choose_lab_view(LabView::Split);
-    ImGui::SameLine();
-    if (ImGui::Button("heat map"))
-        choose_lab_view(LabView::Differences);
+    struct ViewButton {
+        const char* label;
+        LabView view;
+    };
+    const ViewButton buttons[] = {{"yours", LabView::Shaded},
+                                  {"A/B split (reference right)", LabView::Split},
+                                  {"heat map", LabView::Differences}};
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float room = ImGui::GetContentRegionAvail().x;
+    float used = 0.0f;  // of the row so far
+    for (const ViewButton& b : buttons) {
+        const float width = ImGui::CalcTextSize(b.label).x + 2.0f * style.FramePadding.x;
+        if (used > 0.0f && used + style.ItemSpacing.x + width <= room) {
+            ImGui::SameLine();
+            used += style.ItemSpacing.x;
+        } else {
+            used = 0.0f;
+        }
+        used += width;
+        if (ImGui::Button(b.label))
+            choose_lab_view(b.view);
+    }
 }
 
 // ---- the hints ----
@@ -110,7 +125,7 @@ void hints()
 void text()
 {
     const LessonSession& s = lesson_session;
-    ImGui::BeginChild("lesson text", ImVec2(kTabWidth, kTextHeight), true);
+    ImGui::BeginChild("lesson text", ImVec2(0.0f, kTextHeight), true);
     ImGui::PushTextWrapPos(0.0f);  // at the box's edge
     ImGui::TextColored(kQuiet, "Your files: %s/lighting.vert and lighting.frag", s.work.path.c_str());
     for (const TextBlock& block : s.text.blocks) {
@@ -142,7 +157,7 @@ void text()
 void draw_lesson_tab()
 {
     const LessonSession& s = lesson_session;
-    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + kTabWidth);
+    ImGui::PushTextWrapPos(0.0f);  // at the panel's edge
     ImGui::TextWrapped("Lesson %d of %d: %s", s.lesson.number, s.last_lesson, s.lesson.title.c_str());
     view_buttons();
     result();

@@ -1,5 +1,6 @@
 #include "model_reload.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 // - The file is opened here rather than by loadOBJ, which waits for a key on the
 //   console when a file cannot be opened; the reading and its messages are the
 //   reader's own (readOBJ).
+// - A reading with no triangles is taken as a refusal: the model drawn stays.
 // - A file that changes while it is read is refused by the reader with its read-error
 //   line; its stamp has changed too, so the next polls read it again once it has
 //   settled.
@@ -25,16 +27,28 @@ namespace {
 
 WatchedFile model_files[NumVAOs];
 
+// What the picture shows of model `index` while its file is not taken.
+std::string kept(GLuint index)
+{
+    return numVertices[index] > 0 ? "the model drawn is the last one read" : "the model is not drawn until it is fixed";
+}
+
 // The reader's lines for one reading go to standard output; the lab's report of it
 // goes to the banner and standard error. `done` is the line for a model replaced.
 void read_model(GLuint index, const char* done)
 {
     const char* path = objFiles[index];
     print_obj_loading(path);
+    errno = 0;
     std::FILE* file = std::fopen(path, "rb");
     if (!file) {
-        publish(model_reports[index], true,
-                std::string(path) + " cannot be opened: the model drawn is the last one read");
+        // Tried again at the next settled look (a permission given back changes no
+        // stamp), and said once.
+        const int error = errno;
+        model_files[index].read_again = true;
+        const std::string headline = std::string(path) + " cannot be opened" + error_reason(error) + ": " + kept(index);
+        if (headline != model_reports[index].headline)
+            publish(model_reports[index], true, headline);
         return;
     }
     std::vector<glm::vec4> vertices;
@@ -44,8 +58,14 @@ void read_model(GLuint index, const char* done)
     std::fclose(file);
     std::fflush(stdout);
     if (!read) {
-        publish(model_reports[index], true, std::string(path) + " was refused: the model drawn is the last one read",
-                {last_obj_refusal()});
+        publish(model_reports[index], true, std::string(path) + " was refused: " + kept(index), {last_obj_refusal()});
+        return;
+    }
+    // Any text reads as a model of no faces (NUL bytes, "hello world"): the lab keeps
+    // the one drawn, where the viewer would draw nothing.
+    if (vertices.empty()) {
+        publish(model_reports[index], true,
+                std::string(path) + " has no triangles (no face line the reader takes): " + kept(index));
         return;
     }
     fill_object_buffers(index, vertices, uvs, normals);
@@ -57,8 +77,8 @@ void take_news(GLuint index, WatchNews news, const char* done)
 {
     const WatchedFile& file = model_files[index];
     const std::string path = file.path;
-    if (news == WatchNews::Gone)
-        publish(model_reports[index], true, path + " is gone: the model drawn is the last one read");
+    if (news == WatchNews::Gone || news == WatchNews::Unreachable)
+        publish(model_reports[index], true, path + " " + describe_stamp(file.seen) + ": " + kept(index));
     else if (news == WatchNews::NotAFile)
         publish(model_reports[index], true,
                 path + " is " + describe_kind(file.seen.kind) + ", not a model file: it is not read");
@@ -76,12 +96,13 @@ void start_models()
         fill_object_buffers(index, {}, {}, {});
         WatchedFile& file = model_files[index];
         file.path = objFiles[index];
-        mark_handled(file);
+        start_watching(file);
         const FileKind kind = file.seen.kind;
         take_news(index,
-                  kind == FileKind::Missing   ? WatchNews::Gone
-                  : kind == FileKind::Regular ? WatchNews::Ready
-                                              : WatchNews::NotAFile,
+                  kind == FileKind::Missing       ? WatchNews::Gone
+                  : kind == FileKind::Unreachable ? WatchNews::Unreachable
+                  : kind == FileKind::Regular     ? WatchNews::Ready
+                                                  : WatchNews::NotAFile,
                   "");
     }
 }

@@ -26,6 +26,7 @@
 #include "copy_cpp.h"
 #include "debug_views.h"
 #include "frame_timing.h"
+#include "gui.h"
 #include "imgui.h"
 #include "lab_state.h"
 #include "lab_values.h"
@@ -261,11 +262,8 @@ void frame_times()
 
 void draw_lab_panel()
 {
-    // At the top right, where the scene leaves the most room; as large as its tab needs.
-    ImGui::SetNextWindowPos(ImVec2(ImGui::GetIO().DisplaySize.x - 4.0f, 4.0f), ImGuiCond_FirstUseEver,
-                            ImVec2(1.0f, 0.0f));
-    ImGui::SetNextWindowBgAlpha(0.8f);
-    ImGui::Begin("Lab (Tab hides)", nullptr, ImGuiWindowFlags_AlwaysAutoResize);
+    place_lab_panel();  // in its column beside the scene (gui.cpp)
+    ImGui::Begin("Lab (Tab hides)", nullptr, kLabPanelFlags);
     ImGui::PushItemWidth(150.0f);
     frame_times();
     if (ImGui::BeginTabBar("parts")) {

@@ -6,7 +6,6 @@
 #include <fast_float/fast_float.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "lights.h"
+#include "regular_file.h"
 #include "user_uniforms.h"
 #include "whole_file.h"
 
@@ -364,19 +364,11 @@ bool apply_preset_text(const std::string& text, const std::string& file, std::st
 
 bool load_preset(const std::string& path, std::string& error)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    std::string text;
-    char block[4096];
-    std::size_t got = 0;
-    while (file && (got = std::fread(block, 1, sizeof block, file)) > 0)
-        text.append(block, got);
-    const bool read = file && !std::ferror(file);
-    const int read_errno = errno;
-    if (file)
-        std::fclose(file);
-    if (!read) {
-        error = path + ": cannot be read: " + std::strerror(read_errno);
-        return false;
-    }
-    return apply_preset_text(text, path, error);
+    std::string text, why;
+    const ReadRefusal refusal = read_regular_file(path, max_preset_bytes, text, why);
+    if (refusal == ReadRefusal::None)
+        return apply_preset_text(text, path, error);
+    error =
+        path + ": cannot be read: " + why + (refusal == ReadRefusal::TooLarge ? ", far more than a preset holds" : "");
+    return false;
 }

@@ -16,6 +16,7 @@
 // process-wide Lights, Materials, lightOn and kept_uniforms.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // The shortest decimal text that reads back as exactly `value` ("0.66", "-6", "1e-05").
@@ -31,5 +32,11 @@ std::string preset_text();
 bool apply_preset_text(const std::string& text, const std::string& file, std::string& error);
 
 // The same two through a file; a file that cannot be written or read gives one line too.
+// A save is whole or not at all (a failed one leaves the file as it was); a load reads
+// only a regular file of at most max_preset_bytes, refusing a FIFO or a device at once.
 bool save_preset(const std::string& path, std::string& error);
 bool load_preset(const std::string& path, std::string& error);
+
+// Every field once takes about 3 KB, comments a person adds a little more: a file
+// beyond this is no preset (a model or a picture saved under its name, a sparse file).
+constexpr std::size_t max_preset_bytes = std::size_t(1) << 20;

@@ -127,7 +127,7 @@ void pass(const ProgramNames& names, int count, int slot)
 // viewport (vx, vy, vw, vh as the GL has it).
 void draw_probe(int x, int y, bool print, const GLint (&viewport)[4])
 {
-    const int gl_y = hh - 1 - y;
+    const int gl_y = lab_pixels_down - 1 - y;
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glBindBuffer(GL_PIXEL_PACK_BUFFER, pixels);
     glDisable(GL_BLEND);
@@ -224,17 +224,15 @@ bool take_figures()
     return true;
 }
 
-// The framebuffer pixel under the window coordinates (cx, cy) if it lies in the
-// scene's viewport and not under a window of the lab's.
-bool scene_pixel(GLFWwindow* window, double cx, double cy, const GLint (&viewport)[4], int& x, int& y)
+// The framebuffer pixel under the window coordinates (cx, cy), from the top-left, if
+// it lies in the scene's viewport and not under a window of the lab's.
+bool scene_pixel(double cx, double cy, const GLint (&viewport)[4], int& x, int& y)
 {
-    int width = 0, height = 0;
-    glfwGetWindowSize(window, &width, &height);
-    if (width <= 0 || height <= 0 || ImGui::GetIO().WantCaptureMouse)
+    if (lab_window_width <= 0 || lab_window_height <= 0 || ImGui::GetIO().WantCaptureMouse)
         return false;
-    x = static_cast<int>(std::floor(cx * ww / width));
-    y = static_cast<int>(std::floor(cy * hh / height));
-    const int gl_y = hh - 1 - y;
+    x = static_cast<int>(std::floor(cx * lab_pixels_across / lab_window_width));
+    y = static_cast<int>(std::floor(cy * lab_pixels_down / lab_window_height));
+    const int gl_y = lab_pixels_down - 1 - y;
     return x >= viewport[0] && x < viewport[0] + viewport[2] && gl_y >= viewport[1] && gl_y < viewport[1] + viewport[3];
 }
 
@@ -290,7 +288,7 @@ void run_probe(GLFWwindow* window)
     const bool print = click_asked;
     click_asked = false;
     int x = 0, y = 0;
-    if (!lighting_program || !scene_pixel(window, cx, cy, viewport, x, y))
+    if (!lighting_program || !scene_pixel(cx, cy, viewport, x, y))
         return;
     const bool moving = cube_slide || sphere_bounce || pyr_spin;
     if (!print && x == last_x && y == last_y && !moving)
@@ -303,10 +301,18 @@ void run_probe(GLFWwindow* window)
 
 namespace {
 
+// A colour's three numbers to two places, without the leading 0 of those below 1
+// (".46 .32 .11"), so that the terms of four lights fit the panel's column.
 void rgb_cell(vec3 c)
 {
+    std::string text;
+    for (int k = 0; k < 3; ++k) {
+        char number[16];
+        std::snprintf(number, sizeof number, "%.2f", static_cast<double>(c[k]));
+        text += (k ? " " : "") + std::string(number[0] == '0' ? number + 1 : number);
+    }
     ImGui::TableNextColumn();
-    ImGui::Text("%.2f %.2f %.2f", c.r, c.g, c.b);
+    ImGui::TextUnformatted(text.c_str());
 }
 
 void number_cell(float v)
@@ -370,10 +376,11 @@ void probe_tab()
         ImGui::EndTable();
     }
     const vec3 sum = probe_sum(r), clamped = glm::min(sum, vec3(1.0f));
-    ImGui::Text("sum of the lights on  %.3f %.3f %.3f", sum.r, sum.g, sum.b);
+    ImGui::Text("lights on, sum  %.3f %.3f %.3f", sum.r, sum.g, sum.b);
     if (clamped != sum)
-        ImGui::Text("clamped to 1          %.3f %.3f %.3f", clamped.r, clamped.g, clamped.b);
-    ImGui::Text("your program wrote    %.3f %.3f %.3f  alpha %.2f", r.drawn.r, r.drawn.g, r.drawn.b, r.drawn.a);
+        ImGui::Text("clamped to 1    %.3f %.3f %.3f", clamped.r, clamped.g, clamped.b);
+    ImGui::Text("your program    %.3f %.3f %.3f", r.drawn.r, r.drawn.g, r.drawn.b);
+    ImGui::Text("  and alpha     %.3f", r.drawn.a);
     if (key_held)
         ImGui::TextDisabled("following the mouse while P is held");
 }

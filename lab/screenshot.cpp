@@ -2,7 +2,6 @@
 
 #include <GL/glew.h>
 
-#include <cerrno>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -12,8 +11,8 @@
 #include <vector>
 
 #include "lab_state.h"
-#include "numbered_file.h"
 #include "scene.h"
+#include "whole_file.h"
 
 // stb's writer compiled here, its functions private to this file (Debian's libstb,
 // which Dear ImGui may link, has its own copy).
@@ -25,9 +24,10 @@ namespace {
 
 bool requested = false;
 
-void write_to(void* file, void* data, int size)
+// stb's writer hands the PNG over in pieces: they are gathered, and written whole.
+void append_to(void* png, void* data, int size)
 {
-    std::fwrite(data, 1, static_cast<size_t>(size), static_cast<std::FILE*>(file));
+    static_cast<std::string*>(png)->append(static_cast<const char*>(data), static_cast<size_t>(size));
 }
 
 // The back buffer's pixels, top row first.
@@ -58,22 +58,20 @@ void save_requested_screenshot()
         return;
     requested = false;
     const std::vector<unsigned char> pixels = back_buffer_rows(ww, hh);
-    std::string path;
-    std::FILE* file = create_numbered_file("lab-", ".png", path);
-    if (!file) {
-        std::fprintf(stderr, "The picture could not be saved: %s: %s\n", path.c_str(), std::strerror(errno));
+    std::string png;
+    if (stbi_write_png_to_func(append_to, &png, ww, hh, 3, pixels.data(), ww * 3) == 0) {
+        std::fprintf(stderr, "The picture could not be saved: it could not be made into a PNG\n");
         return;
     }
-    const bool written = stbi_write_png_to_func(write_to, file, ww, hh, 3, pixels.data(), ww * 3) != 0;
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) {
-        std::fprintf(stderr, "The picture could not be written to %s\n", path.c_str());
-        std::remove(path.c_str());
+    // The name in full, so the line printed says where it went, and as UTF-8: MSVC's
+    // string() throws for a folder name outside the local code page.
+    std::error_code unknown;
+    const std::string stem = std::filesystem::absolute("lab-", unknown).u8string();
+    std::string path, error;
+    if (!write_whole_numbered_file(unknown ? "lab-" : stem, ".png", png, path, error)) {
+        std::fprintf(stderr, "The picture could not be saved: %s\n", error.c_str());
         return;
     }
-    // As UTF-8: MSVC's string() throws for a folder name outside the local code page.
-    std::error_code error;
-    const std::string shown = std::filesystem::absolute(path, error).u8string();
-    std::printf("Saved the scene to %s\n", error ? path.c_str() : shown.c_str());
+    std::printf("Saved the scene to %s\n", path.c_str());
     std::fflush(stdout);
 }

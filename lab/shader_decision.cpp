@@ -1,6 +1,16 @@
 #include "shader_decision.h"
 
+#include <cstring>
+
 #include "compile_log.h"
+#include "glsl_source.h"
+#include "regular_file.h"
+
+// Choices of the decision:
+// - The screening comes after the check for texts already built: those passed it.
+//   A refused pair is not kept as built, so that putting the last built texts back
+//   brings that build's report back (BackAsBuilt), and the same refused texts saved
+//   again are screened again, with the same banner.
 
 namespace {
 
@@ -14,12 +24,21 @@ LabReport stale(const std::string& why, bool drawing, const std::vector<std::str
     return {true, stale_headline(why, drawing), lines};
 }
 
+// " (why)", or "" when no reason is known.
+std::string in_parentheses(const std::string& why) { return why.empty() ? "" : " (" + why + ")"; }
+
+// What the path is, or why it was not read, with the system's reason.
 std::string unreadable(const ShaderText& file)
 {
-    const std::string what = file.kind == FileKind::Missing ? "is gone"
-                             : file.kind == FileKind::Regular
-                                 ? "cannot be read"
-                                 : "is " + describe_kind(file.kind) + ", not a shader file";
+    std::string what;
+    if (file.kind == FileKind::Regular)
+        what = "cannot be read" + in_parentheses(file.why);
+    else if (file.kind == FileKind::Unreachable)
+        what = "cannot be looked at" + in_parentheses(file.why);
+    else if (file.kind == FileKind::Missing)
+        what = "is gone";
+    else
+        what = "is " + describe_kind(file.kind) + ", not a shader file";
     return std::string(file.path) + " " + what;
 }
 
@@ -31,7 +50,7 @@ std::string finding_line(const ContractFinding& finding, const ShaderText (&file
     if (finding.stage < 0 || finding.stage > 1)
         return "contract: " + message;
     const ShaderText& file = files[finding.stage];
-    return describe(ShaderProblem{"contract", file.path, finding.line, message, source_line_at(file.text, finding.line)});
+    return describe(source_problem("contract", file.path, file.text, finding.line, message));
 }
 
 // What the build found decides: the contract's errors and a trial over the budget keep
@@ -60,12 +79,39 @@ ShaderDecision judge(const ShaderText (&files)[2], const PairBuild& built, bool 
 
 }  // namespace
 
+ShaderText read_shader_text(const char* path, const char* stage)
+{
+    ShaderText file{path, stage, false, FileKind::Regular, "", ""};
+    file.read = read_regular_file(path, kMaxShaderSourceBytes, file.text, file.why) == ReadRefusal::None;
+    if (file.read)
+        return file;
+    const FileStamp stamp = stamp_file(path);
+    file.kind = stamp.kind;
+    if (stamp.kind == FileKind::Unreachable)
+        file.why = std::strerror(stamp.error);  // the look's reason, not the opening's
+    return file;
+}
+
+std::string driver_refusal(const ShaderText& file)
+{
+    const GlslRefusal refusal = screen_glsl(file.text);
+    if (refusal.line == 0)
+        return "";
+    return describe(source_problem(file.stage, file.path, file.text, refusal.line, refusal.reason));
+}
+
 ShaderDecision decide_shader_reload(const ShaderText (&files)[2], bool forced, bool drawing, const LabReport& shown,
                                     ShaderMemory& memory, const PairBuilder& build)
 {
-    for (const ShaderText& file : files)
-        if (!file.read)
-            return {ShaderOutcome::Unreadable, stale(unreadable(file), drawing)};
+    for (const ShaderText& file : files) {
+        if (file.read)
+            continue;
+        // Said once, however often the reading is tried again.
+        const LabReport report = stale(unreadable(file), drawing);
+        if (report.headline == shown.headline)
+            return {ShaderOutcome::Unchanged, shown};
+        return {ShaderOutcome::Unreadable, report};
+    }
     // An empty file waits out its grace, and is then said to be empty once.
     for (const ShaderText& file : files) {
         if (!file.text.empty())
@@ -82,6 +128,12 @@ ShaderDecision decide_shader_reload(const ShaderText (&files)[2], bool forced, b
         if (shown.headline == memory.last_build.headline)
             return {ShaderOutcome::Unchanged, shown};
         return {ShaderOutcome::BackAsBuilt, memory.last_build};  // a file moved away and back
+    }
+    for (const ShaderText& file : files) {
+        const std::string refusal = driver_refusal(file);
+        if (!refusal.empty())
+            return {ShaderOutcome::Refused,
+                    stale(std::string(file.path) + " is refused before the driver sees it", drawing, {refusal})};
     }
     const std::string texts[2] = {files[0].text, files[1].text};
     memory.built[0] = texts[0];

@@ -4,7 +4,6 @@
 #include <GLFW/glfw3.h>
 
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,24 +51,6 @@ double change_seen_at = -1.0;  // glfwGetTime() of the poll that started the swa
 bool first_swap = true;        // the start's build, before any reload
 ShaderMemory memory;           // the texts last built and what their build found
 
-// The file's text, or what its path is when it cannot be read as a regular file.
-ShaderText read_shader(const ShaderFile& file)
-{
-    ShaderText read;
-    read.path = file.watch.path;
-    if (stamp_file(file.watch.path).kind == FileKind::Regular) {
-        std::unique_ptr<const GLchar[]> source(ReadShader(file.watch.path));
-        read.read = source != nullptr;
-        if (source)
-            read.text = source.get();
-    }
-    if (!read.read)
-        read.kind = stamp_file(file.watch.path).kind;
-    if (file.empty_since >= 0.0)
-        read.empty_seconds = glfwGetTime() - file.empty_since;
-    return read;
-}
-
 // Builds the two texts into `program` (0 when they do not link), with the kept values
 // of your uniforms in it (`yours`), grades it and tries it.
 PairBuild build_pair(const std::string (&texts)[2], GLuint& program, std::vector<ProgramUniform>& yours)
@@ -108,14 +89,23 @@ void swap_in(GLuint program, double seen_at)
 void reload(bool forced)
 {
     const double seen_at = glfwGetTime();
-    const ShaderText files[2] = {read_shader(shader_files[0]), read_shader(shader_files[1])};
+    ShaderText files[2] = {read_shader_text(shader_files[0].watch.path, shader_files[0].stage),
+                           read_shader_text(shader_files[1].watch.path, shader_files[1].stage)};
+    for (int i = 0; i < 2; ++i)
+        if (shader_files[i].empty_since >= 0.0)
+            files[i].empty_seconds = seen_at - shader_files[i].empty_since;
+    // A regular file that could not be read is read again at the next settled look: a
+    // permission given back changes no stamp.
+    for (int i = 0; i < 2; ++i)
+        if (!files[i].read && files[i].kind == FileKind::Regular)
+            shader_files[i].watch.read_again = true;
     GLuint program = 0;
     std::vector<ProgramUniform> yours;
     const ShaderDecision decision =
         decide_shader_reload(files, forced, lighting_program != 0, shader_report, memory,
                              [&](const std::string(&texts)[2]) { return build_pair(texts, program, yours); });
     switch (decision.outcome) {
-        case ShaderOutcome::Unchanged:
+        case ShaderOutcome::Unchanged:  // nothing the banner does not say already
             return;
         case ShaderOutcome::BackAsBuilt:
             shader_report = decision.report;
@@ -137,6 +127,7 @@ void reload(bool forced)
             use_user_uniforms(yours);
             break;
         case ShaderOutcome::Unreadable:
+        case ShaderOutcome::Refused:
         case ShaderOutcome::BuildFailed:
             break;
     }
@@ -157,7 +148,7 @@ void watch_shader_files(const char* vertex, const char* fragment)
 void start_shaders()
 {
     for (ShaderFile& file : shader_files)
-        mark_handled(file.watch);
+        start_watching(file.watch);
     reload(true);
 }
 

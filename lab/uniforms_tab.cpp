@@ -32,7 +32,7 @@ std::string declaration_of(const std::string& name, const std::string (&texts)[2
     for (const std::string& text : texts) {
         const int line = declaration_line(preprocess_glsl(text), "uniform", name);
         if (line > 0)
-            return source_line_at(text, line);
+            return source_problem("", "", text, line, "").source_line;
     }
     return "";
 }

@@ -1,13 +1,16 @@
 // check_shaders, run as a process on shader pairs: the shipped pair, the shipped pair
 // broken by one text substitution, and the pairs of tests/learner_shaders/ written the
-// ways learners write them, as they are or edited. Each pair must get its grade (the
-// status) and exactly its lines.
+// ways learners write them, as they are or edited, and sources no driver is handed.
+// Each pair must get its grade (the status) and exactly its lines.
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "hostile_glsl.h"
 #include "temp_files.h"
 #include "tool_run.h"
 
@@ -75,9 +78,34 @@ Pair shipped(const char* name, std::vector<Edit> edits, std::vector<std::string>
     return {name, kVert, kFrag, std::move(edits), std::move(lines), status};
 }
 
+const std::string kVersion = "#version 410 core\n";
+const std::string kRefused = ": refused before the driver sees it";
+const std::string kUndefinedArithmetic = ": undefined arithmetic, which a driver's preprocessor may crash on";
+
+// The shipped fragment shader with `lines` after its #version line (line 2 on).
+Edit after_version(const std::string& lines) { return {true, kVersion, kVersion + lines}; }
+
 const std::string kIfdefStd140 = "#ifdef USE_STD140\nlayout(std140) uniform;\n#endif\nuniform LightBuffer";
 
 const Pair kPairs[] = {
+    // What no driver is handed (Mesa dies of SIGFPE on the first two, and grows
+    // without bound on the third): one line, before any context is made.
+    shipped("remainder_overflowing_in_if", {after_version("#if (-9223372036854775807 - 1) % -1\n#endif\n")},
+            {"error: {FRAG}:2: #if -9223372036854775808 % -1 overflows 64 bits" + kUndefinedArithmetic + kRefused}),
+    shipped("sign_shifted_into_in_elif", {after_version("#if 1\n#elif (1 << 63) % -1\n#endif\n")},
+            {"error: {FRAG}:3: #elif 1 << 63 overflows 64 bits" + kUndefinedArithmetic + kRefused}),
+    shipped("exponential_macros", {after_version(doubling_macros("const int big = A60;\n"))},
+            {"error: {FRAG}:63: its macros expand beyond 1048576 bytes of text, which a driver's memory would grow "
+             "with" +
+             kRefused}),
+    shipped("byte_order_mark", {{true, kVersion, "\xEF\xBB\xBF" + kVersion}},
+            {"error: {FRAG}:1: the file begins with a UTF-8 byte-order mark, which GLSL does not allow (a driver "
+             "reports an unexpected token at the #version): save it without one" +
+             kRefused}),
+    shipped("nul_byte", {after_version("  " + std::string(1, '\0') + "junk\n")},
+            {"error: {FRAG}:2: a NUL byte at column 3: a shader is text, and a driver is given only what comes before "
+             "it" +
+             kRefused}),
     // The shipped pair broken by one substitution.
     shipped("renamed_uniform", {{true, "LightOn", "LightsOn"}},
             {"error: uniform LightsOn is never set; did you mean LightOn?"}),
@@ -333,6 +361,19 @@ TEST(ShippedShaders, MissingFileIsOneLine)
     EXPECT_EQ(lines_of(run.out),
               std::vector<std::string>{
                   "error: cannot read missing.frag: the viewer would run without shaders and draw nothing"});
+}
+
+// A FIFO in a shader's place (the viewer's loader would wait for a writer for good):
+// one line at once.
+TEST(ShippedShaders, FifoInPlaceOfAShaderIsOneLine)
+{
+    const std::string dir = make_temp_dir();
+    const std::string fifo = dir + "/lighting.frag";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    const ToolRun run = run_tool(CHECK_SHADERS, {kVert, fifo});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(lines_of(run.out), std::vector<std::string>{"error: cannot read " + fifo + ": a FIFO, not a regular file"});
+    fs::remove_all(dir);
 }
 
 // Without a display it runs itself under xvfb-run.

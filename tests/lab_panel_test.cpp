@@ -5,11 +5,13 @@
 // they say, and the Scene tab chooses the debug view and switches the light gizmos.
 //
 // The panel's widgets are found where Dear ImGui's default style (13-pixel font,
-// 19-pixel frames, 4-pixel spacing) puts them in the panel at the window's top right;
-// each test first checks a landmark there, so that a panel laid out otherwise fails
-// with that, not with a puzzling picture.
+// 19-pixel frames, 4-pixel spacing) puts them in the panel's column beside the scene,
+// from its top-left corner (drive/lab_process's in_panel); each test first checks a
+// landmark there, so that a panel laid out otherwise fails with that, not with a
+// puzzling picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "child_process.h"
@@ -22,15 +24,18 @@ namespace {
 
 // ---- the panel's widgets, in window pixels ----
 
-const Spot kPresetsTab = {563, 58};
-const Region kSwitchOne = {524, 73, 538, 87};  // the check box of light 1 (Lights tab)
-const Spot kDiffuseGreen = {420, 173};         // light 0's diffuse G field (Lights tab)
-const Spot kFileField = {430, 81};             // the preset file's name (Presets tab)
-const Spot kSave = {375, 104}, kLoad = {418, 104}, kReset = {465, 104}, kCopy = {540, 104};
-const Region kSceneBesideThePanel = {0, 0, 340, 479};  // never under the panel
-const Spot kEmptyCorner = {20, 460};                   // background, to click away from a field
-const Spot kYourUniformsTab = {600, 58};
-const Spot kFirstUniformGreen = {430, 80}, kFirstUniformBlue = {480, 80};  // a vec3's G and B fields
+const Spot kPresetsTab = in_panel(186, 54);
+const Spot kSwitchOneCorner = in_panel(175, 69);
+const Region kSwitchOne = {kSwitchOneCorner.x, kSwitchOneCorner.y, kSwitchOneCorner.x + 14,
+                           kSwitchOneCorner.y + 14};  // the check box of light 1 (Lights tab)
+const Spot kDiffuseGreen = in_panel(71, 169);         // light 0's diffuse G field (Lights tab)
+const Spot kFileField = in_panel(81, 77);             // the preset file's name (Presets tab)
+const Spot kSave = in_panel(26, 100), kLoad = in_panel(69, 100), kReset = in_panel(116, 100),
+           kCopy = in_panel(191, 100);
+const Region kScene = kWholeWindow;   // the scene, beside the panel
+const Spot kEmptyCorner = {20, 460};  // background, to click away from a field
+const Spot kYourUniformsTab = in_panel(239, 54);
+const Spot kFirstUniformGreen = in_panel(81, 76), kFirstUniformBlue = in_panel(131, 76);  // a vec3's G and B fields
 
 // Dear ImGui's check mark blue.
 bool check_mark(Rgb c) { return near(c, {66, 150, 250}, 12); }
@@ -44,37 +49,14 @@ bool ticked(const Image& image, Region box)
     return false;
 }
 
-// ---- real pointer events ----
-
 void settle() { sleep_seconds(0.3); }
-
-void click(const LabRun& lab, Spot at)
-{
-    shell("xdotool mousemove --window " + lab.window + " " + std::to_string(at.x) + " " + std::to_string(at.y) +
-          " sleep 0.1 click 1");
-    settle();
-}
-
-// Presses at `from`, moves to `to` in steps a frame each can see, releases.
-void drag(const LabRun& lab, Spot from, Spot to)
-{
-    std::string command = "xdotool mousemove --window " + lab.window + " " + std::to_string(from.x) + " " +
-                          std::to_string(from.y) + " sleep 0.1 mousedown 1 sleep 0.1";
-    for (int step = 1; step <= 10; ++step) {
-        const int x = from.x + (to.x - from.x) * step / 10, y = from.y + (to.y - from.y) * step / 10;
-        command +=
-            " mousemove --window " + lab.window + " " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.05";
-    }
-    shell(command + " mouseup 1");
-    settle();
-}
 
 // Types `text` into the number field at `at` (Ctrl+click turns a drag into a text
 // field), then Return.
 void type_into(const LabRun& lab, Spot at, const std::string& text)
 {
-    shell("xdotool mousemove --window " + lab.window + " " + std::to_string(at.x) + " " + std::to_string(at.y) +
-          " sleep 0.1 keydown ctrl click 1 keyup ctrl sleep 0.2 type --delay 40 -- " + text);
+    click_at(lab, at, "ctrl");
+    shell("xdotool type --delay 40 -- " + text);
     press_keys(lab.window, "Return");
     settle();
 }
@@ -85,17 +67,6 @@ void type_into(const LabRun& lab, Spot at, const std::string& text)
 // cube (in front of it from the camera, wherever the cube stopped on its track).
 const vec3 kWhitePool(0.0f, 0.0f, 2.0f);
 const vec3 kRedPool(-6.0f, 0.0f, 1.25f);
-
-// The lab with its animations stopped, so that pictures a moment apart are alike.
-LabRun start_still_lab()
-{
-    LabRun lab = start_lab();
-    if (!lab.window.empty()) {
-        press_keys(lab.window, "v b n");
-        settle();
-    }
-    return lab;
-}
 
 Rgb at(const Image& image, vec3 world)
 {
@@ -148,13 +119,13 @@ TEST_F(LabPanel, AnEditOutlivesAShaderReload)
     ASSERT_TRUE(wait_for_text(lab, 1, "Shaders reloaded", 10)) << lab.out() << lab.err();
     settle();
     const Image reloaded = still(lab.window);
-    EXPECT_TRUE(same_in(edited, reloaded, kSceneBesideThePanel)) << save_failure(reloaded, "lab_panel_reloaded");
+    EXPECT_TRUE(same_in(edited, reloaded, kScene)) << save_failure(reloaded, "lab_panel_reloaded");
 }
 
 TEST_F(LabPanel, TheSwitchAndTheKeyOneFlipTheSameLight)
 {
     const Image on = still(lab.window);
-    click(lab, {(kSwitchOne.x0 + kSwitchOne.x1) / 2, (kSwitchOne.y0 + kSwitchOne.y1) / 2});
+    click_at(lab, {(kSwitchOne.x0 + kSwitchOne.x1) / 2, (kSwitchOne.y0 + kSwitchOne.y1) / 2});
     const Image off_by_switch = still(lab.window);
     EXPECT_FALSE(ticked(off_by_switch, kSwitchOne)) << save_failure(off_by_switch, "lab_panel_switch_off");
     EXPECT_LT(at(off_by_switch, kRedPool).r, at(on, kRedPool).r - 30)
@@ -165,32 +136,32 @@ TEST_F(LabPanel, TheSwitchAndTheKeyOneFlipTheSameLight)
     settle();
     const Image on_by_key = still(lab.window);
     EXPECT_TRUE(ticked(on_by_key, kSwitchOne)) << save_failure(on_by_key, "lab_panel_key_on");
-    EXPECT_TRUE(same_in(on, on_by_key, kSceneBesideThePanel)) << save_failure(on_by_key, "lab_panel_key_on_scene");
+    EXPECT_TRUE(same_in(on, on_by_key, kScene)) << save_failure(on_by_key, "lab_panel_key_on_scene");
 
     press_keys(lab.window, "1");
     settle();
     const Image off_by_key = still(lab.window);
     EXPECT_FALSE(ticked(off_by_key, kSwitchOne)) << save_failure(off_by_key, "lab_panel_key_off");
-    EXPECT_TRUE(same_in(off_by_switch, off_by_key, kSceneBesideThePanel));
+    EXPECT_TRUE(same_in(off_by_switch, off_by_key, kScene));
 }
 
 TEST_F(LabPanel, KeysTypedIntoAFieldLeaveTheCameraWhereItWas)
 {
-    click(lab, kPresetsTab);
+    click_at(lab, kPresetsTab);
     const Image before = still(lab.window);
-    click(lab, kFileField);
+    click_at(lab, kFileField);
     press_keys(lab.window, "a a w w s d d a");
     const Image typed = still(lab.window);
-    EXPECT_TRUE(same_in(before, typed, kSceneBesideThePanel)) << save_failure(typed, "lab_panel_typed");
+    EXPECT_TRUE(same_in(before, typed, kScene)) << save_failure(typed, "lab_panel_typed");
     const Region field = {kFileField.x - 70, kFileField.y - 8, kFileField.x + 70, kFileField.y + 8};
     EXPECT_FALSE(same_in(before, typed, field)) << "the keys did not reach the field";
 
     // Away from the field the same key moves the camera.
-    click(lab, kEmptyCorner);
+    click_at(lab, kEmptyCorner);
     press_keys(lab.window, "a");
     settle();
     const Image orbited = still(lab.window);
-    EXPECT_FALSE(same_in(typed, orbited, kSceneBesideThePanel)) << save_failure(orbited, "lab_panel_orbit");
+    EXPECT_FALSE(same_in(typed, orbited, kScene)) << save_failure(orbited, "lab_panel_orbit");
 }
 
 TEST_F(LabPanel, SaveResetLoadAndCopyAsCpp)
@@ -198,20 +169,20 @@ TEST_F(LabPanel, SaveResetLoadAndCopyAsCpp)
     const Image scene_own = still(lab.window);
     drag(lab, kDiffuseGreen, {kDiffuseGreen.x - 80, kDiffuseGreen.y});
     const Image edited = still(lab.window);
-    ASSERT_FALSE(same_in(scene_own, edited, kSceneBesideThePanel));
+    ASSERT_FALSE(same_in(scene_own, edited, kScene));
 
-    click(lab, kPresetsTab);
-    click(lab, kSave);
+    click_at(lab, kPresetsTab);
+    click_at(lab, kSave);
     const std::string preset = read_file(lab.file("run/lab-preset.txt"));
     EXPECT_NE(preset.find("\nlight 0 diffuse 1 0."), std::string::npos) << preset;
 
-    click(lab, kReset);
-    EXPECT_TRUE(same_in(scene_own, still(lab.window), kSceneBesideThePanel));
-    click(lab, kLoad);
+    click_at(lab, kReset);
+    EXPECT_TRUE(same_in(scene_own, still(lab.window), kScene));
+    click_at(lab, kLoad);
     const Image loaded = still(lab.window);
-    EXPECT_TRUE(same_in(edited, loaded, kSceneBesideThePanel)) << save_failure(loaded, "lab_panel_loaded");
+    EXPECT_TRUE(same_in(edited, loaded, kScene)) << save_failure(loaded, "lab_panel_loaded");
 
-    click(lab, kCopy);
+    click_at(lab, kCopy);
     EXPECT_TRUE(wait_for_text(lab, 1, "    const LightProperties whitePointLight = {PointLight,", 5)) << lab.out();
     EXPECT_TRUE(wait_for_text(lab, 1, "    const MaterialProperties whiteAcrylic = {", 5)) << lab.out();
 }
@@ -220,11 +191,158 @@ TEST_F(LabPanel, AMalformedPresetSaysSoAndChangesNothing)
 {
     write_file(lab.file("run"), "lab-preset.txt", "light 0 diffuse 1 0 0\n");
     const Image before = still(lab.window);
-    click(lab, kPresetsTab);
-    click(lab, kLoad);
+    click_at(lab, kPresetsTab);
+    click_at(lab, kLoad);
     EXPECT_TRUE(wait_for_text(lab, 2, "lab-preset.txt:1: light 0 diffuse takes 4 numbers, not 3", 5)) << lab.err();
-    EXPECT_TRUE(same_in(before, still(lab.window), kSceneBesideThePanel));
+    EXPECT_TRUE(same_in(before, still(lab.window), kScene));
 }
+
+// ---- the panel beside the scene, at every size of the window ----
+
+// Dear ImGui's title bar, the window focused or not.
+bool title_bar(Rgb c) { return near(c, {41, 74, 122}) || near(c, {10, 10, 10}); }
+// The panel's body or its scroll bar: dark grey.
+bool panel_body(Rgb c) { return std::max({c.r, c.g, c.b}) < 40; }
+
+// The panel's column, from the layout: its title bar from the column's left edge to
+// the window's right edge and its body down to the window's bottom, the scene's
+// background just left of it; the scene in the room left, drawn for that room (the
+// slab's wood where the viewer's projection of that size puts it).
+::testing::AssertionResult laid_out(const Image& picture, int width, int height, bool panel_shown,
+                                    const std::string& name)
+{
+    const LabLayout layout = lab_layout_at(width, height, panel_shown);
+    const int column = static_cast<int>(layout.panel_x);
+    std::string wrong;
+    if (picture.width != width || picture.height != height)
+        wrong += " the window is " + std::to_string(picture.width) + " x " + std::to_string(picture.height) + ";";
+    if (panel_shown) {
+        if (!title_bar(pixel(picture, column + 3, 5)) || !title_bar(pixel(picture, width - 4, 5)))
+            wrong += " no title bar across the column;";
+        if (!panel_body(pixel(picture, column + 3, height - 4)) || !panel_body(pixel(picture, width - 4, height - 4)))
+            wrong += " no panel down to the window's bottom;";
+    }
+    if (!background(pixel(picture, column - 3, 5)) || !background(pixel(picture, 3, height - 4)))
+        wrong += " the scene's background is not beside the column;";
+    for (const vec3 slab : {vec3(-3.0f, 0.0f, 2.0f), vec3(3.0f, 0.0f, 2.0f), vec3(0.0f, 0.0f, -3.0f)}) {
+        const Spot s = on_screen(slab, start_camera, layout.scene_width, layout.scene_height);
+        if (!wood(pixel(picture, s.x, s.y)))
+            wrong += " no wood at (" + std::to_string(s.x) + ", " + std::to_string(s.y) + ");";
+    }
+    if (wrong.empty())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << width << " x " << height << ":" << wrong << " "
+                                         << save_failure(picture, name);
+}
+
+struct SizeCase {
+    const char* name;
+    int width, height;
+};
+
+class LabWindowSize : public LabPanel, public ::testing::WithParamInterface<SizeCase> {};
+
+// Resized, the panel keeps to its column within the window and the scene takes the
+// rest, aspect-correct; the panel's widgets work where it now is; Tab gives the scene
+// the whole window, and shows the panel again where the size puts it.
+TEST_P(LabWindowSize, ThePanelFollowsAndTheSceneTakesTheRest)
+{
+    const SizeCase& size = GetParam();
+    const std::string name = std::string("lab_panel_size_") + size.name;
+    resize_window(lab, size.width, size.height);
+    const auto at_size = [&size](bool shown) {
+        return [&size, shown](const Image& i) { return bool(laid_out(i, size.width, size.height, shown, "")); };
+    };
+    EXPECT_TRUE(laid_out(picture_when(lab, at_size(true)), size.width, size.height, true, name));
+
+    // The switch of light 1, where the column now starts (it shows at every size).
+    const LabLayout layout = lab_layout_at(size.width, size.height);
+    const Spot switch_one = {static_cast<int>(layout.panel_x) + 182, 76};
+    const Region box = {switch_one.x - 7, switch_one.y - 7, switch_one.x + 7, switch_one.y + 7};
+    if (layout.panel_width >= 200.0f) {
+        click_at(lab, switch_one);
+        const Image off = still(lab.window);
+        EXPECT_FALSE(ticked(off, box)) << "the switch did not take the click: " << save_failure(off, name + "_click");
+    }
+
+    press_keys(lab.window, "Tab");
+    EXPECT_TRUE(laid_out(picture_when(lab, at_size(false)), size.width, size.height, false, name + "_hidden"));
+    press_keys(lab.window, "Tab");
+    EXPECT_TRUE(laid_out(picture_when(lab, at_size(true)), size.width, size.height, true, name + "_shown"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lab, LabWindowSize,
+                         ::testing::Values(SizeCase{"opening", kLabWindowWidth, kLabWindowHeight},
+                                           SizeCase{"small", 360, 260}, SizeCase{"large", 1000, 700},
+                                           SizeCase{"tall", 400, 700}, SizeCase{"wide", 1020, 300}),
+                         [](const ::testing::TestParamInfo<SizeCase>& row) { return std::string(row.param.name); });
+
+// ---- Escape ----
+
+// A key held down for a while, so that the lab draws frames between its press and
+// its release (as a person's key press does).
+void hold_key(const LabRun& lab, const std::string& key)
+{
+    shell("xdotool windowfocus --sync " + lab.window + " keydown " + key + " sleep 0.3 keyup " + key);
+}
+
+struct EscapeCase {
+    const char* name;
+    void (*before)(const LabRun& lab);
+    int escapes;  // held before the lab ends: 2 when the first leaves a field
+};
+
+class LabEscape : public LabPanel, public ::testing::WithParamInterface<EscapeCase> {};
+
+// Escape ends the lab whatever the panel holds, but for a field being typed into:
+// there the first Escape leaves the field (and its release does not end the lab),
+// the next ends it.
+TEST_P(LabEscape, EndsTheLabUnlessAFieldIsTypedInto)
+{
+    GetParam().before(lab);
+    for (int escape = 1; escape < GetParam().escapes; ++escape) {
+        const Image before = still(lab.window);
+        hold_key(lab, "Escape");
+        const Image after = still(lab.window);
+        ASSERT_TRUE(running(lab)) << "Escape " << escape << " ended the lab";
+        EXPECT_FALSE(same_in(before, after, {kFileField.x - 70, kFileField.y - 9, kFileField.x + 70, kFileField.y + 9}))
+            << "the field was not left: " << save_failure(after, "lab_escape_field");
+    }
+    hold_key(lab, "Escape");
+    EXPECT_EQ(wait_for_exit(lab.process.pid, 20), 0) << lab.err();
+    shell("xdotool mouseup 1");  // a button held by `before` is let go for the next test
+    lab.process.pid = -1;
+    lab.window.clear();  // ended: nothing for TearDown to quit
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lab, LabEscape,
+    ::testing::Values(EscapeCase{"at_once", [](const LabRun&) {}, 1},
+                      // Tab twice: the panel hidden and shown again, Dear ImGui's tabbing through it.
+                      EscapeCase{"after_tab_tab", [](const LabRun& l) { press_keys(l.window, "Tab Tab"); }, 1},
+                      EscapeCase{"after_a_click_in_the_panel", [](const LabRun& l) { click_at(l, kPresetsTab); }, 1},
+                      EscapeCase{"while_a_field_is_held_with_the_mouse",
+                                 [](const LabRun& l) {
+                                     shell("xdotool mousemove --window " + l.window + " " +
+                                           std::to_string(kDiffuseGreen.x) + " " + std::to_string(kDiffuseGreen.y) +
+                                           " sleep 0.1 mousedown 1 sleep 0.3");
+                                 },
+                                 1},
+                      EscapeCase{"after_leaving_a_field",
+                                 [](const LabRun& l) {
+                                     click_at(l, kPresetsTab);
+                                     click_at(l, kFileField);
+                                     click_at(l, kEmptyCorner);
+                                 },
+                                 1},
+                      EscapeCase{"typing_into_a_field",
+                                 [](const LabRun& l) {
+                                     click_at(l, kPresetsTab);
+                                     click_at(l, kFileField);
+                                     press_keys(l.window, "x");
+                                 },
+                                 2}),
+    [](const ::testing::TestParamInfo<EscapeCase>& row) { return std::string(row.param.name); });
 
 // ---- numbers typed into a field ----
 
@@ -241,10 +359,10 @@ struct Typed {
 
 const Typed kTyped[] = {
     // light 0's position x: 1e39 reads as infinity; the largest float is kept.
-    {"position_beyond_a_float", {0, 0}, {380, 219}, "1e39", "\nlight 0 position 3.4028235e+38 5 0 1\n"},
-    {"position_beyond_a_float_below", {0, 0}, {380, 219}, "-1e39", "\nlight 0 position -3.4028235e+38 5 0 1\n"},
+    {"position_beyond_a_float", {0, 0}, in_panel(31, 215), "1e39", "\nlight 0 position 3.4028235e+38 5 0 1\n"},
+    {"position_beyond_a_float_below", {0, 0}, in_panel(31, 215), "-1e39", "\nlight 0 position -3.4028235e+38 5 0 1\n"},
     // light 0's ambient red, 0 to 255 in the field: 300 is above the colour's 1.
-    {"colour_above_one", {0, 0}, {378, 150}, "300", "\nlight 0 ambient 1 0 0 1\n"},
+    {"colour_above_one", {0, 0}, in_panel(29, 146), "300", "\nlight 0 ambient 1 0 0 1\n"},
 };
 
 class TypedNumber : public LabPanel, public ::testing::WithParamInterface<Typed> {};
@@ -253,14 +371,14 @@ TEST_P(TypedNumber, IsKeptInItsRangeSoThatThePresetLoadsBack)
 {
     const Typed& c = GetParam();
     if (c.tab.x != 0)
-        click(lab, c.tab);
+        click_at(lab, c.tab);
     type_into(lab, c.field, c.text);
 
-    click(lab, kPresetsTab);
-    click(lab, kSave);
+    click_at(lab, kPresetsTab);
+    click_at(lab, kSave);
     const std::string preset = read_file(lab.file("run/lab-preset.txt"));
     EXPECT_NE(preset.find(c.saved), std::string::npos) << preset;
-    click(lab, kLoad);
+    click_at(lab, kLoad);
     EXPECT_TRUE(wait_for_text(lab, 1, "Loaded lab-preset.txt", 5)) << lab.err();
     EXPECT_EQ(lab.err().find("lab-preset.txt:"), std::string::npos) << lab.err();
 }
@@ -301,7 +419,7 @@ TEST_F(LabPanel, YourUniformGetsAControlWhoseValueReachesThePixels)
     const auto all = [](Rgb colour) { return [colour](const Image& i) { return cube_pixels_like(i, colour) > 300; }; };
     EXPECT_GT(cube_pixels_like(picture_when(lab, all(kWhite)), kWhite), 300) << "the start (1, 1, 1) does not draw";
 
-    click(lab, kYourUniformsTab);
+    click_at(lab, kYourUniformsTab);
     type_into(lab, kFirstUniformGreen, "0");
     type_into(lab, kFirstUniformBlue, "0");
     const Image red = picture_when(lab, all(kRed));
@@ -315,14 +433,14 @@ TEST_F(LabPanel, YourUniformGetsAControlWhoseValueReachesThePixels)
     EXPECT_GT(cube_pixels_like(reloaded, kRed), 300) << save_failure(reloaded, "lab_panel_tint_reloaded");
 
     // A preset keeps it; Reset puts its start back; Load brings the preset's back.
-    click(lab, kPresetsTab);
-    click(lab, kSave);
+    click_at(lab, kPresetsTab);
+    click_at(lab, kSave);
     const std::string preset = read_file(lab.file("run/lab-preset.txt"));
     EXPECT_NE(preset.find("\nuniform tint vec3 1 0 0\n"), std::string::npos) << preset;
-    click(lab, kReset);
+    click_at(lab, kReset);
     const Image reset = picture_when(lab, all(kWhite));
     EXPECT_GT(cube_pixels_like(reset, kWhite), 300) << save_failure(reset, "lab_panel_tint_reset");
-    click(lab, kLoad);
+    click_at(lab, kLoad);
     const Image loaded = picture_when(lab, all(kRed));
     EXPECT_GT(cube_pixels_like(loaded, kRed), 300) << save_failure(loaded, "lab_panel_tint_loaded");
 }
@@ -331,12 +449,12 @@ TEST_F(LabPanel, YourUniformGetsAControlWhoseValueReachesThePixels)
 
 TEST_F(LabPanel, TheSceneTabChoosesTheViewAndSwitchesTheGizmos)
 {
-    const Spot kSceneTab = {510, 58}, kViewCombo = {430, 199}, kGizmoSwitch = {367, 222};
-    const Spot kNormalsItem = {420, 241};  // the combo's second item, once it is open
+    const Spot kSceneTab = in_panel(135, 54), kViewCombo = in_panel(81, 195), kGizmoSwitch = in_panel(18, 218);
+    const Spot kNormalsItem = in_panel(71, 237);  // the combo's second item, once it is open
     const vec3 kOpenSlab(-3.0f, 0.0f, 2.0f), kWhiteLight(0.0f, 5.0f, 0.0f);
-    click(lab, kSceneTab);
-    click(lab, kViewCombo);
-    click(lab, kNormalsItem);
+    click_at(lab, kSceneTab);
+    click_at(lab, kViewCombo);
+    click_at(lab, kNormalsItem);
     ASSERT_TRUE(wait_for_text(lab, 1, "View: normals as colours")) << lab.out();
     const Spot slab = on_screen(kOpenSlab), light = on_screen(kWhiteLight);
     const auto up = [slab](const Image& i) { return near(pixel(i, slab.x, slab.y), {128, 255, 128}); };
@@ -344,7 +462,7 @@ TEST_F(LabPanel, TheSceneTabChoosesTheViewAndSwitchesTheGizmos)
     EXPECT_TRUE(pixel_is(normals, slab.x, slab.y, {128, 255, 128}, "lab_panel_normals"));
     EXPECT_FALSE(near(pixel(normals, light.x, light.y), {255, 255, 255}));
 
-    click(lab, kGizmoSwitch);
+    click_at(lab, kGizmoSwitch);
     ASSERT_TRUE(wait_for_text(lab, 1, "Light gizmos on")) << lab.out();
     const auto marked = [light](const Image& i) { return near(pixel(i, light.x, light.y), {255, 255, 255}); };
     EXPECT_TRUE(pixel_is(picture_when(lab, marked), light.x, light.y, {255, 255, 255}, "lab_panel_gizmos"));

@@ -8,11 +8,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "child_process.h"
+#include "hostile_glsl.h"
 #include "lab_process.h"
 #include "pixel_checks.h"
 #include "scene_checks.h"
@@ -88,31 +92,27 @@ bool banner_shows(const Image& image) { return banner_shows_at(image, kWindowHei
 // The scene drawn: the grey background in the top-left corner.
 bool drawn(const Image& image) { return background(pixel(image, 5, 5)); }
 
-// The lab with its animations stopped and its panel hidden, so that pictures taken
-// a moment apart are alike wherever nothing was reloaded.
-LabRun start_still_lab()
-{
-    LabRun lab = start_lab();
-    if (!lab.window.empty()) {
-        press_keys(lab.window, "v b n Tab");
-        sleep_seconds(0.3);
-    }
-    return lab;
-}
-
 struct SaveCase {
     const char* name;
     SaveWay way;
+    const char* watch;  // the lab's --watch= option, or empty for both notices and looks
 };
 
 class ShaderSave : public ::testing::TestWithParam<SaveCase> {};
 
-// Each way an editor saves: the cube takes the new shader's colour within a few
-// seconds, in the same process.
+// Each way an editor saves, watched as the lab does by default, by its looks alone,
+// or by the system's notices alone (inotify here): the cube takes the new shader's
+// colour within a few seconds, in the same process.
 TEST_P(ShaderSave, NewFragmentShaderChangesTheCube)
 {
-    LabRun lab = start_still_lab();
+    const std::string watch = GetParam().watch;
+    LabRun lab = start_lab(nullptr, watch.empty() ? std::vector<std::string>{} : std::vector<std::string>{"--watch=" + watch});
     ASSERT_FALSE(lab.window.empty()) << lab.err();
+    press_keys(lab.window, "v b n");
+    const std::string says = watch == "looks"     ? "Watching the files by looking at them every 250 ms (--watch=looks)\n"
+                             : watch == "notices" ? "Watching the files with inotify alone (--watch=notices)\n"
+                                                  : "Watching the files with inotify, and looking at them every 250 ms\n";
+    EXPECT_TRUE(wait_for_text(lab, 1, says)) << lab.out();
     const std::string shipped = read_file(lab.file("lighting.frag"));
     ASSERT_EQ(count_like(picture_when(lab, drawn), cube_track(), kMagenta), 0);
 
@@ -128,10 +128,96 @@ TEST_P(ShaderSave, NewFragmentShaderChangesTheCube)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lab, ShaderSave,
-                         ::testing::Values(SaveCase{"in_place", SaveWay::InPlace},
-                                           SaveCase{"truncate_then_write", SaveWay::TruncateThenWrite},
-                                           SaveCase{"rename_over", SaveWay::RenameOver}),
+                         ::testing::Values(SaveCase{"in_place", SaveWay::InPlace, ""},
+                                           SaveCase{"truncate_then_write", SaveWay::TruncateThenWrite, ""},
+                                           SaveCase{"rename_over", SaveWay::RenameOver, ""},
+                                           SaveCase{"looks_in_place", SaveWay::InPlace, "looks"},
+                                           SaveCase{"notices_in_place", SaveWay::InPlace, "notices"},
+                                           SaveCase{"notices_truncate_then_write", SaveWay::TruncateThenWrite, "notices"},
+                                           SaveCase{"notices_rename_over", SaveWay::RenameOver, "notices"}),
                          case_name<SaveCase>);
+
+// ---- files that cannot be read or looked at ----
+
+// `text` saved at `path` as a new file of mode `mode`, renamed over it (so that any
+// user can, even for a mode that forbids the owner to write).
+void save_with_mode(const std::string& path, const std::string& text, mode_t mode)
+{
+    const std::string temporary = path + ".saving";
+    write_file(temporary.substr(0, temporary.rfind('/')), temporary.substr(temporary.rfind('/') + 1), text);
+    chmod(temporary.c_str(), mode);
+    std::rename(temporary.c_str(), path.c_str());
+}
+
+// A symbolic link at `path` to itself, renamed over what was there.
+void loop_at(const std::string& path)
+{
+    const std::string temporary = path + ".saving";
+    if (symlink(path.substr(path.rfind('/') + 1).c_str(), temporary.c_str()) == 0)
+        std::rename(temporary.c_str(), path.c_str());
+}
+
+struct ReachCase {
+    const char* name;
+    void (*make)(const LabRun& lab);  // the file made unreadable, or its path unusable
+    const char* file;                 // as the lab names it
+    int error;                        // whose strerror the line gives
+    const char* said;                 // the line, with %s for that strerror
+    void (*mend)(const LabRun& lab);  // put right, with no F5
+    const char* then;                 // the line that says it was read
+};
+
+class Unreachable : public ::testing::TestWithParam<ReachCase> {};
+
+// A file that cannot be read, or whose path cannot be looked along, is reported as
+// what it is (once, however often it is tried), the last good state drawing; put
+// right, it is read at the next look, with no F5.
+TEST_P(Unreachable, IsSaidAsItIsAndReadOnceItCanBe)
+{
+    LabRun lab = start_still_lab();
+    ASSERT_FALSE(lab.window.empty()) << lab.err();
+    ASSERT_TRUE(picture_when(lab, drawn).width > 0);
+    GetParam().make(lab);
+    char said[512];
+    std::snprintf(said, sizeof said, GetParam().said, std::strerror(GetParam().error));
+    const std::string line = std::string(GetParam().file) + " " + said;
+    ASSERT_TRUE(wait_for_text(lab, 2, line)) << lab.err();
+    const Image stale = picture_when(lab, banner_shows);
+    EXPECT_TRUE(banner_shows(stale)) << "no banner: " << save_failure(stale, std::string("lab_") + GetParam().name);
+    sleep_seconds(1.0);  // four looks more, each trying again
+    EXPECT_EQ(occurrences(lab.err(), line), 1) << lab.err();
+
+    GetParam().mend(lab);
+    EXPECT_TRUE(wait_for_text(lab, 1, GetParam().then)) << lab.out() << lab.err();
+    const Image mended = picture_when(lab, [](const Image& i) { return !banner_shows(i); });
+    EXPECT_FALSE(banner_shows(mended)) << save_failure(mended, std::string("lab_mended_") + GetParam().name);
+    EXPECT_EQ(quit(lab), 0) << lab.err();
+}
+
+std::string blue_cube() { return cube_in(read_file(std::string(SOURCE_DIR) + "/lighting.frag"), "0.0, 0.0, 1.0"); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Lab, Unreachable,
+    ::testing::Values(
+        ReachCase{"shader_without_permission",
+                  [](const LabRun& l) { save_with_mode(l.file("lighting.frag"), blue_cube(), 0); }, "../lighting.frag",
+                  EACCES, "cannot be read (%s): the last good program still draws",
+                  [](const LabRun& l) { chmod(l.file("lighting.frag").c_str(), 0644); }, "Shaders reloaded"},
+        ReachCase{"model_without_permission",
+                  [](const LabRun& l) {
+                      save_with_mode(l.file("models/sphere.obj"), read_file(l.file("models/octahedron.obj")), 0);
+                  },
+                  "../models/sphere.obj", EACCES, "cannot be opened (%s): the model drawn is the last one read",
+                  [](const LabRun& l) { chmod(l.file("models/sphere.obj").c_str(), 0644); },
+                  "Model reloaded: ../models/sphere.obj"},
+        ReachCase{"shader_symlink_loop", [](const LabRun& l) { loop_at(l.file("lighting.frag")); }, "../lighting.frag",
+                  ELOOP, "cannot be looked at (%s): the last good program still draws",
+                  [](const LabRun& l) { save_with_mode(l.file("lighting.frag"), blue_cube(), 0644); },
+                  "Shaders reloaded"},
+        ReachCase{"models_folder_without_permission", [](const LabRun& l) { chmod(l.file("models").c_str(), 0); },
+                  "../models/sphere.obj", EACCES, "cannot be looked at (%s): the model drawn is the last one read",
+                  [](const LabRun& l) { chmod(l.file("models").c_str(), 0755); }, "Model reloaded: ../models/sphere.obj"}),
+    case_name<ReachCase>);
 
 // Saves the shipped fragment shader with the cube drawn flat blue and waits for its
 // reload: the last good picture that a broken shader must leave standing.
@@ -189,6 +275,100 @@ TEST(Lab, BrokenShaderKeepsTheLastGoodPictureUntilFixed)
     EXPECT_EQ(quit(lab), 0) << lab.err();
 }
 
+// A shader that no driver is handed, or whose log's lines a #line renumbers: the
+// last good program keeps drawing, and the console and the banner name the file's
+// own line. At 696b026 the first killed the lab (SIGFPE in Mesa), the second grew it
+// without bound, the byte-order mark gave the driver's "unexpected HASH_TOKEN", the
+// NUL byte a compile of the text before it, and #line the compiler's number.
+struct RefusedCase {
+    const char* name;
+    std::string inserted;  // before the colour is written; "" for the mark
+    int named;             // the line of `inserted` the message names (0 the first); -1: the file's first
+    const char* headline;
+    const char* after_stage;  // the message after "../lighting.frag:LINE: fragment shader"
+};
+
+const char* const kRefusedHeadline = "../lighting.frag is refused before the driver sees it: the last good program still draws";
+
+class RefusedShader : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RefusedShader, KeepsTheLastGoodProgramAndNamesTheFilesLine)
+{
+    const RefusedCase& c = GetParam();
+    LabRun lab = start_still_lab();
+    ASSERT_FALSE(lab.window.empty()) << lab.err();
+    const std::string shipped = read_file(lab.file("lighting.frag"));
+    ASSERT_NO_FATAL_FAILURE(draw_cube_blue(lab, shipped));
+
+    const std::string blue = cube_in(shipped, "0.0, 0.0, 1.0");
+    const std::string text = c.named < 0 ? "\xEF\xBB\xBF" + blue : blue_cube_with(shipped, c.inserted);
+    const size_t at = text.find(c.inserted);
+    const int line = c.named < 0 ? 1 : 1 + c.named + static_cast<int>(std::count(text.begin(), text.begin() + at, '\n'));
+    save_file(lab.file("lighting.frag"), text, SaveWay::RenameOver);
+    const std::string where = "../lighting.frag:" + std::to_string(line) + ": fragment shader" + c.after_stage;
+    ASSERT_TRUE(wait_for_text(lab, 2, where)) << lab.err();
+    EXPECT_NE(lab.err().find(std::string(c.headline) + "\n  " + where), std::string::npos) << lab.err();
+    const Image stale = picture_when(lab, banner_shows);
+    EXPECT_TRUE(banner_shows(stale)) << "no banner: " << save_failure(stale, std::string("lab_refused_") + c.name);
+    EXPECT_GT(count_like(stale, cube_track(), kBlue), kCubePixels)
+        << "the last good program does not draw: " << save_failure(stale, std::string("lab_refused_") + c.name);
+    EXPECT_EQ(quit(lab), 0) << lab.err();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lab, RefusedShader,
+    ::testing::Values(
+        RefusedCase{"remainder_overflowing", "#if (-9223372036854775807 - 1) % -1\n#endif", 0, kRefusedHeadline,
+                    ": #if -9223372036854775808 % -1 overflows 64 bits: undefined arithmetic, which a driver's "
+                    "preprocessor may crash on"},
+        RefusedCase{"exponential_macros", doubling_macros("    colour += vec3(float(A60));"), 61, kRefusedHeadline,
+                    ": its macros expand beyond 1048576 bytes of text, which a driver's memory would grow with"},
+        RefusedCase{"byte_order_mark", "", -1, kRefusedHeadline,
+                    ": the file begins with a UTF-8 byte-order mark, which GLSL does not allow"},
+        RefusedCase{"nul_byte", std::string("    ") + '\0' + "colour = vec3(1.0);", 0, kRefusedHeadline,
+                    ": a NUL byte at column 5: a shader is text, and a driver is given only what comes before it"},
+        RefusedCase{"line_directive", "#line 1000\n    colour += undeclared_glow;", 1,
+                    "The shaders do not build: the last good program still draws",
+                    " (line 1000 by its #line): error: `undeclared_glow' undeclared\n    "}),
+    case_name<RefusedCase>);
+
+// A shader of 2.4 MB with 5,000 undeclared names: the console has every problem at
+// its line and with its source line, and the stale picture stays in sight. (Reading
+// such a log scanned the source for each problem at 696b026: 20,000 problems over 8.8
+// MB took 13 s, now 0.12 s. No test holds that to a time: Mesa in the sanitizer
+// build takes 33 s over such a log itself.)
+TEST(Lab, AThousandsOfProblemsLogOverMegabytesIsReadAtItsLines)
+{
+    LabRun lab = start_still_lab();
+    ASSERT_FALSE(lab.window.empty()) << lab.err();
+    const std::string shipped = read_file(lab.file("lighting.frag"));
+    ASSERT_NO_FATAL_FAILURE(draw_cube_blue(lab, shipped));
+
+    constexpr int kProblems = 5000;
+    std::string lines;
+    for (int n = 0; n < kProblems; ++n)
+        lines += "    colour += undeclared_" + std::to_string(n) + ";\n    // " + std::string(440, 'x') + "\n";
+    lines.pop_back();
+    const std::string text = blue_cube_with(shipped, lines);
+    ASSERT_GT(text.size(), size_t(2300000));
+    const int first = 1 + static_cast<int>(std::count(text.begin(), text.begin() + text.find(lines), '\n'));
+    const auto problem = [first](int n) {
+        const std::string line = std::to_string(first + 2 * n);
+        return "../lighting.frag:" + line + ": fragment shader: error: `undeclared_" + std::to_string(n) +
+               "' undeclared\n    " + line + " |     colour += undeclared_" + std::to_string(n) + ";\n";
+    };
+    save_file(lab.file("lighting.frag"), text, SaveWay::RenameOver);
+    ASSERT_TRUE(wait_for_text(lab, 2, problem(kProblems - 1))) << lab.err().substr(0, 2000);
+    const std::string err = lab.err();
+    for (int n : {0, 1, kProblems / 2, kProblems - 2})
+        EXPECT_NE(err.find(problem(n)), std::string::npos) << n;
+    EXPECT_EQ(occurrences(err, "' undeclared\n"), kProblems);
+    const Image stale = picture_when(lab, banner_shows);
+    EXPECT_GT(count_like(stale, cube_track(), kBlue), kCubePixels)
+        << "the last good program does not draw: " << save_failure(stale, "lab_many_problems");
+    EXPECT_EQ(quit(lab), 0) << lab.err().substr(lab.err().size() - std::min<size_t>(lab.err().size(), 3000));
+}
+
 // A compiler log of dozens of lines (Mesa lists every overload of a call it cannot
 // match) keeps to the bottom third of the window: the stale picture stays in sight.
 TEST(Lab, ALongCompilerLogLeavesTheStalePictureInSight)
@@ -229,7 +409,7 @@ TEST(Lab, DeletedShaderKeepsTheLastGoodProgram)
     ASSERT_TRUE(wait_for_text(lab, 2, "../lighting.frag is gone: the last good program still draws")) << lab.err();
     const Image gone = picture_when(lab, banner_shows);
     EXPECT_TRUE(banner_shows(gone)) << "no banner: " << save_failure(gone, "lab_shader_gone");
-    EXPECT_TRUE(cube_on_its_track(gone));
+    EXPECT_TRUE(cube_on_its_track(scene_part(gone)));
 
     write_file(lab.data.path(), "lighting.frag", shipped);
     ASSERT_TRUE(wait_for_text(lab, 1, "The shader files are back as last built")) << lab.out();
@@ -415,7 +595,7 @@ TEST(Lab, AnEmptyShaderIsSaidToBeEmptyAfterAMoment)
     ASSERT_TRUE(wait_for_text(lab, 2, said, 10)) << lab.err();
     const Image empty = picture_when(lab, banner_shows);
     EXPECT_TRUE(banner_shows(empty)) << "no banner: " << save_failure(empty, "lab_shader_empty");
-    EXPECT_TRUE(cube_on_its_track(empty));
+    EXPECT_TRUE(cube_on_its_track(scene_part(empty)));
     sleep_seconds(1.5);  // six polls more
     EXPECT_EQ(occurrences(lab.err(), said), 1) << lab.err();
 
@@ -490,6 +670,41 @@ TEST(Lab, ModelTruncatedWhileReadLeavesTheLabRunning)
     EXPECT_EQ(lab.err(), settled) << "the settled file was read again";
     EXPECT_EQ(quit(lab), 0) << lab.err();
 }
+
+struct NoTrianglesCase {
+    const char* name;
+    std::string text;
+};
+
+class ModelWithoutTriangles : public ::testing::TestWithParam<NoTrianglesCase> {};
+
+// Text the reader takes as a model of no faces, saved over the sphere: the ball stays
+// drawn and the banner says why (at 696b026 it vanished, with no banner).
+TEST_P(ModelWithoutTriangles, KeepsTheModelDrawnAndSaysWhy)
+{
+    LabRun lab = start_still_lab();
+    ASSERT_FALSE(lab.window.empty()) << lab.err();
+    const int ball = count_where(picture_when(lab, drawn), sphere_track(), white);
+    ASSERT_GT(ball, 200);
+
+    save_file(lab.file("models/sphere.obj"), GetParam().text, SaveWay::RenameOver);
+    const std::string line = "../models/sphere.obj has no triangles (no face line the reader takes): the model drawn "
+                             "is the last one read";
+    ASSERT_TRUE(wait_for_text(lab, 2, line)) << lab.out() << lab.err();
+    const Image stale = picture_when(lab, banner_shows);
+    EXPECT_TRUE(banner_shows(stale)) << "no banner: " << save_failure(stale, std::string("lab_no_triangles_") + GetParam().name);
+    EXPECT_GT(count_where(stale, sphere_track(), white), ball * 9 / 10)
+        << "the ball is gone: " << save_failure(stale, std::string("lab_no_triangles_") + GetParam().name);
+    EXPECT_EQ(occurrences(lab.out(), "Model reloaded: ../models/sphere.obj"), 0) << lab.out();
+    EXPECT_EQ(quit(lab), 0) << lab.err();
+}
+
+INSTANTIATE_TEST_SUITE_P(Lab, ModelWithoutTriangles,
+                         ::testing::Values(NoTrianglesCase{"nul_bytes", std::string(5000, '\0')},
+                                           NoTrianglesCase{"hello_world", "hello world\n"},
+                                           NoTrianglesCase{"a_comment", "# nothing\n"},
+                                           NoTrianglesCase{"positions_only", "v 0 0 0\nv 1 0 0\nv 0 1 0\n"}),
+                         case_name<NoTrianglesCase>);
 
 struct NotAFileCase {
     const char* name;

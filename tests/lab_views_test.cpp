@@ -1,15 +1,17 @@
 // The lab's debug views, light gizmos and F12 pictures, in a lab started in a copy of
 // the data files (F12 writes into that copy's run/ directory), its animations stopped
-// and its panel hidden (Tab) so that pictures a moment apart are alike: the normals
+// so that pictures a moment apart are alike (the panel beside the scene): the normals
 // view shows the slab's top as +Y, the diffuse and specular views add up to the
 // shaded picture, the A/B split is the learner's picture on the left and the shipped
 // one on the right, the gizmos sit where the lights are and stay while the shaders
-// are broken, and F12 saves the scene alone under the next free number.
+// are broken, and F12 saves the scene alone under the next free number, or where
+// there is no room for it says so and leaves no file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -38,7 +40,7 @@ protected:
     {
         ASSERT_FALSE(lab.window.empty()) << lab.err();
         const Image first = screenshot(lab.window);
-        press_keys(lab.window, "v b n Tab");
+        press_keys(lab.window, "v b n");
         changed_from(first);
     }
     void TearDown() override
@@ -481,28 +483,95 @@ TEST_F(LabViews, GizmosStayWhileTheShadersAreBroken)
 
 // ---- F12 ----
 
-TEST_F(LabViews, F12SavesTheSceneAloneUnderTheNextFreeNumber)
+struct F12Case {
+    const char* name;
+    bool panel_shown;
+};
+
+class LabF12 : public LabViews, public ::testing::WithParamInterface<F12Case> {};
+
+// F12's picture is the scene's area alone, as large as the layout makes it (the
+// viewer's 640 x 480 beside the panel, the whole window with the panel hidden), saved
+// under the first free number and never over a file.
+TEST_P(LabF12, SavesTheSceneAloneUnderTheNextFreeNumber)
 {
     const std::string taken = lab.file("run/lab-1.png");
     write_file(lab.file("run"), "lab-1.png", "not a picture");
-    const Image scene_before = still(lab.window);
-    press_keys(lab.window, "Tab");  // the panel over the scene as F12 is pressed
-    const Image with_panel = changed_from(scene_before);
+    Image window = still(lab.window);
+    if (!GetParam().panel_shown) {
+        press_keys(lab.window, "Tab");
+        window = changed_from(window);
+    }
+    const LabLayout layout = lab_layout_at(kLabWindowWidth, kLabWindowHeight, GetParam().panel_shown);
     press_keys(lab.window, "F12");
     ASSERT_TRUE(wait_for_text(lab, 1, "Saved the scene to ", 10)) << lab.out() << lab.err();
     EXPECT_NE(lab.out().find("/run/lab-2.png\n"), std::string::npos) << lab.out();
     EXPECT_EQ(read_file(taken), "not a picture");
 
-    press_keys(lab.window, "Tab");
-    const Image scene = changed_from(with_panel);
     const Image saved = read_png(lab.file("run/lab-2.png"));
-    ASSERT_EQ(saved.width, kWindowWidth);
-    ASSERT_EQ(saved.height, kWindowHeight);
-    EXPECT_TRUE(same_in(saved, scene, kWholeWindow)) << save_failure(saved, "lab_views_f12");
-    EXPECT_FALSE(same_in(with_panel, scene, kWholeWindow)) << "the panel should have shown when F12 was pressed";
+    ASSERT_EQ(saved.width, layout.scene_width);
+    ASSERT_EQ(saved.height, layout.scene_height);
+    ASSERT_EQ(window.width, kLabWindowWidth);
+    EXPECT_TRUE(same_in(saved, window, {0, 0, saved.width - 1, saved.height - 1}))
+        << save_failure(saved, std::string("lab_views_f12_") + GetParam().name) << ", "
+        << save_failure(window, std::string("lab_views_f12_window_") + GetParam().name);
 
     press_keys(lab.window, "F12");
     EXPECT_TRUE(wait_for_text(lab, 1, "/run/lab-3.png\n", 10)) << lab.out();
 }
+
+INSTANTIATE_TEST_SUITE_P(Lab, LabF12, ::testing::Values(F12Case{"panel_shown", true}, F12Case{"panel_hidden", false}),
+                         [](const ::testing::TestParamInfo<F12Case>& row) { return std::string(row.param.name); });
+
+// F12 where there is no room for the picture: a tmpfs of 16 KiB over run/ seen by the
+// lab alone (a mount namespace of its own, which takes root), or a file-size limit of
+// 16 KiB (dash counts ulimit -f in blocks of 512 bytes, bash in KiB: 16 or 32 KiB, both
+// far below the picture's size).
+struct NoRoomCase {
+    const char* name;
+    const char* shell;  // run with the lab as $0, in run/
+    const char* reason;
+};
+
+class F12WithoutRoom : public ::testing::TestWithParam<NoRoomCase> {};
+
+// The folder's names, from within the lab's own mount namespace.
+std::string names_in(pid_t pid, const std::string& dir)
+{
+    std::string names;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/root" + dir))
+        names += entry.path().filename().string() + " ";
+    return names;
+}
+
+// The lab says it could not save the picture, in one line naming the step and the
+// reason, leaves no file behind, and goes on.
+TEST_P(F12WithoutRoom, SaysItCouldNotAndLeavesNoFile)
+{
+    LabRun lab = start_lab(nullptr, {}, {"/bin/sh", "-c", GetParam().shell});
+    if (lab.window.empty() && lab.err().find("unshare") != std::string::npos)
+        GTEST_SKIP() << "no mount namespace here: " << lab.err();
+    ASSERT_FALSE(lab.window.empty()) << lab.err();
+    press_keys(lab.window, "F12");
+    const std::string picture = lab.file("run/lab-1.png");
+    const std::string line = "The picture could not be saved: " + picture +
+                             ": cannot be written: " + GetParam().reason + " (while writing it; " + picture +
+                             " is as it was)\n";
+    ASSERT_TRUE(wait_for_text(lab, 2, line, 10)) << lab.out() << lab.err();
+    EXPECT_EQ(lab.out().find("Saved the scene"), std::string::npos) << lab.out();
+    EXPECT_EQ(names_in(lab.process.pid, lab.file("run")), "");
+    EXPECT_EQ(occurrences(lab.err(), "\n"), 1) << lab.err();
+    EXPECT_EQ(quit(lab), 0) << lab.err();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LabViews, F12WithoutRoom,
+    ::testing::Values(
+        NoRoomCase{"full_disk",
+                   "exec unshare -m /bin/sh -c 'mount -t tmpfs -o size=16k spotscene-test \"$PWD\" && cd \"$PWD\" && "
+                   "exec \"$0\"' \"$0\"",
+                   "No space left on device"},
+        NoRoomCase{"ulimit_f", "ulimit -f 32 && exec \"$0\"", "File too large"}),
+    [](const ::testing::TestParamInfo<NoRoomCase>& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -150,8 +150,20 @@ const CheckCase check_cases[] = {
      {"--check-lesson", "3", "alice"},
      {{"lighting.vert", "@" + kLesson3 + "/reference.vert"}},
      1,
-     {"error: alice's pair does not build, or breaks the viewer's contract:", "  alice/lighting.frag cannot be read"},
+     {"error: alice's pair does not build, or breaks the viewer's contract:",
+      "  alice/lighting.frag cannot be read: No such file or directory"},
      2},
+    // Mesa dies of SIGFPE on this #if: the check refuses it before the driver sees it.
+    {"a_pair_no_driver_should_be_handed",
+     {"--check-lesson", "3", "alice"},
+     {{"lighting.vert", "@" + kLesson3 + "/reference.vert"},
+      {"lighting.frag", "#version 410 core\n#if (-9223372036854775807 - 1) % -1\n#endif\nvoid main() {}\n"}},
+     1,
+     {"error: alice's pair does not build, or breaks the viewer's contract:",
+      "  alice/lighting.frag:2: fragment shader: #if -9223372036854775808 % -1 overflows 64 bits: undefined "
+      "arithmetic, which a driver's preprocessor may crash on",
+      "    2 | #if (-9223372036854775807 - 1) % -1"},
+     3},
     {"no_such_folder", {"--check-lesson", "3", "nowhere"}, {}, 1, {"error: nowhere is not a folder"}, 1},
     {"no_such_lesson", {"--check-lesson", "12", "alice"}, {}, 1, {"error: there is no lesson 12 in ../lessons"}, 1},
     {"no_folder_given", {"--check-lesson", "3"}, {}, 1, {}, 0},
@@ -266,13 +278,14 @@ TEST(Lesson, SplitShowsTheReferenceOnTheRightAndTheHeatMapWhereTheyDiffer)
 {
     LabRun lab = lesson_3_started();
     ASSERT_FALSE(lab.window.empty()) << lab.err();
-    const Image first = drawn_scene(lab.window);
-    press_keys(lab.window, "v b n Tab");
-    picture_when(lab, [&](const Image& image) { return image.rgb != first.rgb; });
+    // The scene is the viewer's 640 x 480 beside the panel, and the split divides it.
+    drawn_scene(lab.window);
+    stop_animations(lab.window);
+    const int middle = lab_layout_at().scene_width / 2;
     const Spot left = on_screen(vec3(-4.0f, 0.0f, 3.0f));
     const Spot right = on_screen(vec3(3.0f, 0.0f, -3.0f));
-    ASSERT_LT(left.x, kWindowWidth / 2);
-    ASSERT_GT(right.x, kWindowWidth / 2);
+    ASSERT_LT(left.x, middle);
+    ASSERT_GT(right.x, middle);
 
     for (int view = 1; view <= 6; ++view)
         press_keys(lab.window, "F6");

@@ -315,6 +315,7 @@ struct CommandCase {
     LabMode mode;
     int lesson;
     std::string dir, error;  // error: empty when the line reads
+    LabWatch watch = LabWatch::Both;
 };
 
 class LabCommandRead : public ::testing::TestWithParam<CommandCase> {};
@@ -334,6 +335,7 @@ TEST_P(LabCommandRead, AsItSays)
     EXPECT_EQ(command.mode, c.mode);
     EXPECT_EQ(command.lesson, c.lesson);
     EXPECT_EQ(command.dir, c.dir);
+    EXPECT_EQ(command.watch, c.watch);
 }
 
 const CommandCase command_cases[] = {
@@ -364,6 +366,38 @@ const CommandCase command_cases[] = {
      "a lesson's number is 1 to 99, not \"3x\""},
     {"list_with_more", {"--lessons", "3"}, LabMode::Workbench, 0, "", "unknown arguments, starting --lessons"},
     {"unknown", {"lighting.frag"}, LabMode::Workbench, 0, "", "unknown arguments, starting lighting.frag"},
+    // How the files are watched, anywhere on the line of the lab's window.
+    {"watch_looks", {"--watch=looks"}, LabMode::Workbench, 0, "", "", LabWatch::Looks},
+    {"watch_notices", {"--watch=notices"}, LabMode::Workbench, 0, "", "", LabWatch::Notices},
+    {"watch_before_a_lesson", {"--watch=looks", "--lesson", "3"}, LabMode::Lesson, 3, "", "", LabWatch::Looks},
+    {"watch_after_a_lesson", {"--lesson", "3", "--watch=notices"}, LabMode::Lesson, 3, "", "", LabWatch::Notices},
+    {"watch_of_another_way",
+     {"--watch=often"},
+     LabMode::Workbench,
+     0,
+     "",
+     "--watch= takes looks or notices, not \"often\""},
+    {"watch_of_no_way", {"--watch="}, LabMode::Workbench, 0, "", "--watch= takes looks or notices, not \"\""},
+    {"watch_without_its_way", {"--watch"}, LabMode::Workbench, 0, "", "unknown arguments, starting --watch"},
+    {"watch_twice", {"--watch=looks", "--watch=looks"}, LabMode::Workbench, 0, "", "--watch= is given once"},
+    {"watch_while_checking",
+     {"--check-lesson", "3", "dir", "--watch=looks"},
+     LabMode::Workbench,
+     0,
+     "",
+     "--watch= is for the lab's window: the workbench or --lesson"},
+    {"watch_while_listing",
+     {"--watch=notices", "--lessons"},
+     LabMode::Workbench,
+     0,
+     "",
+     "--watch= is for the lab's window: the workbench or --lesson"},
+    {"watch_with_a_lesson_without_number",
+     {"--lesson", "--watch=looks"},
+     LabMode::Workbench,
+     0,
+     "",
+     "--lesson takes a lesson's number"},
 };
 INSTANTIATE_TEST_SUITE_P(Table, LabCommandRead, ::testing::ValuesIn(command_cases), case_name<CommandCase>);
 

@@ -28,21 +28,22 @@ RecordedReadings recorded()
     return readings;
 }
 
-// The reader's sizes of reading: the usual ones (a small file's arrays grow as they
-// fill), the usual ones with every file's arrays sized from samples, the same with an
-// estimate that falls short (the corner arrays grow by what the rest of the file
-// needs), and small ones that make a short input cross every boundary (refills, the
-// quick reading's stretch ahead).
+// The reader's sizes of reading, all on one thread (obj_ranges_test.cpp reads in
+// ranges): the usual ones (a small file's arrays grow as they fill), the usual ones
+// with every file's arrays sized from samples, the same with an estimate that falls
+// short (the corner arrays grow by what the rest of the file needs), and small ones
+// that make a short input cross every boundary (refills, the quick reading's stretch
+// ahead).
 struct SizesCase {
     const char* name;
     obj_reader_internal::Sizes sizes;
 };
 
 const SizesCase kSizes[] = {
-    {"usual", {}},
-    {"every_file_sampled", {size_t(1) << 16, size_t(1) << 20, 4096, 0}},
-    {"estimate_short", {size_t(1) << 16, size_t(1) << 20, 4096, 0, 0.1}},
-    {"small", {16, 64, 32, 0}},
+    {"usual", {size_t(1) << 16, size_t(1) << 20, 4096, size_t(1) << 20, 1.0, UINT64_MAX}},
+    {"every_file_sampled", {size_t(1) << 16, size_t(1) << 20, 4096, 0, 1.0, UINT64_MAX}},
+    {"estimate_short", {size_t(1) << 16, size_t(1) << 20, 4096, 0, 0.1, UINT64_MAX}},
+    {"small", {16, 64, 32, 0, 1.0, UINT64_MAX}},
 };
 
 void PrintTo(const SizesCase& c, std::ostream* out) { *out << c.name; }

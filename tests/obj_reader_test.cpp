@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #ifdef __linux__
-#include <sys/resource.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -14,6 +14,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <fast_float/fast_float.h>
@@ -23,6 +24,7 @@
 #include "obj_reader.h"
 #include "obj_reader_internal.h"
 #include "obj_reading.h"
+#include "reader_seam.h"
 #include "reference_obj_reader.h"
 #include "temp_files.h"
 
@@ -246,7 +248,7 @@ TEST_P(LongWord, CostsLinearWork)
 {
     const std::string& text = GetParam().text;
     const obj_reader_internal::Sizes saved = obj_reader_internal::sizes;
-    obj_reader_internal::sizes = {4096, 4096, 4096};
+    obj_reader_internal::sizes = {4096, 4096, 4096, size_t(1) << 20, 1.0, UINT64_MAX};  // on one thread
     obj_reader_internal::stream_counters = {};
     const ObjReading fast = read_stream_with(readOBJ, text, "long.obj");
     const obj_reader_internal::StreamCounters work = obj_reader_internal::stream_counters;
@@ -264,22 +266,6 @@ TEST_P(LongWord, CostsLinearWork)
 
 INSTANTIATE_TEST_SUITE_P(Cases, LongWord, ::testing::ValuesIn(kLongWords),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
-
-// The reader's sizes, counters and call at each read, set for one test and put back
-// after it.
-struct ReaderSeam {
-    const obj_reader_internal::Sizes saved = obj_reader_internal::sizes;
-    explicit ReaderSeam(const obj_reader_internal::Sizes& sizes)
-    {
-        obj_reader_internal::sizes = sizes;
-        obj_reader_internal::stream_counters = {};
-    }
-    ~ReaderSeam()
-    {
-        obj_reader_internal::sizes = saved;
-        obj_reader_internal::after_read = nullptr;
-    }
-};
 
 const size_t kMiB = size_t(1) << 20;
 
@@ -303,7 +289,7 @@ TEST_P(WorkPerMiB, StaysBoundedWhateverTheNumberFormat)
     const std::string text = mesh_of_size(GetParam(), 2 * kMiB);
     const TempDir dir;
     const std::string path = write_file(dir.path(), "mesh.obj", text);
-    const ReaderSeam seam({size_t(1) << 16, size_t(1) << 18, 4096, 0});
+    const ReaderSeam seam({size_t(1) << 16, size_t(1) << 18, 4096, 0, 1.0, UINT64_MAX});  // on one thread
     const Loaded l = load_path(path);
     const obj_reader_internal::StreamCounters work = obj_reader_internal::stream_counters;
 
@@ -378,8 +364,9 @@ TEST_P(QuickDecimals, AreTheNearestFloats)
 
 INSTANTIATE_TEST_SUITE_P(Decimals, QuickDecimals, ::testing::Range(1, 22));
 
-// A file changed while it is read, after the reader's second read: the model is
-// refused with the read-error line, and the arrays stay as they were.
+// A file changed while it is read, after the reader's second read, by the one-thread
+// reading and in ranges on several threads: the model is refused with the read-error
+// line, and the arrays stay as they were.
 struct ChangeCase {
     const char* name;
     std::function<void(const std::string& path, const std::string& text)> change;
@@ -408,7 +395,17 @@ const ChangeCase kChanges[] = {
      }},
 };
 
-class ChangedWhileRead : public ::testing::TestWithParam<ChangeCase> {};
+struct ReadingWay {
+    const char* name;
+    obj_reader_internal::Sizes sizes;
+};
+
+const ReadingWay kWays[] = {
+    {"one_thread", {4096, 4096, 4096, 0}},
+    {"in_ranges", {4096, 4096, 4096, 0, 1.0, 0, 8192, 4}},  // 400 kB in 50 ranges
+};
+
+class ChangedWhileRead : public ::testing::TestWithParam<std::tuple<ChangeCase, ReadingWay>> {};
 
 TEST_P(ChangedWhileRead, IsRefusedWithTheReadErrorLine)
 {
@@ -417,8 +414,8 @@ TEST_P(ChangedWhileRead, IsRefusedWithTheReadErrorLine)
     text = kRecords + repeat(kFace, 20000);
     const TempDir dir;
     path = write_file(dir.path(), "model.obj", text);
-    change = &GetParam();
-    const ReaderSeam seam({4096, 4096, 4096, 0});
+    change = &std::get<0>(GetParam());
+    const ReaderSeam seam(std::get<1>(GetParam()).sizes);
     obj_reader_internal::after_read = [](uint64_t reads) {
         if (reads == 2)
             change->change(path, text);
@@ -427,10 +424,17 @@ TEST_P(ChangedWhileRead, IsRefusedWithTheReadErrorLine)
     EXPECT_FALSE(l.r.ok);
     EXPECT_EQ(l.output, "Read error in " + path + ": the file could not be read to its end\n");
     EXPECT_EQ(l.r.positions, std::vector<vec4>(1, vec4(7.0f)));
+    if (std::string(std::get<1>(GetParam()).name) == "in_ranges") {
+        EXPECT_GT(obj_reader_internal::stream_counters.threads, 1u);
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ChangedWhileRead, ::testing::ValuesIn(kChanges),
-                         [](const auto& param_info) { return std::string(param_info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ChangedWhileRead,
+                         ::testing::Combine(::testing::ValuesIn(kChanges), ::testing::ValuesIn(kWays)),
+                         [](const auto& param_info) {
+                             return std::string(std::get<0>(param_info.param).name) + "_" +
+                                    std::get<1>(param_info.param).name;
+                         });
 
 // When the sampled estimate of the corners falls short, the corner arrays grow by what
 // the rest of the file needs, once or twice, never doubling: the most their room held
@@ -456,7 +460,7 @@ TEST_P(ShortEstimate, GrowsTheCornersByWhatTheRestNeeds)
     const std::string text = mesh_of_size(mesh_formats().front(), 3 * kMiB);
     const TempDir dir;
     const std::string path = write_file(dir.path(), "mesh.obj", text);
-    const ReaderSeam seam({size_t(1) << 16, size_t(1) << 20, 4096, 0, GetParam().share});
+    const ReaderSeam seam({size_t(1) << 16, size_t(1) << 20, 4096, 0, GetParam().share, UINT64_MAX});  // one thread
     const ObjReading fast = read_with(loadOBJ, path);
     const obj_reader_internal::StreamCounters work = obj_reader_internal::stream_counters;
 
@@ -478,13 +482,14 @@ TEST_P(ShortEstimate, GrowsTheCornersByWhatTheRestNeeds)
 INSTANTIATE_TEST_SUITE_P(Cases, ShortEstimate, ::testing::ValuesIn(kEstimates),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
-// Reading under a memory limit, in a child process whose address space may grow by a
-// given room: a model that fits is read, one whose corners cannot fit is refused with
-// one line, and the process goes on (no abort). AddressSanitizer reserves far more
-// address space than any such limit, so the sanitizer build leaves these out. They run
-// on Linux alone: the child's address space is read from /proc/self/status and
-// limited with RLIMIT_AS, and macOS has no /proc and refuses small address-space
-// limits, Windows has neither (nor fork).
+// Reading under a memory limit, in a fresh process whose address space may grow by a
+// given room (support/limited_read_child.cpp), on one thread and on the machine's:
+// a model that fits is read, one whose corners cannot fit is refused with one line,
+// and the process goes on (no abort). AddressSanitizer reserves far more address
+// space than any such limit, so the sanitizer build leaves these out. They run on
+// Linux alone: the child's address space is read from /proc/self/status and limited
+// with RLIMIT_AS, and macOS has no /proc and refuses small address-space limits,
+// Windows has neither (nor fork).
 #ifdef __linux__
 #if defined(__SANITIZE_ADDRESS__)
 #define SPOTSCENE_ADDRESS_SANITIZER 1
@@ -494,38 +499,45 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShortEstimate, ::testing::ValuesIn(kEstimates),
 #endif
 #endif
 
-size_t address_space()
-{
-    const std::string status = read_file("/proc/self/status");
-    const size_t at = status.find("VmSize:");
-    return at == std::string::npos ? 0 : std::stoul(status.substr(at + 7)) * 1024;
-}
-
 struct Limited {
     bool exited;  // normally, not by a signal
     int code;
     std::string output;
 };
 
-Limited load_in_limited_child(const std::string& path, size_t room, const std::string& output_path)
+// The child's environment: this process's, with SPOTSCENE_READ_THREADS set to
+// `threads` (none: left out).
+std::vector<std::string> child_environment(const char* threads)
 {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "SPOTSCENE_READ_THREADS=", 23) != 0)
+            env.push_back(*e);
+    if (threads)
+        env.push_back(std::string("SPOTSCENE_READ_THREADS=") + threads);
+    return env;
+}
+
+Limited load_in_limited_child(const std::string& path, size_t room, const char* threads, const std::string& output_path)
+{
+    const std::string room_text = std::to_string(room);
+    std::vector<std::string> env = child_environment(threads);
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(&e[0]);
+    envp.push_back(nullptr);
+    const int out = open(output_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (out < 0)
+        return {true, -1, "cannot write " + output_path};
     std::fflush(stdout);
     const pid_t child = fork();
     if (child == 0) {
-        if (!std::freopen(output_path.c_str(), "w", stdout))
-            _exit(3);
-        const rlim_t limit = address_space() + room;
-        const rlimit r = {limit, limit};
-        if (setrlimit(RLIMIT_AS, &r) != 0)
-            _exit(4);
-        std::vector<vec4> positions;
-        std::vector<vec2> uvs;
-        std::vector<vec3> normals;
-        const bool ok = loadOBJ(path.c_str(), positions, uvs, normals);
-        const bool unchanged = ok || (positions.empty() && uvs.empty() && normals.empty());
-        std::fflush(stdout);
-        _exit(ok ? 0 : unchanged ? 1 : 2);
+        dup2(out, STDOUT_FILENO);
+        const char* argv[] = {LIMITED_READ_CHILD, path.c_str(), room_text.c_str(), nullptr};
+        execve(LIMITED_READ_CHILD, const_cast<char* const*>(argv), envp.data());
+        _exit(5);
     }
+    close(out);
     int status = 0;
     waitpid(child, &status, 0);
     return {WIFEXITED(status), WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status), read_file(output_path)};
@@ -563,24 +575,38 @@ const MemoryCase kMemoryCases[] = {
      }},
 };
 
-class MemoryLimit : public ::testing::TestWithParam<MemoryCase> {};
+// SPOTSCENE_READ_THREADS for the child: 1, or none, the reader's own choice (under a
+// limit on the address space, one thread: each thread's stack and room for its
+// allocations would count against the limit).
+struct ThreadsCase {
+    const char* name;
+    const char* variable;
+};
+
+const ThreadsCase kThreadsCases[] = {{"one_thread", "1"}, {"machine_threads", nullptr}};
+
+class MemoryLimit : public ::testing::TestWithParam<std::tuple<MemoryCase, ThreadsCase>> {};
 
 TEST_P(MemoryLimit, ReadsOrRefusesWithoutAborting)
 {
 #ifdef SPOTSCENE_ADDRESS_SANITIZER
     GTEST_SKIP() << "address space limits do not apply under AddressSanitizer";
 #endif
-    const MemoryCase& c = GetParam();
+    const MemoryCase& c = std::get<0>(GetParam());
     const TempDir dir;
     const std::string path = write_file(dir.path(), "model.obj", c.text());
-    const Limited r = load_in_limited_child(path, c.room, dir.path() + "/output.txt");
+    const Limited r = load_in_limited_child(path, c.room, std::get<1>(GetParam()).variable, dir.path() + "/output.txt");
     ASSERT_TRUE(r.exited) << "killed by signal " << r.code;
     EXPECT_EQ(r.code, c.code);
     EXPECT_EQ(r.output, "Loading OBJ file " + path + "...\n" + c.output(path));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MemoryLimit, ::testing::ValuesIn(kMemoryCases),
-                         [](const auto& param_info) { return std::string(param_info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, MemoryLimit,
+                         ::testing::Combine(::testing::ValuesIn(kMemoryCases), ::testing::ValuesIn(kThreadsCases)),
+                         [](const auto& param_info) {
+                             return std::string(std::get<0>(param_info.param).name) + "_" +
+                                    std::get<1>(param_info.param).name;
+                         });
 #endif  // __linux__
 
 }  // namespace

@@ -11,7 +11,8 @@ if(SPOTSCENE_WINDOWS_VIEWER)
   endif()
   get_filename_component(windows_dir "${SPOTSCENE_WINDOWS_VIEWER}" DIRECTORY)
   add_spotscene_test(wine_viewer XVFB
-    SOURCES wine_viewer_test.cpp ${PROCESS_DRIVING}
+    SOURCES wine_viewer_test.cpp ${PROCESS_DRIVING} ${LAB_WINDOW}
+    LIBS spotscene_lab_core
     DEFINES WINDOWS_VIEWER="${SPOTSCENE_WINDOWS_VIEWER}" WINE="${WINE64}" WINESERVER="${WINESERVER}")
   # The lab, where the cross-build has it (Dear ImGui built for Windows), is started once too.
   if(EXISTS "${windows_dir}/spotscene_lab.exe")

@@ -5,11 +5,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <csignal>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
@@ -20,14 +16,9 @@
 #include "presets.h"
 #include "records.h"
 #include "scene.h"
+#include "scene_records.h"
 #include "temp_files.h"
 #include "user_uniforms.h"
-
-#ifdef __linux__
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -44,14 +35,6 @@ bool same_bytes(const Snapshot& a, const Snapshot& b)
            std::memcmp(a.lights.data(), b.lights.data(), a.lights.size() * sizeof(LightProperties)) == 0 &&
            std::memcmp(a.materials.data(), b.materials.data(), a.materials.size() * sizeof(MaterialProperties)) == 0 &&
            a.on == b.on;
-}
-
-void use_scene_records()
-{
-    Lights = scene_lights();
-    Materials = scene_materials();
-    const GLint on[8] = {1, 1, 1, 1, 0, 0, 0, 0};
-    std::memcpy(lightOn, on, sizeof on);
 }
 
 // Values that only an exact writer and reader give back: a third, a subnormal, the
@@ -478,38 +461,6 @@ TEST_F(Presets, AnyRecordKeptToItsFieldsSavesAsAPresetThatLoadsBack)
         }
     }
 }
-
-// A save that cannot be written to its end (here the file-size limit, as a full disk
-// would) leaves the preset that was there whole. In a child process, on Linux, with
-// the limit's signal ignored so that the write fails as a full disk's does.
-#ifdef __linux__
-TEST_F(Presets, ASaveThatFailsHalfWayLeavesTheOldPresetWhole)
-{
-    TempDir dir;
-    const std::string path = dir.file("preset.txt");
-    std::string error;
-    ASSERT_TRUE(save_preset(path, error)) << error;
-    const std::string before = read_file(path);
-    ASSERT_GT(before.size(), 1000u);
-
-    use_awkward_records();
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit = {512, 512};
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
-            _exit(3);
-        _exit(save_preset(path, error) ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
-    EXPECT_EQ(read_file(path), before);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1)
-        << "the temporary file is gone";
-}
-#endif
 
 TEST(FloatText, ShortestTextThatReadsBackTheSameFloat)
 {

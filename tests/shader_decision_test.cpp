@@ -1,6 +1,6 @@
 // What a reload of the lab's shader pair decides (shader_decision.h), from the files as
-// read, what the reload kept from the last build, and what building finds: one table,
-// no GL. The lab's X-driven tests (lab_test.cpp) drive the same cases through a real
+// read, their screening, what the reload kept from the last build, and what building
+// finds: one table, no GL. The lab's X-driven tests (lab_test.cpp) drive the same cases through a real
 // window for the wiring.
 #include <gtest/gtest.h>
 
@@ -8,20 +8,27 @@
 #include <vector>
 
 #include "shader_decision.h"
+#include "temp_files.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
-// One file as the reload read it: its text, or what its path is instead, and how long
-// it has been seen empty.
+// One file as the reload read it: its text, or what its path is instead and why, and
+// how long it has been seen empty.
 struct File {
     bool read;
     FileKind kind;
-    const char* text;
+    std::string text;
+    const char* why;
     double empty_seconds;
 };
-File text(const char* t) { return {true, FileKind::Regular, t, 0.0}; }
-File not_read(FileKind kind) { return {false, kind, "", 0.0}; }
-File empty_for(double seconds) { return {true, FileKind::Regular, "", seconds}; }
+File text(const std::string& t) { return {true, FileKind::Regular, t, "", 0.0}; }
+File not_read(FileKind kind, const char* why = "") { return {false, kind, "", why, 0.0}; }
+File empty_for(double seconds) { return {true, FileKind::Regular, "", "", seconds}; }
 
 const char* const kVert = "../lighting.vert";
 const char* const kFrag = "../lighting.frag";
@@ -31,9 +38,28 @@ const LabReport kFailed = {true,
                            "The shaders do not build: the last good program still draws",
                            {"../lighting.frag:3: fragment shader: error: syntax error"}};
 const LabReport kFragGone = {true, "../lighting.frag is gone: the last good program still draws", {}};
-const LabReport kFragEmpty = {true, "../lighting.frag is empty: the last good program still draws", {}};
+const LabReport kFragUnreadable = {
+    true, "../lighting.frag cannot be read (Permission denied): the last good program still draws", {}};
+const LabReport kFragUnreadableAtTheStart = {
+    true, "../lighting.frag cannot be read (Permission denied): nothing is drawn until it is fixed", {}};
 const std::vector<std::string> kCompilerSays = {"../lighting.frag:3: fragment shader: error: syntax error",
                                                 "link: error: not compiled"};
+
+// Texts no driver should be handed (the screening's own cases are glsl_source_test's),
+// and the line the banner gives each.
+const std::string kDividesByZero = "#version 410 core\n#if 1 / 0\n#endif\nvoid main() {}\n";
+const char* const kDividesByZeroSays =
+    "../lighting.frag:2: fragment shader: #if 1 / 0 divides by zero: undefined arithmetic, which a driver's "
+    "preprocessor may crash on\n    2 | #if 1 / 0";
+const std::string kByteOrderMark = "\xEF\xBB\xBF#version 410 core\nvoid main() {}\n";
+const char* const kByteOrderMarkSays =
+    "../lighting.vert:1: vertex shader: the file begins with a UTF-8 byte-order mark, which GLSL does not allow (a "
+    "driver reports an unexpected token at the #version): save it without one\n    1 | \xEF\xBB\xBF#version 410 core";
+const LabReport kFragRefused = {
+    true,
+    "../lighting.frag is refused before the driver sees it: the last good program still draws",
+    {kDividesByZeroSays}};
+const LabReport kFragEmpty = {true, "../lighting.frag is empty: the last good program still draws", {}};
 
 // A fragment shader whose second line declares a misspelt uniform.
 const char* const kMisspelt = "#version 410 core\nuniform vec3 EyePositon;\nvoid main() {}\n";
@@ -141,6 +167,46 @@ const Case kCases[] = {
      {ShaderOutcome::Unreadable,
       false,
       {true, "../lighting.frag cannot be read: the last good program still draws", {}}}},
+    {"fragment_unreadable_says_why",
+     {text("v"), not_read(FileKind::Regular, "Permission denied"), false, true},
+     {{"v", "f"}, kClean, kClean, Build::Links},
+     {ShaderOutcome::Unreadable,
+      false,
+      {true, "../lighting.frag cannot be read (Permission denied): the last good program still draws", {}}}},
+    {"fragment_too_large",
+     {text("v"), not_read(FileKind::Regular, "larger than 67108864 bytes"), false, true},
+     {{"v", "f"}, kClean, kClean, Build::Links},
+     {ShaderOutcome::Unreadable,
+      false,
+      {true, "../lighting.frag cannot be read (larger than 67108864 bytes): the last good program still draws", {}}}},
+    {"vertex_in_a_folder_without_permission",
+     {not_read(FileKind::Unreachable, "Permission denied"), text("f"), false, true},
+     {{"v", "f"}, kClean, kClean, Build::Links},
+     {ShaderOutcome::Unreadable,
+      false,
+      {true, "../lighting.vert cannot be looked at (Permission denied): the last good program still draws", {}}}},
+    // Tried again while it stays unreadable: the banner already says it, so nothing is
+    // said again; once it reads as it was built, that build's report is back.
+    {"still_without_permission_is_said_once",
+     {text("v"), not_read(FileKind::Regular, "Permission denied"), false, true},
+     {{"v", "f"}, kClean, kFragUnreadable, Build::Links},
+     {ShaderOutcome::Unchanged, false, kFragUnreadable}},
+    {"f5_while_still_without_permission_nothing_is_drawn",
+     {text("v"), not_read(FileKind::Regular, "Permission denied"), true, false},
+     {{"", ""}, kClean, kFragUnreadableAtTheStart, Build::Links},
+     {ShaderOutcome::Unchanged, false, kFragUnreadableAtTheStart}},
+    {"unreadable_for_another_reason_is_said_anew",
+     {text("v"), not_read(FileKind::Missing), false, true},
+     {{"v", "f"}, kClean, kFragUnreadable, Build::Links},
+     {ShaderOutcome::Unreadable, false, kFragGone}},
+    {"readable_again_as_built",
+     {text("v"), text("f"), false, true},
+     {{"v", "f"}, kClean, kFragUnreadable, Build::Links},
+     {ShaderOutcome::BackAsBuilt, false, kClean}},
+    {"readable_again_with_a_new_text",
+     {text("v"), text("f4"), false, true},
+     {{"v", "f"}, kClean, kFragUnreadable, Build::Links},
+     {ShaderOutcome::Swapped, true, kClean}},
     {"both_gone_names_the_vertex_shader",
      {not_read(FileKind::Missing), not_read(FileKind::Missing), false, true},
      {{"v", "f"}, kClean, kClean, Build::Links},
@@ -203,6 +269,39 @@ const Case kCases[] = {
        "The shaders break the viewer's contract: the last good program still draws",
        {"contract: error: block LightBuffer is declared shared",
         "contract: warning: uniform time is never set by the viewer, so it is 0"}}}},
+    // A text no driver should be handed: nothing built, nothing kept as built.
+    {"fragment_refused",
+     {text("v"), text(kDividesByZero), false, true},
+     {{"v", "f"}, kClean, kClean, Build::Links},
+     {ShaderOutcome::Refused, false, kFragRefused}},
+    {"vertex_refused_at_the_start",
+     {text(kByteOrderMark), text("f"), true, false},
+     {{"", ""}, kClean, kClean, Build::Links},
+     {ShaderOutcome::Refused,
+      false,
+      {true,
+       "../lighting.vert is refused before the driver sees it: nothing is drawn until it is fixed",
+       {kByteOrderMarkSays}}}},
+    {"refused_on_f5_too",
+     {text("v"), text(kDividesByZero), true, true},
+     {{"v", "f"}, kClean, kClean, Build::Links},
+     {ShaderOutcome::Refused, false, kFragRefused}},
+    {"refused_again_when_saved_again",
+     {text("v"), text(kDividesByZero), false, true},
+     {{"v", "f"}, kClean, kFragRefused, Build::Links},
+     {ShaderOutcome::Refused, false, kFragRefused}},
+    {"both_refused_names_the_vertex_shader",
+     {text(kByteOrderMark), text(kDividesByZero), false, true},
+     {{"v", "f"}, kClean, kClean, Build::Links},
+     {ShaderOutcome::Refused,
+      false,
+      {true,
+       "../lighting.vert is refused before the driver sees it: the last good program still draws",
+       {kByteOrderMarkSays}}}},
+    {"a_file_that_cannot_be_read_comes_first",
+     {not_read(FileKind::Missing), text(kDividesByZero), false, true},
+     {{"v", "f"}, kClean, kClean, Build::Links},
+     {ShaderOutcome::Unreadable, false, {true, "../lighting.vert is gone: the last good program still draws", {}}}},
     {"a_fixed_pair_after_a_failed_one",
      {text("v"), text("f3"), false, true},
      {{"v", "f2"}, kFailed, kFailed, Build::Links},
@@ -284,8 +383,10 @@ TEST_P(ShaderReload, DecidesFromTheTextsAndTheBuild)
     const Given& c = GetParam().given;
     const Before& before = GetParam().before;
     const Then& then = GetParam().then;
-    const ShaderText files[2] = {{kVert, c.vertex.read, c.vertex.kind, c.vertex.text, c.vertex.empty_seconds},
-                                 {kFrag, c.fragment.read, c.fragment.kind, c.fragment.text, c.fragment.empty_seconds}};
+    const ShaderText files[2] = {
+        {kVert, "vertex shader", c.vertex.read, c.vertex.kind, c.vertex.text, c.vertex.why, c.vertex.empty_seconds},
+        {kFrag, "fragment shader", c.fragment.read, c.fragment.kind, c.fragment.text, c.fragment.why,
+         c.fragment.empty_seconds}};
     ShaderMemory memory = {{before.built[0], before.built[1]}, before.last_build};
     int builds = 0;
     std::string built_texts[2];
@@ -329,8 +430,8 @@ TEST(ShaderReloads, ABrokenSaveThenItsFixThenTheSameFixAgain)
         return built(next);
     };
     const auto reload = [&](const char* fragment, bool forced, bool drawing) {
-        const ShaderText files[2] = {{kVert, true, FileKind::Regular, "v", 0.0},
-                                     {kFrag, true, FileKind::Regular, fragment, 0.0}};
+        const ShaderText files[2] = {{kVert, "vertex shader", true, FileKind::Regular, "v", "", 0.0},
+                                     {kFrag, "fragment shader", true, FileKind::Regular, fragment, "", 0.0}};
         const ShaderDecision d = decide_shader_reload(files, forced, drawing, shown, memory, build);
         shown = d.report;
         return d.outcome;
@@ -347,6 +448,76 @@ TEST(ShaderReloads, ABrokenSaveThenItsFixThenTheSameFixAgain)
     EXPECT_EQ(reload("fixed", false, true), ShaderOutcome::Unchanged);
     EXPECT_EQ(reload("fixed", true, true), ShaderOutcome::Swapped);  // F5
     EXPECT_EQ(builds, 4);
+}
+
+// A refused save is not kept as built: the texts last built put back bring their
+// build's report back, without building them again.
+TEST(ShaderReloads, ARefusedSaveThenTheBuiltTextsBack)
+{
+    ShaderMemory memory;
+    LabReport shown;
+    int builds = 0;
+    const PairBuilder build = [&](const std::string(&)[2]) {
+        ++builds;
+        return built(Build::LinksWithWarnings);
+    };
+    const auto reload = [&](const std::string& fragment) {
+        const ShaderText files[2] = {{kVert, "vertex shader", true, FileKind::Regular, "v", ""},
+                                     {kFrag, "fragment shader", true, FileKind::Regular, fragment, ""}};
+        const ShaderDecision d = decide_shader_reload(files, false, true, shown, memory, build);
+        shown = d.report;
+        return d.outcome;
+    };
+
+    EXPECT_EQ(reload("f"), ShaderOutcome::Swapped);
+    const LabReport warned = shown;
+    EXPECT_EQ(reload(kDividesByZero), ShaderOutcome::Refused);
+    expect_same(shown, kFragRefused, "the refusal");
+    EXPECT_EQ(reload(kDividesByZero), ShaderOutcome::Refused);
+    EXPECT_EQ(reload("f"), ShaderOutcome::BackAsBuilt);
+    expect_same(shown, warned, "the build's report again");
+    EXPECT_EQ(builds, 1);
+}
+
+// The files as a reload reads them: every byte of a regular file, a NUL byte kept for
+// the screening; what the path is otherwise, found without waiting on a FIFO.
+TEST(ShaderFiles, ReadWholeOrSaidWhatTheyAre)
+{
+    TempDir dir;
+    const std::string nul = "#version 410 core\n" + std::string(1, '\0') + "void main() {}\n";
+    const std::string path = write_file(dir.path(), "lighting.frag", nul);
+    const ShaderText read = read_shader_text(path.c_str(), "fragment shader");
+    EXPECT_TRUE(read.read) << read.why;
+    EXPECT_EQ(read.text, nul);
+    EXPECT_EQ(read.stage, std::string("fragment shader"));
+    EXPECT_EQ(driver_refusal(read), path +
+                                        ":2: fragment shader: a NUL byte at column 1: a shader is text, and a driver "
+                                        "is given only what comes before it\n    2 | \\0void main() {}");
+
+    const std::string missing = dir.file("gone.frag");
+    const ShaderText gone = read_shader_text(missing.c_str(), "fragment shader");
+    EXPECT_FALSE(gone.read);
+    EXPECT_EQ(gone.kind, FileKind::Missing);
+    EXPECT_EQ(gone.text, "");
+
+    const ShaderText folder = read_shader_text(dir.path().c_str(), "vertex shader");
+    EXPECT_FALSE(folder.read);
+    EXPECT_EQ(folder.kind, FileKind::Directory);
+#ifndef _WIN32
+    const std::string fifo = dir.file("fifo.frag");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    const ShaderText pipe = read_shader_text(fifo.c_str(), "fragment shader");
+    EXPECT_FALSE(pipe.read);
+    EXPECT_EQ(pipe.kind, FileKind::Fifo);
+    EXPECT_EQ(pipe.why, "a FIFO, not a regular file");
+    // A path that cannot be looked along says the look's reason, not the opening's.
+    const std::string loop = dir.file("loop.frag");
+    ASSERT_EQ(symlink(loop.c_str(), loop.c_str()), 0);
+    const ShaderText looped = read_shader_text(loop.c_str(), "fragment shader");
+    EXPECT_FALSE(looped.read);
+    EXPECT_EQ(looped.kind, FileKind::Unreachable);
+    EXPECT_EQ(looped.why, "Too many levels of symbolic links");
+#endif
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <glm/gtc/matrix_transform.hpp>
 #include <sstream>
 #include <string>
@@ -56,12 +57,27 @@ std::vector<Call> second_frame(const std::string& dump)
 }
 
 // The calls of one draw, in order.
-const std::vector<std::string> kPerDraw = {
-    "glUseProgram", "glUniformMatrix4fv", "glUniformMatrix4fv", "glUniformBlockBinding", "glBindBufferRange",
-    "glUniformBlockBinding", "glBindBufferRange", "glUniform3fv", "glUniform1i", "glUniform1iv",
-    "glUniformMatrix4fv", "glUniformMatrix4fv", "glUniform1i", "glBindVertexArray", "glBindBuffer",
-    "glVertexAttribPointer", "glEnableVertexAttribArray", "glBindBuffer", "glVertexAttribPointer",
-    "glEnableVertexAttribArray", "glDrawArrays"};
+const std::vector<std::string> kPerDraw = {"glUseProgram",
+                                           "glUniformMatrix4fv",
+                                           "glUniformMatrix4fv",
+                                           "glUniformBlockBinding",
+                                           "glBindBufferRange",
+                                           "glUniformBlockBinding",
+                                           "glBindBufferRange",
+                                           "glUniform3fv",
+                                           "glUniform1i",
+                                           "glUniform1iv",
+                                           "glUniformMatrix4fv",
+                                           "glUniformMatrix4fv",
+                                           "glUniform1i",
+                                           "glBindVertexArray",
+                                           "glBindBuffer",
+                                           "glVertexAttribPointer",
+                                           "glEnableVertexAttribArray",
+                                           "glBindBuffer",
+                                           "glVertexAttribPointer",
+                                           "glEnableVertexAttribArray",
+                                           "glDrawArrays"};
 constexpr int kDraws = 6;
 constexpr int kSeeThroughDraw = 5;  // the octahedron, between the depth mask calls
 
@@ -94,6 +110,31 @@ TEST(Viewer, StartsPrintsItsContextAndEndsOnEscape)
     EXPECT_EQ(out.find('\n'), version) << "the version line follows the renderer line";
     EXPECT_EQ(out.find('\n', version + 1), created) << "the window line follows the version line";
     EXPECT_EQ(read_file(r.process.err_path), "");
+}
+
+// The process's window's pid, as the window system holds it (_NET_WM_PID).
+pid_t window_pid(const std::string& window)
+{
+    const std::string said = shell("xprop -id " + window + " _NET_WM_PID 2>/dev/null");
+    const size_t equals = said.find(" = ");
+    return equals == std::string::npos ? -1 : static_cast<pid_t>(std::atol(said.c_str() + equals + 3));
+}
+
+// Two viewers at once (the lab's latency benchmark runs two labs): each process's
+// window is its own, though both have the same title.
+TEST(Viewer, TwoAtOnceEachFindsItsOwnWindow)
+{
+    Running first = start_viewer();
+    Running second = start_viewer();
+    ASSERT_FALSE(first.window.empty() || second.window.empty()) << "no Sparkveil window";
+    EXPECT_NE(first.window, second.window);
+    for (const Running* viewer : {&first, &second}) {
+        const std::string found = find_window(viewer->process.pid, 5);
+        EXPECT_EQ(found, viewer->window);
+        EXPECT_EQ(window_pid(found), viewer->process.pid) << "window " << found;
+    }
+    EXPECT_EQ(quit(first), 0);
+    EXPECT_EQ(quit(second), 0);
 }
 
 TEST(Viewer, WithoutADisplayReportsBothFailuresAndExitsWithOne)

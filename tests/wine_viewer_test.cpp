@@ -7,6 +7,7 @@
 
 #include "child_process.h"
 #include "images.h"
+#include "lab_window.h"
 #include "scene_checks.h"
 #include "scene_probes.h"
 #include "temp_files.h"
@@ -53,7 +54,8 @@ TEST(WindowsViewer, DrawsTheSceneUnderWineAndEndsOnEscape)
 
 #ifdef WINDOWS_LAB
 // The Windows lab, built beside the viewer, started once the same way: its window
-// opens with the panel over it, the scene is drawn, Escape ends it with status 0.
+// opens with the panel beside the scene, the scene is drawn, Escape ends it with
+// status 0.
 TEST(WindowsLab, DrawsTheSceneUnderWineAndEndsOnEscape)
 {
     Started s = start({WINE, WINDOWS_LAB}, windows_viewer_dir());
@@ -64,8 +66,8 @@ TEST(WindowsLab, DrawsTheSceneUnderWineAndEndsOnEscape)
     }
     press_keys(window, "v b n");
     sleep_seconds(0.5);
-    // The panel is at the top right; the scene's left half and the corners below it show.
-    const Image image = drawn_scene(window);
+    // The scene is the viewer's 640 x 480 at the window's left, the panel beside it.
+    const Image image = scene_part(drawn_scene(window));
     EXPECT_TRUE(background(pixel(image, 634, 474))) << describe(pixel(image, 634, 474));
     EXPECT_TRUE(shows(image, vec3(-3.0f, 0.0f, 2.0f), wood, "wine_lab_wood_slab"));
     EXPECT_TRUE(cube_on_its_track(image));

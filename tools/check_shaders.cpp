@@ -10,7 +10,9 @@
 //   the variable CHECK_SHADERS_UNDER_XVFB marks the second run); where xvfb-run is
 //   missing it says how to run it.
 // - The texts it grades are the files as the loader reads them (ReadShader), so the
-//   layout qualifiers are read from what the compiler was given.
+//   layout qualifiers are read from what the compiler was given: each file is read
+//   first as a regular file of at most kMaxShaderSourceBytes (a FIFO would hold the
+//   loader up for good), and screened (screen_glsl) before any driver sees it.
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
@@ -18,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "glsl_source.h"
+#include "regular_file.h"
 #include "shader_contract.h"
 #include "shader_loader.h"
 #include "tool_cli.h"
@@ -39,17 +43,25 @@ const char* const kHelp =
 const ToolText kTool = {"check_shaders", kUsage, kHelp};
 const char* const kUnderXvfb = "CHECK_SHADERS_UNDER_XVFB";
 
-// The text of a shader file, or false (with its line) when it cannot be read.
+// The text of a shader file, or false (with its line) when it cannot be read or must
+// not reach the driver.
 bool read_source(const char* file, std::string& text)
 {
-    const GLchar* source = ReadShader(file);
-    if (!source) {
+    std::string why;
+    const ReadRefusal refusal = read_regular_file(file, kMaxShaderSourceBytes, text, why);
+    if (refusal == ReadRefusal::CannotOpen) {
         std::printf("error: cannot read %s: the viewer would run without shaders and draw nothing\n", file);
         return false;
     }
-    text = source;
-    delete[] source;
-    return true;
+    if (refusal != ReadRefusal::None) {
+        std::printf("error: cannot read %s: %s\n", file, why.c_str());
+        return false;
+    }
+    const GlslRefusal screened = screen_glsl(text);
+    if (screened.line == 0)
+        return true;
+    std::printf("error: %s:%d: %s: refused before the driver sees it\n", file, screened.line, screened.reason.c_str());
+    return false;
 }
 
 int run(int argc, char** argv)

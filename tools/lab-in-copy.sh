@@ -23,7 +23,7 @@ in_copy() {
   cd "$copy/run"
   "$build/spotscene_lab" "$@" > lab.log 2>&1 &
   pid=$!
-  window=$(xdotool search --sync --pid "$pid" --name '^Sparkveil lab$' | head -n 1)
+  window=$(xdotool search --sync --all --pid "$pid" --name '^Sparkveil lab$' | head -n 1)
 }
 
 keys() { xdotool windowfocus --sync "$window" key --delay 100 "$@"; sleep 1; }

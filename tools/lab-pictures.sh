@@ -58,11 +58,11 @@ window_picture() {
 }
 click() { xdotool mousemove --window "$window" "$1" "$2" sleep 0.3 $3 click 1 $4; sleep 1; }
 # Your own uniforms: a rim light of the learner's, its colour and sharpness in the
-# panel's tab (the tab's place as the panel lays it out at 640 x 480).
+# panel's tab (the tab's place as the panel lays it out at the opening size).
 sed -i 's|^uniform int Material;.*|&\nuniform vec3 rimColour;  // = 1.0, 0.8, 0.4\nuniform float rimPower;  // = 3.0|' ../lighting.frag
 sed -i 's|^    frag_colour = vec4(min(colour|    colour += rimColour * pow(1.0 - max(dot(N, V), 0.0), rimPower);\n&|' ../lighting.frag
 reloaded 4
-click 600 58
+click 879 54
 window_picture your-uniforms
 # The probe: a Shift+click on the slab in the white light's pool, the shipped shaders back.
 cp "$here/lighting.frag" ../lighting.frag

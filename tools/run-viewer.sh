@@ -36,7 +36,7 @@ shift
 
 "./$program" "$@" &
 pid=$!
-window=$(xdotool search --sync --pid "$pid" --name "^$title\$" | head -n 1)
+window=$(xdotool search --sync --all --pid "$pid" --name "^$title\$" | head -n 1)
 sleep 3
 import -window "$window" -depth 8 "$program.png"
 xdotool windowfocus --sync "$window" key Escape

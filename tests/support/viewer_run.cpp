@@ -41,10 +41,7 @@ Running start_viewer(const std::vector<std::string>& wrapper)
 Running start_frozen()
 {
     Running r = start_viewer();
-    if (!r.window.empty()) {
-        press_keys(r.window, "v b n");
-        sleep_seconds(0.3);
-    }
+    stop_animations(r.window);
     return r;
 }
 
