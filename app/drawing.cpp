@@ -11,6 +11,8 @@
 
 const vec3 slab_position(0.0f, -0.5f, 0.0f);
 const vec3 slab_size(16.0f, 1.0f, 8.0f);
+const vec3 half_disc_position(0.0f, 0.01f, 4.0f);
+const vec3 base_cylinder_position(0.0f, -0.5f, 4.0f);
 
 void display()
 {
@@ -36,10 +38,10 @@ void render_scene()
     set_object_matrices(slab_position, cube_angle, glm::normalize(axis), slab_size);
     draw_mat_object(Cube, Wood);
 
-    set_object_matrices(vec3(0.0f, 0.01f, 4.0f), 180.0f, vec3(0.0f, 1.0f, 0.0f), vec3(5.6f, 1.0f, 4.0f));
+    set_object_matrices(half_disc_position, 180.0f, vec3(0.0f, 1.0f, 0.0f), vec3(5.6f, 1.0f, 4.0f));
     draw_mat_object(HalfCircle, Wood);
 
-    set_object_matrices(vec3(0.0f, -0.5f, 4.0f), cube_angle, glm::normalize(axis), vec3(8.0f, 0.5f, 6.0f));
+    set_object_matrices(base_cylinder_position, cube_angle, glm::normalize(axis), vec3(8.0f, 0.5f, 6.0f));
     draw_mat_object(Cylinder, Wood);
 
     set_object_matrices(cube_pos, 0.0f, glm::normalize(axis), vec3(1.0f, 1.0f, 1.0f));

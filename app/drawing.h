@@ -9,6 +9,9 @@
 // plane y = 0 that the other objects stand on.
 extern const vec3 slab_position;
 extern const vec3 slab_size;
+// Where the two other wooden pieces stand: their model matrices' translations.
+extern const vec3 half_disc_position;
+extern const vec3 base_cylinder_position;
 
 // Draws one frame: clear, projection and view, the scene, flush.
 void display();

@@ -509,14 +509,16 @@ struct Preprocessor {
             refuse("its macros expand beyond " + std::to_string(kMaxExpansionBytes) +
                    " bytes of text, which a driver's memory would grow with");
     }
+    // Every line of the source gives one line of the text, empty for a directive or a
+    // branch not taken, so that a declaration keeps its line number.
     void read_line(const std::string& text)
     {
         const size_t hash = text.find_first_not_of(" \t\r\f\v");
         if (hash == std::string::npos || text[hash] != '#') {
-            if (active())
-                out += expand(text, macros, expansion) + "\n";
+            out += (active() ? expand(text, macros, expansion) : std::string()) + "\n";
             return;
         }
+        out += "\n";
         const size_t name = std::min(text.find_first_not_of(" \t", hash + 1), text.size());
         const size_t name_end = std::max(word_end(text, name), name);
         const size_t rest = std::min(text.find_first_not_of(" \t", name_end), text.size());
@@ -568,20 +570,26 @@ GlslRefusal screen_glsl(const std::string& source)
 
 namespace {
 
-// The text's words and its other characters one by one, spaces left out.
-std::vector<std::string> tokens_of(const std::string& text)
+// The text's words and its other characters one by one, spaces left out; with
+// `lines`, the line (1-based) of each token too.
+std::vector<std::string> tokens_of(const std::string& text, std::vector<int>* lines = nullptr)
 {
     std::vector<std::string> tokens;
+    int line = 1;
     for (size_t i = 0; i < text.size();) {
         const size_t end = word_end(text, i);
         if (end > i) {
             tokens.push_back(text.substr(i, end - i));
             i = end;
         } else {
-            if (!std::isspace(static_cast<unsigned char>(text[i])))
+            if (text[i] == '\n')
+                ++line;
+            else if (!std::isspace(static_cast<unsigned char>(text[i])))
                 tokens.emplace_back(1, text[i]);
             ++i;
         }
+        if (lines)
+            lines->resize(tokens.size(), line);
     }
     return tokens;
 }
@@ -627,5 +635,21 @@ int declared_array_size(const std::string& text, const std::string& name)
     for (size_t i = 0; i + 5 < t.size(); ++i)
         if (t[i] == "const" && t[i + 1] == "int" && t[i + 2] == size && t[i + 3] == "=" && t[i + 5] == ";")
             return std::atoi(t[i + 4].c_str());
+    return 0;
+}
+
+int declaration_line(const std::string& text, const std::string& qualifier, const std::string& name)
+{
+    std::vector<int> lines;
+    const std::vector<std::string> t = tokens_of(text, &lines);
+    bool in_declaration = false;  // from the qualifier to the ";" or "{" that ends the declaration
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i] == ";" || t[i] == "{" || t[i] == "}")
+            in_declaration = false;
+        else if (t[i] == qualifier)
+            in_declaration = true;
+        else if (in_declaration && t[i] == name)
+            return lines[i];
+    }
     return 0;
 }

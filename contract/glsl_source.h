@@ -13,7 +13,9 @@
 // continuations removed, the branches of #if, #ifdef, #ifndef, #elif and #else that
 // are not taken dropped, macros (#define NAME text, #define NAME(a, b) text, #undef)
 // expanded (without the # and ## operators), every other directive dropped.
-// Predefined: GL_core_profile, and __VERSION__ from #version.
+// Predefined: GL_core_profile, and __VERSION__ from #version. Line n of the text is
+// what line n of the source became (empty for a directive or a branch not taken), so
+// that a declaration found in it is named by its line in the file.
 std::string preprocess_glsl(const std::string& source);
 
 // The most replacement text the preprocessor pass writes for one source: a macro that
@@ -52,3 +54,9 @@ void read_block_layouts(const std::string& text, std::map<std::string, std::vect
 // The declared size of the uniform array `name` in the preprocessed `text` (a number,
 // or a "const int" of the text), or 0 when it is not declared so.
 int declared_array_size(const std::string& text, const std::string& name);
+
+// The line (1-based) on which `name` is first declared in the preprocessed `text`
+// with the storage qualifier `qualifier` ("uniform", "in", "attribute"): a variable
+// of a declaration that qualifier opens, or a block's name before its "{"; 0 when
+// there is none.
+int declaration_line(const std::string& text, const std::string& qualifier, const std::string& name);

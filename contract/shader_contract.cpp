@@ -305,12 +305,44 @@ using Record = std::map<GLint, ShaderMember>;
 struct Grading {
     GLuint program;
     ProgramInterface in;
-    std::string sources;  // both stages, preprocessed
+    std::string stages[2];  // vertex and fragment, preprocessed
+    std::string sources;    // both stages, preprocessed
     std::map<std::string, std::vector<std::string>> layouts;
     std::vector<std::string> explained;  // contract names a misspelt name stands for
     std::vector<ContractFinding> findings;
+    ContractKind subject_kind = ContractKind::Uniform;  // what the findings added now are about
+    std::string subject;
 
-    void add(ContractGrade grade, const std::string& text) { findings.push_back({grade, text}); }
+    void about(ContractKind kind, const std::string& name)
+    {
+        subject_kind = kind;
+        subject = name;
+    }
+
+    // Where the subject is first declared: an attribute in the vertex stage, a uniform
+    // or a block in either, the vertex stage first.
+    void locate(ContractFinding& finding) const
+    {
+        const bool attribute = subject_kind == ContractKind::Attribute;
+        const std::vector<const char*> qualifiers =
+            attribute ? std::vector<const char*>{"in", "attribute"} : std::vector<const char*>{"uniform"};
+        for (int stage = 0; stage < (attribute ? 1 : 2); ++stage) {
+            for (const char* qualifier : qualifiers) {
+                finding.line = declaration_line(stages[stage], qualifier, subject);
+                if (finding.line > 0) {
+                    finding.stage = stage;
+                    return;
+                }
+            }
+        }
+    }
+
+    void add(ContractGrade grade, const std::string& text)
+    {
+        ContractFinding finding{grade, text, subject_kind, subject};
+        locate(finding);
+        findings.push_back(finding);
+    }
 
     // Names the viewer never sends.
     void check_unknown(ContractKind kind)
@@ -320,6 +352,7 @@ struct Grading {
         for (const Declared& d : of_kind(in, kind)) {
             if (in_contract(d.name))
                 continue;
+            about(kind, d.name);
             const std::string what = contract_kind_word(kind) + (" " + d.name);
             if (const ContractName* meant = meant_contract_name(d, kind, in)) {
                 explained.push_back(meant->name);
@@ -385,6 +418,7 @@ struct Grading {
 
     void check(const ContractName& n)
     {
+        about(n.kind, n.name);
         const GLint found = look_up_contract_name(program, n);
         const Declared* d = find_declared(of_kind(in, n.kind), n.name);
         if (found < 0 || !d)
@@ -538,9 +572,11 @@ std::vector<ContractFinding> check_shader_contract(GLuint program, const std::st
                                                    const std::string& fragment_source)
 {
     if (!program)
-        return {{ContractGrade::Error, "the shaders do not compile or link: the viewer would draw nothing"}};
+        return {{ContractGrade::Error, "the shaders do not compile or link: the viewer would draw nothing",
+                 ContractKind::Uniform, "", -1, 0}};
     const std::string vertex = preprocess_glsl(vertex_source), fragment = preprocess_glsl(fragment_source);
-    Grading g{program, read_interface(program), vertex + fragment, {}, {}, {}};
+    Grading g{program, read_interface(program), {vertex, fragment}, vertex + fragment, {}, {}, {},
+              ContractKind::Uniform, ""};
     read_block_layouts(vertex, g.layouts);
     read_block_layouts(fragment, g.layouts);
     g.check_unknown(ContractKind::Attribute);

@@ -87,6 +87,13 @@ enum class ContractGrade {
 struct ContractFinding {
     ContractGrade grade;
     std::string text;  // one line, no newline
+    // The name the finding is about, as the shaders declare it (or the contract's name
+    // they leave out), and where it is declared: the stage (0 vertex, 1 fragment; -1
+    // where it is not declared) and the line of that stage's source.
+    ContractKind kind = ContractKind::Uniform;
+    std::string name;
+    int stage = -1;
+    int line = 0;
 };
 
 // "error", "warning" or "note".

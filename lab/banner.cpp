@@ -8,6 +8,7 @@
 
 LabReport shader_report;
 LabReport model_reports[NumVAOs];
+LabReport values_report;
 
 void publish(LabReport& report, bool stale, const std::string& headline, const std::vector<std::string>& lines)
 {
@@ -39,6 +40,7 @@ void for_each_report(Visit visit)
     visit(shader_report);
     for (LabReport& report : model_reports)
         visit(report);
+    visit(values_report);
 }
 
 }  // namespace

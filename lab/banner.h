@@ -10,6 +10,7 @@
 
 extern LabReport shader_report;
 extern LabReport model_reports[NumVAOs];
+extern LabReport values_report;  // a change of the values undone (trial_draw.h)
 
 // Replaces `report` and prints it on standard error, flushed at once, so a terminal
 // or a log file shows it as it happens; the banner keeps the first lines of a long

@@ -1,5 +1,5 @@
 // Sections: the shipped pair (generated); the debug views' fragment shader; the
-// gizmos' pair; building a built-in program.
+// gizmos' pair; the marks of pixels that are not finite; building a built-in program.
 #include "builtin_shaders.h"
 
 #include <cstdio>
@@ -37,6 +37,7 @@ const char* const view_fragment_body = R"glsl(
 #define VIEW_SPECULAR 4
 #define VIEW_SPOT 5
 #define VIEW_LABELS 6
+#define VIEW_PROBE 7
 
 struct Light {
     int type;
@@ -75,7 +76,7 @@ uniform int Material;
 in vec3 world_position;
 in vec3 world_normal;
 
-out vec4 frag_colour;
+layout(location = 0) out vec4 frag_colour;
 
 const int PointLight = 2;
 const int SpotLight = 3;
@@ -119,6 +120,45 @@ int light_regions(Light light, vec3 N, vec3 L, vec3 V, float shininess)
 }
 #endif
 
+#if VIEW == VIEW_PROBE
+// The probe's figures (probe.h), into four float targets. With ProbeLight -1 the
+// surface: its position and material, its normal (and 1: a surface shows, where the
+// targets were cleared to 0), its object's place (the model matrix's translation) and
+// alpha, the direction to the viewer. With ProbeLight i, light i's figures there as
+// lighting.frag computes them: on or off, N.L, R.V and the spot factor, and its
+// ambient, diffuse and specular terms.
+uniform int ProbeLight;
+uniform mat4 model_matrix;
+layout(location = 1) out vec4 probe_1;
+layout(location = 2) out vec4 probe_2;
+layout(location = 3) out vec4 probe_3;
+
+void main()
+{
+    int material = clamp(Material, 0, MaxMaterials - 1);
+    MaterialProperties m = materials[material];
+    vec3 N = normalize(world_normal);
+    vec3 V = normalize(EyePosition);
+    if (ProbeLight < 0) {
+        frag_colour = vec4(world_position, float(material));
+        probe_1 = vec4(N, 1.0);
+        probe_2 = vec4(model_matrix[3].xyz, m.diffuse.a);
+        probe_3 = vec4(V, 0.0);
+        return;
+    }
+    int i = clamp(ProbeLight, 0, MaxLights - 1);
+    Light light = lights[i];
+    vec3 L = normalize(light.position.xyz - world_position);
+    float n_dot_l = dot(N, L);
+    float r_dot_v = dot(reflect(-L, N), V);
+    float s = spot_factor(light, L);
+    float specular = n_dot_l > 0.0 ? pow(max(r_dot_v, 0.0), m.shininess) : 0.0;
+    frag_colour = vec4(i < min(NumLights, MaxLights) && LightOn[i] == 1 ? 1.0 : 0.0, n_dot_l, r_dot_v, s);
+    probe_1 = vec4(light.ambient.rgb * m.ambient.rgb, 0.0);
+    probe_2 = vec4(s * max(n_dot_l, 0.0) * light.diffuse.rgb * m.diffuse.rgb, 0.0);
+    probe_3 = vec4(s * specular * light.specular.rgb * m.specular.rgb, 0.0);
+}
+#else
 void main()
 {
     MaterialProperties m = materials[clamp(Material, 0, MaxMaterials - 1)];
@@ -161,6 +201,7 @@ void main()
 #endif
 #endif
 }
+#endif
 )glsl";
 
 }  // namespace
@@ -169,6 +210,8 @@ std::string view_fragment_source(int view)
 {
     return "#version 410 core\n#define VIEW " + std::to_string(view) + "\n" + view_fragment_body;
 }
+
+std::string probe_fragment_source() { return "#version 410 core\n#define VIEW 7\n" + std::string(view_fragment_body); }
 
 std::string region_label_fragment_source()
 {
@@ -199,6 +242,34 @@ uniform vec4 colour;
 out vec4 frag_colour;
 
 void main() { frag_colour = colour; }
+)glsl";
+
+// ---- the marks of pixels that are not finite ----
+
+const char* const not_finite_vertex_source = R"glsl(#version 410 core
+// A triangle that covers the window: (-1, -1), (3, -1), (-1, 3).
+void main()
+{
+    vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    gl_Position = vec4(corner, 0.0, 1.0);
+}
+)glsl";
+
+// isnan and isinf are asked of the value as the float target holds it.
+const char* const not_finite_fragment_source = R"glsl(#version 410 core
+uniform sampler2D picture;  // the learner's frame, 32-bit float
+out vec4 frag_colour;
+
+void main()
+{
+    vec4 c = texelFetch(picture, ivec2(gl_FragCoord.xy), 0);
+    if (any(isnan(c)))
+        frag_colour = vec4(1.0, 0.0, 1.0, 1.0);
+    else if (any(isinf(c)))
+        frag_colour = vec4(0.0, 1.0, 1.0, 1.0);
+    else
+        frag_colour = vec4(vec3(0.5 * dot(clamp(c.rgb, 0.0, 1.0), vec3(0.299, 0.587, 0.114))), 1.0);
+}
 )glsl";
 
 // ---- building ----

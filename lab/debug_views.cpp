@@ -25,6 +25,7 @@
 #include "gizmos.h"
 #include "imgui.h"
 #include "lab_state.h"
+#include "not_finite_view.h"
 #include "program_names.h"
 #include "scene.h"
 #include "screenshot.h"
@@ -48,6 +49,7 @@ const ViewInfo views[kLabViews] = {
     {"spot factor", 5},
     {"A/B split", 0},                       // the learner's pair, then the shipped pair on the right
     {"differences from the reference", 0},  // a lesson's heat map
+    {"NaN and infinities", 0},              // the learner's pair, into a float target (not_finite_view.h)
 };
 
 ProgramNames lesson_reference;           // in a lesson, the split's right half
@@ -138,6 +140,8 @@ void draw_lab_scene()
 {
     if (lab_view == LabView::Shaded) {
         display();
+    } else if (lab_view == LabView::NotFinite) {
+        draw_not_finite_view();
     } else if (lab_view == LabView::Differences) {
         lesson_differences ? lesson_differences() : display();
     } else if (lab_view != LabView::Split) {

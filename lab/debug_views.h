@@ -1,14 +1,15 @@
 // The debug views: the scene drawn with one of the lab's own shader pairs in place of
 // the learner's (each term of the lighting alone, or the normals), or split in two,
 // the learner's pair on the left and the shipped pair (in a lesson, its reference) on
-// the right; in a lesson also where the learner's picture differs from the
-// reference's. Then the light gizmos over it, when shown.
+// the right, or the learner's with the pixels that are not finite marked; in a lesson
+// also where the learner's picture differs from the reference's. Then the light gizmos
+// over it, when shown.
 #pragma once
 
 #include "program_names.h"
 
-enum class LabView { Shaded, Normals, NDotL, Diffuse, Specular, SpotFactor, Split, Differences };
-constexpr int kLabViews = 8;
+enum class LabView { Shaded, Normals, NDotL, Diffuse, Specular, SpotFactor, Split, Differences, NotFinite };
+constexpr int kLabViews = 9;
 
 extern LabView lab_view;  // Shaded (the learner's pair alone) unless chosen
 

@@ -4,6 +4,7 @@
 #include "gui.h"
 #include "input.h"
 #include "lab_state.h"
+#include "probe.h"
 #include "scene.h"
 
 // Choices of the keys:
@@ -16,7 +17,8 @@
 //   any Escape event).
 // - F5, Tab, F6, F7 and F12 are not viewer keys: F5 reloads every file by hand, Tab
 //   shows or hides the panel, F6 steps through the debug views, F7 switches the
-//   light gizmos and F12 saves a picture of the scene.
+//   light gizmos and F12 saves a picture of the scene; P, held, probes the pixel
+//   under the mouse, as a Shift+click does (probe.h).
 
 namespace {
 
@@ -48,6 +50,8 @@ void lab_key_callback(GLFWwindow* window, int key, int scancode, int action, int
         lab_panel_shown = !lab_panel_shown;
     else if (take_view_key(key, action))  // F6, F7, F12: debug views, gizmos, picture
         return;
+    else if (take_probe_key(key, action))
+        return;
     else
         key_callback(window, key, scancode, action, mods);
 }
@@ -70,7 +74,11 @@ void lab_window_size_callback(GLFWwindow*, int width, int height)
 // The events that only wake the idle lab (Dear ImGui's backend reads them too).
 void wake(GLFWwindow*) { lab_request_frames(); }
 void wake_on_cursor(GLFWwindow*, double, double) { lab_request_frames(); }
-void wake_on_button(GLFWwindow*, int, int, int) { lab_request_frames(); }
+void lab_button_callback(GLFWwindow* window, int button, int action, int mods)
+{
+    lab_request_frames();
+    take_probe_click(window, button, action, mods);  // the viewer's buttons do nothing
+}
 void wake_on_char(GLFWwindow*, unsigned int) { lab_request_frames(); }
 void wake_on_flag(GLFWwindow*, int) { lab_request_frames(); }
 
@@ -83,7 +91,7 @@ void install_lab_callbacks(GLFWwindow* window)
     glfwSetFramebufferSizeCallback(window, lab_framebuffer_size_callback);
     glfwSetWindowSizeCallback(window, lab_window_size_callback);
     glfwSetKeyCallback(window, lab_key_callback);
-    glfwSetMouseButtonCallback(window, wake_on_button);
+    glfwSetMouseButtonCallback(window, lab_button_callback);
     glfwSetCursorPosCallback(window, wake_on_cursor);
     glfwSetScrollCallback(window, wake_on_cursor);
     glfwSetCharCallback(window, wake_on_char);

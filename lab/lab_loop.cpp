@@ -15,9 +15,11 @@
 #include "lifecycle.h"
 #include "lights.h"
 #include "model_reload.h"
+#include "probe.h"
 #include "scene.h"
 #include "screenshot.h"
 #include "shader_reload.h"
+#include "trial_draw.h"
 
 namespace {
 
@@ -131,11 +133,13 @@ void run_lab_frame(GLFWwindow* window)
     check_lesson_when_changed();  // in a lesson, a new program is checked before it is drawn
     const bool moving = animating();
     if (moving || lab_take_frame()) {
+        guard_values();  // a change that would make the frame run away is undone before it draws
         begin_frame_timing();
         lay_out_window();
         // The scene as the chosen debug view draws it, and F12's picture of it alone.
         draw_lab_scene();
         save_requested_screenshot();
+        run_probe(window);  // offscreen, after the scene: the window's picture is done
         draw_gui();
         end_frame_timing();
         glfwSwapBuffers(window);

@@ -1,6 +1,7 @@
-// Sections: uploads of changed records; the records shown; a field of a record (its
-// widget, from the records' table); the Lights, Materials and Scene tabs; the Presets
-// tab (presets, Reset, Copy as C++); the panel window with the frame times.
+// Sections: the records shown; a field of a record (its widget, from the records'
+// table); the Lights, Materials and Scene tabs; the Presets tab (presets, Reset, Copy
+// as C++); the panel window with the frame times. The Your uniforms tab is
+// uniforms_tab.cpp's.
 //
 // Choices:
 // - An edit writes only the record it changed into its uniform buffer, at once;
@@ -28,43 +29,20 @@
 #include "gui.h"
 #include "imgui.h"
 #include "lab_state.h"
+#include "lab_values.h"
 #include "lesson_mode.h"
 #include "lesson_tab.h"
 #include "lights.h"
 #include "presets.h"
+#include "probe.h"
 #include "scene.h"
+#include "uniforms_tab.h"
+#include "value_notes.h"
 
 namespace {
 
-// ---- uploads ----
-
-void upload_light(std::size_t i)
-{
-    glBindBuffer(GL_UNIFORM_BUFFER, LightBuffers);
-    glBufferSubData(GL_UNIFORM_BUFFER, static_cast<GLintptr>(i * sizeof(LightProperties)), sizeof(LightProperties),
-                    &Lights[i]);
-}
-
-void upload_material(std::size_t i)
-{
-    glBindBuffer(GL_UNIFORM_BUFFER, MaterialBuffers);
-    glBufferSubData(GL_UNIFORM_BUFFER, static_cast<GLintptr>(i * sizeof(MaterialProperties)),
-                    sizeof(MaterialProperties), &Materials[i]);
-}
-
-void upload_all()
-{
-    for (std::size_t i = 0; i < Lights.size(); ++i)
-        upload_light(i);
-    for (std::size_t i = 0; i < Materials.size(); ++i)
-        upload_material(i);
-    lab_request_frames();
-}
-
 // ---- the records shown ----
 
-const char* const light_labels[] = {"0 white point", "1 red spot", "2 green spot", "3 blue spot"};
-const char* const material_labels[] = {"Wood", "Red plastic", "White plastic", "White acrylic"};
 int shown_light = 0;
 int shown_material = 0;
 
@@ -117,7 +95,9 @@ bool field_widget(const RecordField& f, void* record)
 }
 
 // Every field of `record`, a spot's own greyed out while the light is a point light
-// (as the type just chosen above them says); true when one changed.
+// (as the type just chosen above them says), each with its note where its value is
+// one the shipped shader meets with an undefined operation (value_notes.h); true when
+// one changed.
 bool record_widgets(void* record, const RecordTable& table)
 {
     bool changed = false;
@@ -126,6 +106,13 @@ bool record_widgets(void* record, const RecordTable& table)
         ImGui::BeginDisabled(f.spot_only && static_cast<LightProperties*>(record)->type != SpotLight);
         changed = field_widget(f, record) || changed;
         ImGui::EndDisabled();
+        if (const char* note = value_note(table, f, record)) {
+            ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(1.0f, 0.8f, 0.35f, 1.0f));
+            ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + 280.0f);
+            ImGui::TextUnformatted(note);
+            ImGui::PopTextWrapPos();
+            ImGui::PopStyleColor();
+        }
     }
     return changed;
 }
@@ -212,8 +199,9 @@ void reset_records()
     Materials = scene_materials();
     for (GLuint i = 0; i < numLights; ++i)
         lightOn[i] = 1;
-    upload_all();
-    say("Lights and materials reset to the scene's own", false);
+    upload_records();
+    reset_user_uniforms();
+    say("Lights and materials reset to the scene's own, your uniforms to their starts", false);
 }
 
 void copy_as_cpp()
@@ -237,7 +225,8 @@ void presets_tab()
     ImGui::SameLine();
     if (ImGui::Button("Load")) {
         if (load_preset(preset_path, error)) {
-            upload_all();
+            upload_records();
+            upload_user_uniforms();
             say(std::string("Loaded ") + preset_path, false);
         } else {
             say(error, true);
@@ -285,10 +274,16 @@ void draw_lab_panel()
         const struct {
             const char* name;
             void (*draw)();
-        } tabs[] = {
-            {"Lights", lights_tab}, {"Materials", materials_tab}, {"Scene", scene_tab}, {"Presets", presets_tab}};
+            bool (*wanted)();  // true when the tab is to be chosen now; null: never
+        } tabs[] = {{"Lights", lights_tab, nullptr},
+                    {"Materials", materials_tab, nullptr},
+                    {"Scene", scene_tab, nullptr},
+                    {"Presets", presets_tab, nullptr},
+                    {"Your uniforms", user_uniforms_tab, nullptr},
+                    {"Probe", probe_tab, probe_tab_wanted}};
         for (const auto& tab : tabs) {
-            if (ImGui::BeginTabItem(tab.name)) {
+            const ImGuiTabItemFlags flags = tab.wanted && tab.wanted() ? ImGuiTabItemFlags_SetSelected : 0;
+            if (ImGui::BeginTabItem(tab.name, nullptr, flags)) {
                 tab.draw();
                 ImGui::EndTabItem();
             }

@@ -10,11 +10,13 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <sstream>
 #include <vector>
 
 #include "lights.h"
 #include "regular_file.h"
+#include "user_uniforms.h"
 #include "whole_file.h"
 
 namespace {
@@ -33,6 +35,7 @@ struct Records {
     std::vector<LightProperties> lights;
     std::vector<MaterialProperties> materials;
     GLint on[8];
+    std::vector<UserUniform> uniforms;  // kept_uniforms
 };
 
 // "light" or "material", and its fields in the order they are written: a light's
@@ -88,7 +91,7 @@ void set_value(Records& records, std::size_t g, std::size_t index, const Field& 
 
 Records current_records()
 {
-    Records records{Lights, Materials, {}};
+    Records records{Lights, Materials, {}, kept_uniforms};
     std::memcpy(records.on, lightOn, sizeof lightOn);
     return records;
 }
@@ -97,14 +100,19 @@ Records current_records()
 
 // True when `word` is one number and nothing more; one beyond a float's range reads
 // as infinite.
-bool read_float(const std::string& word, float& value)
+// True when `word` is one number and nothing more; one beyond the type's range reads
+// as infinite. A float, or a double (exact for every int).
+template <typename Number>
+bool read_number(const std::string& word, Number& value)
 {
     const char* end = word.data() + word.size();
     const auto result = fast_float::from_chars(word.data(), end, value);
     if (result.ec == std::errc::result_out_of_range)
-        value = kNoLimit;
+        value = std::numeric_limits<Number>::infinity();
     return result.ptr == end && (result.ec == std::errc() || result.ec == std::errc::result_out_of_range);
 }
+
+bool read_float(const std::string& word, float& value) { return read_number(word, value); }
 
 }  // namespace
 
@@ -141,6 +149,15 @@ std::string preset_text()
                 text += "\n";
             }
         }
+    }
+    for (const UserUniform& u : records.uniforms) {
+        if (!u.in_use)
+            continue;
+        text += std::string("uniform ") + u.name + " " + u.type->glsl;
+        for (int k = 0; k < u.type->count; ++k)
+            text +=
+                " " + (u.type->kind == UniformKind::Number ? float_text(u.numbers[k]) : std::to_string(u.wholes[k]));
+        text += "\n";
     }
     return text;
 }
@@ -209,18 +226,74 @@ std::size_t slot_of(const Records& records, std::size_t g, std::size_t index, st
     return before + index * groups[g].fields.size() + f;
 }
 
+bool is_glsl_name(const std::string& word)
+{
+    if (word.empty() || std::isdigit(static_cast<unsigned char>(word[0])))
+        return false;
+    return std::all_of(word.begin(), word.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+}
+
+// A line "uniform NAME TYPE numbers" of one of your own uniforms (user_uniforms.h), kept
+// by its name and type whether or not the program drawing has it; "" when good.
+std::string read_uniform(const std::vector<std::string>& words, int number, Records& draft,
+                         std::vector<std::pair<std::string, int>>& seen)
+{
+    if (words.size() < 4)
+        return "a uniform line needs a name, a type and its numbers";
+    if (!is_glsl_name(words[1]))
+        return "\"" + words[1] + "\" is not a GLSL name";
+    const UniformType* type = uniform_type_named(words[2]);
+    if (!type)
+        return "\"" + words[2] + "\" is not a type your uniforms get a control for (" + uniform_type_names() + ")";
+    const std::string what = "uniform " + words[1] + " " + words[2];
+    for (const auto& given : seen)
+        if (given.first == what)
+            return what + " is given twice (first on line " + std::to_string(given.second) + ")";
+    seen.emplace_back(what, number);
+    const int given = static_cast<int>(words.size()) - 3;
+    if (given != type->count)
+        return what + " takes " + std::to_string(type->count) + (type->count == 1 ? " number" : " numbers") + ", not " +
+               std::to_string(given);
+    UserUniform u{words[1], type, {}, {}, false};
+    const bool floats = type->kind == UniformKind::Number, switch_value = type->kind == UniformKind::Switch;
+    for (int k = 0; k < type->count; ++k) {
+        const std::string& word = words[3 + static_cast<std::size_t>(k)];
+        float value = 0.0f;
+        double whole = 0.0;
+        if (!(floats ? read_number(word, value) && std::isfinite(value)
+                     : read_number(word, whole) && std::isfinite(whole)))
+            return what + " \"" + word + "\" is not a finite number";
+        if (!floats && (whole != std::floor(whole) || std::fabs(whole) >= 2147483648.0 ||
+                        (switch_value && whole != 0.0 && whole != 1.0)))
+            return what + " \"" + word + "\" is not " + (switch_value ? "0 or 1" : "a whole number of an int");
+        u.numbers[k] = value;
+        u.wholes[k] = static_cast<GLint>(whole);
+    }
+    if (UserUniform* kept = find_kept(draft.uniforms, u.name, *type)) {
+        std::copy(u.numbers, u.numbers + 4, kept->numbers);
+        std::copy(u.wholes, u.wholes + 4, kept->wholes);
+    } else {
+        draft.uniforms.push_back(u);
+    }
+    return "";
+}
+
 // The problem with one line, "" when it is good; `seen` holds the line on which each
-// field was given (0: not yet).
-std::string read_line(const std::string& line, int number, Records& draft, std::vector<int>& seen)
+// field was given (0: not yet), `seen_uniforms` each uniform's.
+std::string read_line(const std::string& line, int number, Records& draft, std::vector<int>& seen,
+                      std::vector<std::pair<std::string, int>>& seen_uniforms)
 {
     const std::vector<std::string> words = words_of(line);
     if (words.empty() || words[0][0] == '#')
         return "";
+    if (words[0] == "uniform")
+        return read_uniform(words, number, draft, seen_uniforms);
     std::size_t g = 0;
     while (g < 2 && words[0] != groups[g].word)
         ++g;
     if (g == 2)
-        return "\"" + words[0] + "\" is neither \"light\" nor \"material\"";
+        return "\"" + words[0] + "\" is none of \"light\", \"material\" and \"uniform\"";
     const Group& group = groups[g];
     if (words.size() < 3)
         return "a " + std::string(group.word) + " line needs an index, a field and its numbers";
@@ -261,12 +334,13 @@ bool apply_preset_text(const std::string& text, const std::string& file, std::st
 {
     Records draft = current_records();
     std::vector<int> seen(slot_of(draft, 1, draft.materials.size(), 0), 0);
+    std::vector<std::pair<std::string, int>> seen_uniforms;
     std::istringstream lines(text);
     std::string text_line;
     int number = 0;
     while (std::getline(lines, text_line)) {
         ++number;
-        const std::string problem = read_line(text_line, number, draft, seen);
+        const std::string problem = read_line(text_line, number, draft, seen, seen_uniforms);
         if (!problem.empty()) {
             error = file + ":" + std::to_string(number) + ": " + problem;
             return false;
@@ -284,6 +358,7 @@ bool apply_preset_text(const std::string& text, const std::string& file, std::st
     Lights = draft.lights;
     Materials = draft.materials;
     std::memcpy(lightOn, draft.on, sizeof lightOn);
+    kept_uniforms = draft.uniforms;
     return true;
 }
 

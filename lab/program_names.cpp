@@ -30,10 +30,12 @@ ProgramNames names_of(GLuint program)
     return names;
 }
 
-void display_with(const ProgramNames& names)
+void draw_with(const ProgramNames& names, const std::function<void()>& draw)
 {
     const ProgramNames learners = names_in_use();
     put_in_use(names);
-    display();
+    draw();
     put_in_use(learners);
 }
+
+void display_with(const ProgramNames& names) { draw_with(names, display); }

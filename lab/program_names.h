@@ -8,6 +8,7 @@
 
 #include <GL/glew.h>
 
+#include <functional>
 #include <vector>
 
 struct ProgramNames {
@@ -21,6 +22,9 @@ void put_in_use(const ProgramNames& names);
 
 // `program` with its names looked up; the names in use stay as they were.
 ProgramNames names_of(GLuint program);
+
+// `draw` with `names` in use for its draws.
+void draw_with(const ProgramNames& names, const std::function<void()>& draw);
 
 // The frame as display() draws it, with `names` in use for its draws.
 void display_with(const ProgramNames& names);

@@ -15,30 +15,45 @@
 #include "shader_contract.h"
 #include "shader_decision.h"
 #include "shader_loader.h"
+#include "trial_draw.h"
+#include "uniforms_tab.h"
 
 // Choices of the reload (what it decides is shader_decision.cpp's):
-// - A new program swaps in with the old one deleted then, and the names are looked
+// - A new program that links and meets the contract is tried (trial_draw.h) before
+//   the decision; it swaps in with the old one deleted then, and the names are looked
 //   up again (the blocks are bound at every draw); one the decision keeps out is
 //   deleted at once.
+// - A file the watcher sees empty is read at each poll until the decision has said
+//   so (after its grace), then not again until it changes.
+// - The first frame of a new program is waited for (glFinish) before its time is
+//   printed, so the figure is the time to that frame's end, not to its queueing.
 
 namespace {
 
 struct ShaderFile {
     const char* stage;
     WatchedFile watch;
+    double empty_since;        // glfwGetTime() of the poll that first saw it empty; -1 while it is not
+    FileStamp empty_said_for;  // the empty state the decision last said was empty
 };
 // In BuildProgram's order of stages: vertex, fragment.
 ShaderFile shader_files[] = {
-    {"vertex shader", {lighting_vertex_shader, {}, {}}},
-    {"fragment shader", {lighting_frag_shader, {}, {}}},
+    {"vertex shader", {lighting_vertex_shader, {}, {}}, -1.0, {}},
+    {"fragment shader", {lighting_frag_shader, {}, {}}, -1.0, {}},
 };
+
+bool seen_empty(const ShaderFile& file)
+{
+    return file.watch.seen.kind == FileKind::Regular && file.watch.seen.size == 0;
+}
 
 double change_seen_at = -1.0;  // glfwGetTime() of the poll that started the swap
 bool first_swap = true;        // the start's build, before any reload
 ShaderMemory memory;           // the texts last built and what their build found
 
-// Builds the two texts into `program` (0 when they do not link), and grades it.
-PairBuild build_pair(const std::string (&texts)[2], GLuint& program)
+// Builds the two texts into `program` (0 when they do not link), with the kept values
+// of your uniforms in it (`yours`), grades it and tries it.
+PairBuild build_pair(const std::string (&texts)[2], GLuint& program, std::vector<ProgramUniform>& yours)
 {
     PairBuild built;
     const char* const sources[2] = {texts[0].c_str(), texts[1].c_str()};
@@ -50,8 +65,15 @@ PairBuild build_pair(const std::string (&texts)[2], GLuint& program)
             built.problems.push_back(describe(p));
     });
     built.linked = program != 0;
-    if (program)
-        built.findings = check_shader_contract(program, texts[0], texts[1]);
+    if (!program)
+        return built;
+    built.findings = check_shader_contract(program, texts[0], texts[1]);
+    yours = take_user_uniforms(program, texts);
+    note_your_uniforms(built.findings, kept_values_of(yours));
+    for (const ContractFinding& finding : built.findings)
+        if (finding.grade == ContractGrade::Error)
+            return built;
+    built.trial = try_program(program, TrialOf::NewProgram);
     return built;
 }
 
@@ -67,17 +89,21 @@ void swap_in(GLuint program, double seen_at)
 void reload(bool forced)
 {
     const double seen_at = glfwGetTime();
-    const ShaderText files[2] = {read_shader_text(shader_files[0].watch.path, shader_files[0].stage),
-                                 read_shader_text(shader_files[1].watch.path, shader_files[1].stage)};
+    ShaderText files[2] = {read_shader_text(shader_files[0].watch.path, shader_files[0].stage),
+                           read_shader_text(shader_files[1].watch.path, shader_files[1].stage)};
+    for (int i = 0; i < 2; ++i)
+        if (shader_files[i].empty_since >= 0.0)
+            files[i].empty_seconds = seen_at - shader_files[i].empty_since;
     // A regular file that could not be read is read again at the next settled look: a
     // permission given back changes no stamp.
     for (int i = 0; i < 2; ++i)
         if (!files[i].read && files[i].kind == FileKind::Regular)
             shader_files[i].watch.read_again = true;
     GLuint program = 0;
+    std::vector<ProgramUniform> yours;
     const ShaderDecision decision =
         decide_shader_reload(files, forced, lighting_program != 0, shader_report, memory,
-                             [&](const std::string(&texts)[2]) { return build_pair(texts, program); });
+                             [&](const std::string(&texts)[2]) { return build_pair(texts, program, yours); });
     switch (decision.outcome) {
         case ShaderOutcome::Unchanged:  // nothing the banner does not say already
             return;
@@ -88,10 +114,17 @@ void reload(bool forced)
             lab_request_frames();
             return;
         case ShaderOutcome::ContractBroken:
+        case ShaderOutcome::TooSlow:
             glDeleteProgram(program);
+            break;
+        case ShaderOutcome::Empty:
+            for (ShaderFile& file : shader_files)
+                if (seen_empty(file))
+                    file.empty_said_for = file.watch.seen;
             break;
         case ShaderOutcome::Swapped:
             swap_in(program, seen_at);
+            use_user_uniforms(yours);
             break;
         case ShaderOutcome::Unreadable:
         case ShaderOutcome::Refused:
@@ -125,6 +158,13 @@ void poll_shaders(bool forced)
     for (ShaderFile& file : shader_files) {
         const WatchNews news = poll_file(file.watch);
         changed = changed || news != WatchNews::Nothing;
+        if (!seen_empty(file)) {
+            file.empty_since = -1.0;
+            continue;
+        }
+        if (file.empty_since < 0.0)
+            file.empty_since = glfwGetTime();
+        changed = changed || file.watch.seen != file.empty_said_for;  // not said yet
     }
     if (changed)
         reload(forced);
@@ -134,6 +174,7 @@ void shader_frame_drawn()
 {
     if (change_seen_at < 0.0)
         return;
+    glFinish();
     std::printf("Shaders %s: %s and %s; the new program drew its first frame %.0f ms after %s\n",
                 first_swap ? "built" : "reloaded", shader_files[0].watch.path, shader_files[1].watch.path,
                 (glfwGetTime() - change_seen_at) * 1000.0, first_swap ? "they were read" : "the change was seen");

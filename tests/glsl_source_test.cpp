@@ -114,11 +114,49 @@ TEST_P(ArraySize, IsTheDeclaredOne)
 
 INSTANTIATE_TEST_SUITE_P(Sources, ArraySize, ::testing::ValuesIn(kSizeCases), case_name<SizeCase>);
 
-// Lines keep their order and directives leave no text behind.
+// Lines keep their order and their numbers; directives and branches not taken leave
+// empty lines behind.
 TEST(Preprocessor, KeepsTheTextOfTakenBranchesOnly)
 {
-    EXPECT_EQ(preprocess_glsl("#version 410 core\na\n#if 0\nb\n#else\nc\n#endif\nd"), "a\nc\nd\n");
+    EXPECT_EQ(preprocess_glsl("#version 410 core\na\n#if 0\nb\n#else\nc\n#endif\nd"), "\na\n\n\n\nc\n\nd\n");
 }
+
+// The line of a name's declaration, as the file numbers it, past everything that
+// removes or joins lines.
+struct LineCase {
+    const char* name;
+    std::string source;
+    const char* qualifier;
+    const char* declared;
+    int line;
+};
+
+class DeclarationLine : public ::testing::TestWithParam<LineCase> {};
+
+const LineCase kLineCases[] = {
+    {"first_line", "uniform float a;", "uniform", "a", 1},
+    {"after_a_block_comment", "/* one\ntwo\nthree */\nuniform float a;", "uniform", "a", 4},
+    {"after_line_comments", "// one\n// two\nuniform float a; // = 2.0", "uniform", "a", 3},
+    {"after_a_continued_line", "#define A \\\n  1\nuniform float a;", "uniform", "a", 3},
+    {"after_a_branch_not_taken", "#if 0\nuniform float a;\n#endif\nuniform float a;", "uniform", "a", 4},
+    {"crlf_line_ends", "#version 410 core\r\n\r\nuniform vec3 tint;\r\n", "uniform", "tint", 3},
+    {"one_of_a_list", "uniform float a,\n    b;", "uniform", "b", 2},
+    {"with_a_layout", "layout(location = 0)\nin vec4 aPos;", "in", "aPos", 2},
+    {"a_block", "\n\nlayout(std140) uniform LightBufer {\n  vec4 x;\n};", "uniform", "LightBufer", 3},
+    {"not_a_block_member", "uniform B {\n  float a;\n};\nuniform float a;", "uniform", "a", 4},
+    {"not_a_use", "void main() { a = 1.0; }\nuniform float a;", "uniform", "a", 2},
+    {"a_name_in_a_macro", "#define DECLARE(n) uniform float n;\n\nDECLARE(a)", "uniform", "a", 3},
+    {"other_qualifier", "in vec3 a;", "uniform", "a", 0},
+    {"not_declared", "uniform float b;", "uniform", "a", 0},
+};
+
+TEST_P(DeclarationLine, IsTheLineOfTheFile)
+{
+    const LineCase& c = GetParam();
+    EXPECT_EQ(declaration_line(preprocess_glsl(c.source), c.qualifier, c.declared), c.line);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, DeclarationLine, ::testing::ValuesIn(kLineCases), case_name<LineCase>);
 
 // ---- #if arithmetic ----
 
@@ -151,7 +189,7 @@ class Condition : public ::testing::TestWithParam<ConditionCase> {};
 TEST_P(Condition, HoldsAsInC)
 {
     const std::string source = std::string("#if ") + GetParam().condition + "\nyes\n#else\nno\n#endif\n";
-    EXPECT_EQ(preprocess_glsl(source), GetParam().holds ? "yes\n" : "no\n");
+    EXPECT_EQ(preprocess_glsl(source), GetParam().holds ? "\nyes\n\n\n\n" : "\n\n\nno\n\n");  // lines kept
     EXPECT_EQ(screen_glsl(source).line, 0) << screen_glsl(source).reason;
 }
 

@@ -24,7 +24,7 @@ namespace {
 
 // ---- the panel's widgets, in window pixels ----
 
-const Spot kPresetsTab = in_panel(214, 54);
+const Spot kPresetsTab = in_panel(186, 54);
 const Spot kSwitchOneCorner = in_panel(175, 69);
 const Region kSwitchOne = {kSwitchOneCorner.x, kSwitchOneCorner.y, kSwitchOneCorner.x + 14,
                            kSwitchOneCorner.y + 14};  // the check box of light 1 (Lights tab)
@@ -34,6 +34,8 @@ const Spot kSave = in_panel(26, 100), kLoad = in_panel(69, 100), kReset = in_pan
            kCopy = in_panel(191, 100);
 const Region kScene = kWholeWindow;   // the scene, beside the panel
 const Spot kEmptyCorner = {20, 460};  // background, to click away from a field
+const Spot kYourUniformsTab = in_panel(239, 54);
+const Spot kFirstUniformGreen = in_panel(81, 76), kFirstUniformBlue = in_panel(131, 76);  // a vec3's G and B fields
 
 // Dear ImGui's check mark blue.
 bool check_mark(Rgb c) { return near(c, {66, 150, 250}, 12); }
@@ -48,6 +50,16 @@ bool ticked(const Image& image, Region box)
 }
 
 void settle() { sleep_seconds(0.3); }
+
+// Types `text` into the number field at `at` (Ctrl+click turns a drag into a text
+// field), then Return.
+void type_into(const LabRun& lab, Spot at, const std::string& text)
+{
+    click_at(lab, at, "ctrl");
+    shell("xdotool type --delay 40 -- " + text);
+    press_keys(lab.window, "Return");
+    settle();
+}
 
 // ---- the scene's probes ----
 
@@ -360,10 +372,7 @@ TEST_P(TypedNumber, IsKeptInItsRangeSoThatThePresetLoadsBack)
     const Typed& c = GetParam();
     if (c.tab.x != 0)
         click_at(lab, c.tab);
-    click_at(lab, c.field, "ctrl");
-    shell(std::string("xdotool type --delay 40 -- ") + c.text);
-    press_keys(lab.window, "Return");
-    settle();
+    type_into(lab, c.field, c.text);
 
     click_at(lab, kPresetsTab);
     click_at(lab, kSave);
@@ -377,11 +386,70 @@ TEST_P(TypedNumber, IsKeptInItsRangeSoThatThePresetLoadsBack)
 INSTANTIATE_TEST_SUITE_P(LabPanel, TypedNumber, ::testing::ValuesIn(kTyped),
                          [](const ::testing::TestParamInfo<Typed>& param) { return param.param.name; });
 
+// ---- your own uniforms (user_uniforms.h) ----
+
+// The cube's pixels within 3/255 of `colour`.
+int cube_pixels_like(const Image& image, Rgb colour)
+{
+    const Region track = region_of(vec3(-6.5f, 0.0f, -2.0f), vec3(-5.5f, 1.0f, 1.0f));
+    int count = 0;
+    for (int y = track.y0; y <= track.y1; ++y)
+        for (int x = track.x0; x <= track.x1; ++x)
+            count += near(pixel(image, x, y), colour) ? 1 : 0;
+    return count;
+}
+
+// A uniform of the learner's own gets a control; its value reaches the pixels, is kept
+// across a reload by its name and type, and goes into a preset and back.
+TEST_F(LabPanel, YourUniformGetsAControlWhoseValueReachesThePixels)
+{
+    const std::string shipped = read_file(lab.file("lighting.frag"));
+    const std::string last = "frag_colour = vec4(min(colour, vec3(1.0)), m.diffuse.a);";
+    std::string tinted = shipped;
+    tinted.replace(tinted.find(last), last.size(),
+                   "frag_colour = Material == 1 ? vec4(tint, 1.0) : vec4(min(colour, vec3(1.0)), m.diffuse.a);");
+    tinted.replace(tinted.find("uniform int Material;"), 0, "uniform vec3 tint;  // = 1.0\n");
+    save_file(lab.file("lighting.frag"), tinted, SaveWay::RenameOver);
+    ASSERT_TRUE(wait_for_text(lab, 1, "Shaders reloaded")) << lab.out() << lab.err();
+    EXPECT_NE(lab.err().find(": contract: note: uniform tint is yours: the panel's Your uniforms tab sets it (now (1, "
+                             "1, 1))\n"),
+              std::string::npos)
+        << lab.err();
+    const Rgb kWhite = {255, 255, 255}, kRed = {255, 0, 0};
+    const auto all = [](Rgb colour) { return [colour](const Image& i) { return cube_pixels_like(i, colour) > 300; }; };
+    EXPECT_GT(cube_pixels_like(picture_when(lab, all(kWhite)), kWhite), 300) << "the start (1, 1, 1) does not draw";
+
+    click_at(lab, kYourUniformsTab);
+    type_into(lab, kFirstUniformGreen, "0");
+    type_into(lab, kFirstUniformBlue, "0");
+    const Image red = picture_when(lab, all(kRed));
+    EXPECT_GT(cube_pixels_like(red, kRed), 300) << save_failure(red, "lab_panel_tint_red");
+
+    // Saved again: the new program gets the kept value.
+    save_file(lab.file("lighting.frag"), tinted + "// saved again\n", SaveWay::InPlace);
+    ASSERT_TRUE(wait_for_text(lab, 1, "Shaders reloaded", 10, 2)) << lab.out() << lab.err();
+    settle();
+    const Image reloaded = still(lab.window);
+    EXPECT_GT(cube_pixels_like(reloaded, kRed), 300) << save_failure(reloaded, "lab_panel_tint_reloaded");
+
+    // A preset keeps it; Reset puts its start back; Load brings the preset's back.
+    click_at(lab, kPresetsTab);
+    click_at(lab, kSave);
+    const std::string preset = read_file(lab.file("run/lab-preset.txt"));
+    EXPECT_NE(preset.find("\nuniform tint vec3 1 0 0\n"), std::string::npos) << preset;
+    click_at(lab, kReset);
+    const Image reset = picture_when(lab, all(kWhite));
+    EXPECT_GT(cube_pixels_like(reset, kWhite), 300) << save_failure(reset, "lab_panel_tint_reset");
+    click_at(lab, kLoad);
+    const Image loaded = picture_when(lab, all(kRed));
+    EXPECT_GT(cube_pixels_like(loaded, kRed), 300) << save_failure(loaded, "lab_panel_tint_loaded");
+}
+
 // ---- the Scene tab's debug view and light gizmos (debug_views.cpp) ----
 
 TEST_F(LabPanel, TheSceneTabChoosesTheViewAndSwitchesTheGizmos)
 {
-    const Spot kSceneTab = in_panel(161, 54), kViewCombo = in_panel(81, 195), kGizmoSwitch = in_panel(18, 218);
+    const Spot kSceneTab = in_panel(135, 54), kViewCombo = in_panel(81, 195), kGizmoSwitch = in_panel(18, 218);
     const Spot kNormalsItem = in_panel(71, 237);  // the combo's second item, once it is open
     const vec3 kOpenSlab(-3.0f, 0.0f, 2.0f), kWhiteLight(0.0f, 5.0f, 0.0f);
     click_at(lab, kSceneTab);

@@ -35,16 +35,28 @@ TEST(LabShaders, EveryViewMeetsTheContract)
     ASSERT_NE(test_window(), nullptr);
     struct Pair {
         std::string name, vertex, fragment;
+        std::string faults;  // the probe's own uniform, which the lab sets
     };
-    std::vector<Pair> pairs = {{"shipped", shipped_vertex_source, shipped_fragment_source}};
+    std::vector<Pair> pairs = {{"shipped", shipped_vertex_source, shipped_fragment_source, ""}};
     for (int view = 1; view <= kViewShaders; ++view)
-        pairs.push_back({"view " + std::to_string(view), shipped_vertex_source, view_fragment_source(view)});
+        pairs.push_back({"view " + std::to_string(view), shipped_vertex_source, view_fragment_source(view), ""});
+    pairs.push_back({"probe", shipped_vertex_source, probe_fragment_source(),
+                     "warning: uniform ProbeLight is never set by the viewer, so it is 0\n"});
     for (const Pair& pair : pairs) {
         const GLuint program = build_builtin_program(pair.name.c_str(), pair.vertex.c_str(), pair.fragment.c_str());
         ASSERT_NE(program, 0u) << pair.name;
-        EXPECT_EQ(faults(check_shader_contract(program, pair.vertex, pair.fragment)), "") << pair.name;
+        EXPECT_EQ(faults(check_shader_contract(program, pair.vertex, pair.fragment)), pair.faults) << pair.name;
         glDeleteProgram(program);
     }
+}
+
+TEST(LabShaders, TheNotFiniteMarksBuild)
+{
+    ASSERT_NE(test_window(), nullptr);
+    const GLuint program = build_builtin_program("marks", not_finite_vertex_source, not_finite_fragment_source);
+    EXPECT_NE(program, 0u);
+    EXPECT_GE(glGetUniformLocation(program, "picture"), 0);
+    glDeleteProgram(program);
 }
 
 TEST(LabShaders, TheGizmosPairBuilds)

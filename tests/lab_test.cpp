@@ -235,6 +235,12 @@ std::string blue_cube_with(const std::string& shipped, const std::string& line)
     return text;
 }
 
+// The line (1-based) of `text` on which `part` first shows.
+int line_of(const std::string& text, const std::string& part)
+{
+    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(text.find(part)), '\n'));
+}
+
 // A shader that does not compile keeps the last good program drawing, names its file,
 // line and source line on the console and in the banner, and clears once fixed.
 TEST(Lab, BrokenShaderKeepsTheLastGoodPictureUntilFixed)
@@ -248,8 +254,7 @@ TEST(Lab, BrokenShaderKeepsTheLastGoodPictureUntilFixed)
     // An undeclared name on a line of its own: every compiler puts the error there.
     const std::string bad_line = "    colour += undeclared_glow;";
     const std::string broken = blue_cube_with(shipped, bad_line);
-    const size_t at = broken.find(bad_line);
-    const int line = 1 + static_cast<int>(std::count(broken.begin(), broken.begin() + at, '\n'));
+    const int line = line_of(broken, bad_line);
     save_file(frag, broken, SaveWay::InPlace);
     const std::string where = "../lighting.frag:" + std::to_string(line) + ": fragment shader: error";
     ASSERT_TRUE(wait_for_text(lab, 2, where)) << lab.err();
@@ -444,7 +449,12 @@ TEST(Lab, ContractCheckGradesEveryReload)
         misspelt.replace(at, 9, "NumLight");
     save_file(frag, misspelt, SaveWay::RenameOver);
     ASSERT_TRUE(wait_for_text(lab, 2, "The shaders break the viewer's contract")) << lab.err();
-    EXPECT_NE(lab.err().find("contract: error: uniform NumLight is never set; did you mean NumLights?"),
+    // At the declaration's file and line, with that line below, as the compiler's errors.
+    const std::string declared = "uniform int NumLight;";
+    const std::string line = std::to_string(line_of(misspelt, declared));
+    EXPECT_NE(lab.err().find("../lighting.frag:" + line +
+                             ": contract: error: uniform NumLight is never set; did you mean NumLights?\n    " + line +
+                             " | " + declared),
               std::string::npos)
         << lab.err();
     const Image kept = picture_when(lab, banner_shows);
@@ -452,6 +462,147 @@ TEST(Lab, ContractCheckGradesEveryReload)
     EXPECT_GT(count_like(kept, cube_track(), kBlue), kCubePixels)
         << "the last good program does not draw: " << save_failure(kept, "lab_contract_error");
     EXPECT_EQ(occurrences(lab.out(), "Shaders reloaded"), 1);
+    EXPECT_EQ(quit(lab), 0) << lab.err();
+}
+
+// ---- a learner's mistakes ----
+
+// The shipped shader's light loop, which the runaway variants below change.
+const std::string kLightLoop = "for (int i = 0; i < min(NumLights, MaxLights); ++i) {";
+
+// The shipped shader with `loop` in place of its light loop.
+std::string with_light_loop(const std::string& shipped, const std::string& loop)
+{
+    std::string text = shipped;
+    const size_t at = text.find(kLightLoop);
+    if (at != std::string::npos)
+        text.replace(at, kLightLoop.size(), loop);
+    return text;
+}
+
+// The shipped shader with `lines` before the colour is written.
+std::string before_the_colour(const std::string& shipped, const std::string& lines)
+{
+    std::string text = shipped;
+    const size_t at = text.find("    " + kLastLine);
+    if (at != std::string::npos)
+        text.insert(at, lines);
+    return text;
+}
+
+// A loop of a billion turns of the specular term, for each light, after the lighting
+// (llvmpipe caps it, but not before a frame takes seconds).
+const std::string kBillionTurns =
+    "    for (int k = 0; k < 1000000000 && k >= 0; ++k)\n"
+    "        colour += 1e-9 * pow(max(dot(reflect(-N, normalize(lights[k % 4].position.xyz)), V), 0.0),\n"
+    "                             m.shininess + float(k));\n";
+// The same loop, while light 1 is on.
+const std::string kBillionWhileLightOneIsOn =
+    "    for (int k = 0; k < (LightOn[1] == 1 ? 1000000000 : 0); ++k)\n"
+    "        colour += 1e-9 * pow(max(dot(reflect(-N, normalize(lights[k % 4].position.xyz)), V), 0.0),\n"
+    "                             m.shininess + float(k));\n";
+
+struct RunawayCase {
+    const char* name;
+    // Makes the lab's program run away: a save, or a save and then a key.
+    void (*make)(LabRun& lab, const std::string& shipped);
+    const char* refusal;  // on standard error
+    int swapped_in;       // programs `make` swaps in on the way
+};
+
+class Runaway : public ::testing::TestWithParam<RunawayCase> {};
+
+// A program whose frame would take seconds is refused after a trial, with its banner,
+// the last good program drawing; a value that would make the trusted program's frame
+// take so long is undone; either way the lab goes on, and the fix saved next swaps in
+// at its next poll.
+TEST_P(Runaway, IsRefusedAndTheFixSwapsIn)
+{
+    LabRun lab = start_still_lab();
+    ASSERT_FALSE(lab.window.empty()) << lab.err();
+    const std::string shipped = read_file(lab.file("lighting.frag"));
+    ASSERT_NO_FATAL_FAILURE(draw_cube_blue(lab, shipped));
+    const int reloads = occurrences(lab.out(), "Shaders reloaded");
+
+    GetParam().make(lab, shipped);
+    ASSERT_TRUE(wait_for_text(lab, 2, GetParam().refusal, 20)) << lab.out() << lab.err();
+    const std::string err = lab.err();
+    EXPECT_NE(err.find(" a frame (a loop that never ends?)"), std::string::npos) << err;
+    EXPECT_NE(err.find("\n  a trial draw of 1/"), std::string::npos) << err;
+    const Image refused =
+        picture_when(lab, [](const Image& i) { return count_like(i, cube_track(), kBlue) > kCubePixels; });
+    EXPECT_GT(count_like(refused, cube_track(), kBlue), kCubePixels)
+        << "the last good program does not draw: "
+        << save_failure(refused, std::string("lab_runaway_") + GetParam().name);
+    EXPECT_EQ(occurrences(lab.out(), "Shaders reloaded"), reloads + GetParam().swapped_in);
+
+    // The fix: at the next poll, not after a frame of the runaway program.
+    save_file(lab.file("lighting.frag"), cube_in(shipped, "0.0, 1.0, 0.0"), SaveWay::RenameOver);
+    ASSERT_TRUE(wait_for_text(lab, 1, "Shaders reloaded", 8, reloads + GetParam().swapped_in + 1))
+        << lab.out() << lab.err();
+    const Image fixed =
+        picture_when(lab, [](const Image& i) { return count_like(i, cube_track(), kGreen) > kCubePixels; });
+    EXPECT_GT(count_like(fixed, cube_track(), kGreen), kCubePixels)
+        << "the fix does not draw: " << save_failure(fixed, std::string("lab_runaway_fixed_") + GetParam().name);
+    EXPECT_EQ(quit(lab), 0) << lab.err();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lab, Runaway,
+    ::testing::Values(
+        // The most common loop mistake: the increment forgotten.
+        RunawayCase{"no_increment",
+                    [](LabRun& lab, const std::string& shipped) {
+                        save_file(lab.file("lighting.frag"),
+                                  with_light_loop(shipped, "int i = 0;\n    while (i < min(NumLights, MaxLights)) {"),
+                                  SaveWay::RenameOver);
+                    },
+                    "The new program would take about ", 0},
+        RunawayCase{"a_billion_turns",
+                    [](LabRun& lab, const std::string& shipped) {
+                        save_file(lab.file("lighting.frag"), before_the_colour(shipped, kBillionTurns),
+                                  SaveWay::RenameOver);
+                    },
+                    "The new program would take about ", 0},
+        // Trusted while light 1 is off (its trial draws no loop), made slow by switching it on.
+        RunawayCase{"slow_once_light_one_is_on",
+                    [](LabRun& lab, const std::string& shipped) {
+                        press_keys(lab.window, "1");
+                        const int reloads = occurrences(lab.out(), "Shaders reloaded");
+                        save_file(lab.file("lighting.frag"),
+                                  cube_in(before_the_colour(shipped, kBillionWhileLightOneIsOn), "0.0, 0.0, 1.0"),
+                                  SaveWay::RenameOver);
+                        if (wait_for_text(lab, 1, "Shaders reloaded", 10, reloads + 1))
+                            press_keys(lab.window, "1");
+                    },
+                    "The change to light 1 on is undone: your program would take about ", 1}),
+    case_name<RunawayCase>);
+
+// An empty shader file (a save that failed, or `: > lighting.frag`) is said to be empty
+// once it has stayed so past the grace, once, the last good program drawing; nothing is
+// said while an editor's truncate-then-write is under way.
+TEST(Lab, AnEmptyShaderIsSaidToBeEmptyAfterAMoment)
+{
+    LabRun lab = start_still_lab();
+    ASSERT_FALSE(lab.window.empty()) << lab.err();
+    const std::string frag = lab.file("lighting.frag");
+    const std::string shipped = read_file(frag);
+    const std::string said = "../lighting.frag is empty: the last good program still draws";
+
+    ASSERT_EQ(truncate(frag.c_str(), 0), 0);
+    sleep_seconds(0.6);  // within the grace: three polls see it empty
+    EXPECT_EQ(lab.err(), "");
+    ASSERT_TRUE(wait_for_text(lab, 2, said, 10)) << lab.err();
+    const Image empty = picture_when(lab, banner_shows);
+    EXPECT_TRUE(banner_shows(empty)) << "no banner: " << save_failure(empty, "lab_shader_empty");
+    EXPECT_TRUE(cube_on_its_track(scene_part(empty)));
+    sleep_seconds(1.5);  // six polls more
+    EXPECT_EQ(occurrences(lab.err(), said), 1) << lab.err();
+
+    save_file(frag, shipped, SaveWay::InPlace);
+    ASSERT_TRUE(wait_for_text(lab, 1, "The shader files are back as last built")) << lab.out();
+    const Image back = picture_when(lab, [](const Image& i) { return !banner_shows(i); });
+    EXPECT_TRUE(pixel_is(back, 2, kWindowHeight - 3, kGrey, "lab_shader_empty_back"));
     EXPECT_EQ(quit(lab), 0) << lab.err();
 }
 

@@ -8,12 +8,15 @@
 // there is no room for it says so and leaves no file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "camera.h"
+#include "child_process.h"
 #include "lab_process.h"
 #include "lights.h"
 #include "pixel_checks.h"
@@ -24,9 +27,9 @@
 namespace {
 
 // The views in the order F6 steps through them, as the lab names them on the console.
-enum View { Shaded, Normals, NDotL, Diffuse, Specular, SpotFactor, Split, kViews };
-const char* const view_names[kViews] = {"your shaders",  "normals as colours", "N.L",      "diffuse only",
-                                        "specular only", "spot factor",        "A/B split"};
+enum View { Shaded, Normals, NDotL, Diffuse, Specular, SpotFactor, Split, NotFinite, kViews };
+const char* const view_names[kViews] = {"your shaders",  "normals as colours", "N.L",       "diffuse only",
+                                        "specular only", "spot factor",        "A/B split", "NaN and infinities"};
 
 // A point on the slab's top in front of the objects, lit by the white light alone.
 const vec3 kOpenSlab[] = {{-3.0f, 0.0f, 2.0f}, {3.0f, 0.0f, 2.0f}, {-3.5f, 0.0f, -2.5f}, {3.5f, 0.0f, 3.0f}};
@@ -204,6 +207,197 @@ INSTANTIATE_TEST_SUITE_P(Lab, LabSplit,
                                            SplitCase{"brighter", "vec4(min(colour, vec3(1.0))",
                                                      "vec4(min(colour + vec3(0.25), vec3(1.0))"}),
                          [](const ::testing::TestParamInfo<SplitCase>& row) { return std::string(row.param.name); });
+
+// ---- the pixels that are not finite ----
+
+// The pixels of the whole window within 3/255 of `colour`, as a mask.
+std::vector<bool> pixels_like(const Image& image, Rgb colour)
+{
+    std::vector<bool> mask;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            mask.push_back(near(pixel(image, x, y), colour));
+    return mask;
+}
+
+int count_of(const std::vector<bool>& mask) { return static_cast<int>(std::count(mask.begin(), mask.end(), true)); }
+
+// The shipped fragment shader with the red plastic (the cube alone) written as `rgb`.
+std::string cube_written_as(const std::string& shipped, const std::string& rgb)
+{
+    const std::string last = "frag_colour = vec4(min(colour, vec3(1.0)), m.diffuse.a);";
+    std::string text = shipped;
+    text.replace(text.find(last), last.size(),
+                 "frag_colour = Material == 1 ? vec4(" + rgb + ", 1.0) : vec4(min(colour, vec3(1.0)), m.diffuse.a);");
+    return text;
+}
+
+const Rgb kMagenta = {255, 0, 255}, kCyan = {0, 255, 255};
+
+// The cube drawn flat magenta shows where the cube is; a shader that divides by zero on
+// the cube alone then makes exactly those pixels NaN (0 / 0) or infinite (1 / 0), and
+// the view marks exactly them. With nothing that is not finite, nothing is marked.
+TEST_F(LabViews, NotFiniteViewMarksExactlyThePixelsThatAreNot)
+{
+    const std::string shipped = read_file(lab.file("lighting.frag"));
+    save_file(lab.file("lighting.frag"), cube_written_as(shipped, "1.0, 0.0, 1.0"), SaveWay::RenameOver);
+    ASSERT_TRUE(wait_for_text(lab, 1, "Shaders reloaded", 10)) << lab.out() << lab.err();
+    picture_when(lab, [](const Image& i) { return count_of(pixels_like(i, kMagenta)) > 300; });
+    const std::vector<bool> cube = pixels_like(still(lab.window), kMagenta);
+    ASSERT_GT(count_of(cube), 300);
+    const Image finite = show(NotFinite);
+    EXPECT_EQ(count_of(pixels_like(finite, kMagenta)), 0) << save_failure(finite, "lab_views_finite");
+    EXPECT_EQ(count_of(pixels_like(finite, kCyan)), 0) << save_failure(finite, "lab_views_finite");
+
+    // NumLights is 4 and the cube's Material 1: nothing the compiler can fold away.
+    const struct {
+        const char* name;
+        const char* rgb;
+        Rgb marked, other;
+    } cases[] = {{"nan", "vec3(float(NumLights - 4) / float(Material - 1))", kMagenta, kCyan},
+                 {"infinite", "vec3(1.0) / float(Material - 1)", kCyan, kMagenta}};
+    int reloads = 1;
+    for (const auto& c : cases) {
+        const Image before = still(lab.window);
+        save_file(lab.file("lighting.frag"), cube_written_as(shipped, c.rgb), SaveWay::RenameOver);
+        ASSERT_TRUE(wait_for_text(lab, 1, "Shaders reloaded", 10, ++reloads)) << lab.out() << lab.err();
+        const Image marked = changed_from(before);
+        const std::vector<bool> marks = pixels_like(marked, c.marked);
+        EXPECT_EQ(count_of(marks), count_of(cube)) << c.name << ": " << save_failure(marked, "lab_views_not_finite");
+        EXPECT_TRUE(marks == cube) << c.name << ": " << save_failure(marked, "lab_views_not_finite");
+        EXPECT_EQ(count_of(pixels_like(marked, c.other)), 0) << c.name;
+    }
+}
+
+// ---- the pixel probe ----
+
+// The numbers after `key` in `line` (as many as `count`), or NaN for those not there.
+std::vector<float> after(const std::string& line, const std::string& key, int count)
+{
+    std::vector<float> numbers;
+    const size_t at = line.find(key);
+    const char* p = at == std::string::npos ? nullptr : line.c_str() + at + key.size();
+    for (int k = 0; k < count; ++k) {
+        char* end = nullptr;
+        const float v = p ? std::strtof(p, &end) : NAN;
+        numbers.push_back(p && end != p ? v : NAN);
+        p = p && end != p ? end : nullptr;
+    }
+    return numbers;
+}
+
+vec3 vec3_after(const std::string& line, const std::string& key)
+{
+    const std::vector<float> v = after(line, key, 3);
+    return vec3(v[0], v[1], v[2]);
+}
+
+// The line of `text` that starts with `start`, or "".
+std::string line_starting(const std::string& text, const std::string& start)
+{
+    size_t at = text.rfind("\n" + start);
+    if (at == std::string::npos)
+        return "";
+    ++at;
+    return text.substr(at, text.find('\n', at) - at);
+}
+
+::testing::AssertionResult near3(vec3 got, vec3 want, float within, const std::string& what)
+{
+    if (glm::all(glm::lessThanEqual(glm::abs(got - want), vec3(within))))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << what << ": (" << got.x << ", " << got.y << ", " << got.z << "), not ("
+                                         << want.x << ", " << want.y << ", " << want.z << ")";
+}
+
+// A Shift+click on the slab's top, in the white light's pool and outside every spot
+// light's cone: the probe's figures are the geometry's, N = +Y and L towards each
+// light from the surface, lit as lighting.frag lights it, and where nothing is clamped
+// the terms of the lights that are on add up to the colour the program drew.
+TEST_F(LabViews, ProbeAtTheSlabUnderThePointLightGivesTheGeometrysFigures)
+{
+    const Spot s = on_screen(kOpenSlab[0]);
+    shell("xdotool mousemove --window " + lab.window + " " + std::to_string(s.x) + " " + std::to_string(s.y) +
+          " sleep 0.2 keydown shift click 1 keyup shift");
+    const std::string head = "Probe at (" + std::to_string(s.x) + ", " + std::to_string(s.y) + "): the slab, Wood, at ";
+    ASSERT_TRUE(wait_for_text(lab, 1, head)) << lab.out();
+    ASSERT_TRUE(wait_for_text(lab, 1, "your program wrote ")) << lab.out();
+    const std::string out = lab.out();
+
+    const std::string surface = line_starting(out, head);
+    const vec3 position = vec3_after(surface, ", at "), N = vec3_after(surface, "normal ");
+    const float pixel = 20.0f / kWindowHeight;  // the view's shorter side spans 20 units
+    EXPECT_TRUE(near3(position, kOpenSlab[0], 2.0f * pixel, "position")) << surface;
+    EXPECT_NEAR(position.y, 0.0f, 1e-5f) << "the slab's top";
+    EXPECT_TRUE(near3(N, vec3(0.0f, 1.0f, 0.0f), 1e-6f, "normal")) << surface;
+
+    const std::vector<LightProperties> lights = scene_lights();
+    const MaterialProperties wood = scene_materials()[Wood];
+    const vec3 V = glm::normalize(compute_eye());
+    vec3 sum(0.0f);
+    for (int i = 0; i < 4; ++i) {
+        const std::string line = line_starting(out, "  light " + std::to_string(i) + " ");
+        ASSERT_FALSE(line.empty()) << out;
+        EXPECT_NE(line.find(", on: "), std::string::npos) << line;
+        const vec3 L = glm::normalize(vec3(lights[i].position) - position);
+        const vec3 R = glm::reflect(-L, N);
+        EXPECT_NEAR(after(line, "N.L ", 1)[0], L.y, 1e-5f) << line;
+        EXPECT_NEAR(after(line, "R.V ", 1)[0], glm::dot(R, V), 1e-5f) << line;
+        EXPECT_EQ(after(line, "spot ", 1)[0], i == 0 ? 1.0f : 0.0f) << "outside every cone: " << line;
+        const float spot = i == 0 ? 1.0f : 0.0f;
+        const vec3 ambient = vec3(lights[i].ambient) * vec3(wood.ambient);
+        const vec3 diffuse = spot * std::max(L.y, 0.0f) * vec3(lights[i].diffuse) * vec3(wood.diffuse);
+        const vec3 specular = spot * std::pow(std::max(glm::dot(R, V), 0.0f), wood.shininess) *
+                              vec3(lights[i].specular) * vec3(wood.specular);
+        EXPECT_TRUE(near3(vec3_after(line, "ambient "), ambient, 1e-5f, "ambient")) << line;
+        EXPECT_TRUE(near3(vec3_after(line, "diffuse "), diffuse, 1e-5f, "diffuse")) << line;
+        EXPECT_TRUE(near3(vec3_after(line, "specular "), specular, 1e-5f, "specular")) << line;
+        sum += ambient + diffuse + specular;
+    }
+    const std::string totals = line_starting(out, "  the lights that are on add up to ");
+    ASSERT_LT(std::max({sum.r, sum.g, sum.b}), 1.0f) << "nothing is clamped here";
+    EXPECT_TRUE(near3(vec3_after(totals, "add up to "), sum, 1e-5f, "the sum")) << totals;
+    EXPECT_TRUE(near3(vec3_after(totals, "your program wrote "), sum, 1e-5f, "the colour drawn")) << totals;
+    EXPECT_EQ(after(totals, " alpha ", 1)[0], 1.0f) << totals;
+}
+
+// The background, and the see-through octahedron in front of the slab: the probe
+// names what shows at the pixel, the front surface.
+TEST_F(LabViews, ProbeNamesWhatShowsAtThePixel)
+{
+    const struct {
+        vec3 point;
+        const char* says;
+    } cases[] = {// First, while the panel is hidden: a probe shows it, over the octahedron.
+                 {vec3(6.0f, 1.0f, -0.5f), "the octahedron, White acrylic"},
+                 {vec3(0.0f, 1.0f, -0.5f), "the sphere, White plastic"},
+                 {vec3(-6.0f, 0.5f, 0.0f), "the cube, Red plastic"},
+                 {vec3(0.0f, 0.01f, 6.0f), "the half-disc, Wood"}};
+    for (const auto& c : cases) {
+        const Spot s = on_screen(c.point);
+        shell("xdotool mousemove --window " + lab.window + " " + std::to_string(s.x) + " " + std::to_string(s.y) +
+              " sleep 0.2 keydown shift click 1 keyup shift");
+        EXPECT_TRUE(
+            wait_for_text(lab, 1, "Probe at (" + std::to_string(s.x) + ", " + std::to_string(s.y) + "): " + c.says))
+            << lab.out();
+    }
+    shell("xdotool mousemove --window " + lab.window + " 5 5 sleep 0.2 keydown shift click 1 keyup shift");
+    EXPECT_TRUE(wait_for_text(lab, 1, "Probe at (5, 5): the background: no object shows there")) << lab.out();
+}
+
+// P held follows the mouse; let go, the last pixel's figures are printed.
+TEST_F(LabViews, ProbeFollowsTheMouseWhilePIsHeld)
+{
+    const Spot cube = on_screen(vec3(-6.0f, 0.5f, 0.0f)), sphere = on_screen(vec3(0.0f, 1.0f, -0.5f));
+    shell("xdotool windowfocus --sync " + lab.window + " mousemove --window " + lab.window + " " +
+          std::to_string(cube.x) + " " + std::to_string(cube.y) + " keydown p sleep 0.5 mousemove --window " +
+          lab.window + " " + std::to_string(sphere.x) + " " + std::to_string(sphere.y) + " sleep 0.5 keyup p");
+    EXPECT_TRUE(wait_for_text(
+        lab, 1,
+        "Probe at (" + std::to_string(sphere.x) + ", " + std::to_string(sphere.y) + "): the sphere, White plastic"))
+        << lab.out();
+    EXPECT_EQ(occurrences(lab.out(), "Probe at ("), 1) << "printed while held: " << lab.out();
+}
 
 // ---- gizmos ----
 

@@ -237,7 +237,7 @@ TEST(Lesson, ChecksEverySaveInItsOwnFolderAndKeepsTheLearnersWork)
     // The repository's pair is not the lesson's: breaking it changes nothing.
     save_file(lab.file("lighting.frag"), "not a shader", SaveWay::InPlace);
     sleep_seconds(1.5);
-    EXPECT_EQ(lab.err().find("lighting.frag:"), std::string::npos) << lab.err();
+    EXPECT_EQ(lab.err().find("../lighting.frag"), std::string::npos) << lab.err();  // the lesson's are named too
     EXPECT_EQ(occurrences(lab.out(), "Shaders reloaded"), 0) << lab.out();
 
     save_file(lesson_work(lab, "lighting.frag"), read_file(kLesson3 + "/reference.frag"), SaveWay::RenameOver);

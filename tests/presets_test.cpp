@@ -2,6 +2,7 @@
 // lightOn (no GL: the records are plain arrays until something uploads them).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include "scene.h"
 #include "scene_records.h"
 #include "temp_files.h"
+#include "user_uniforms.h"
 
 namespace {
 
@@ -133,7 +135,7 @@ struct Malformed {
 const Malformed malformed[] = {
     {"unknown_field", "light 1 diffuse", "light 1 colour 1 0 0 1", 0, 0, "\"colour\" is not a light field (on, type"},
     {"unknown_record", "light 1 diffuse", "lamp 1 diffuse 1 0 0 1", 0, 0,
-     "\"lamp\" is neither \"light\" nor \"material\""},
+     "\"lamp\" is none of \"light\", \"material\" and \"uniform\""},
     {"no_field", "light 1 diffuse", "light 1", 0, 0, "a light line needs an index, a field and its numbers"},
     {"too_few_numbers", "light 1 diffuse", "light 1 diffuse 1 0 0", 0, 0, "light 1 diffuse takes 4 numbers, not 3"},
     {"too_many_numbers", "material 2 shininess", "material 2 shininess 32 1", 0, 0,
@@ -206,6 +208,151 @@ TEST_P(MalformedPreset, ChangesNothingAndSaysWhatInOneLine)
 
 INSTANTIATE_TEST_SUITE_P(Presets, MalformedPreset, ::testing::ValuesIn(malformed),
                          [](const ::testing::TestParamInfo<Malformed>& param) { return param.param.name; });
+
+// ---- your uniforms ----
+
+UserUniform yours(const char* name, const char* type, std::vector<double> numbers, bool in_use)
+{
+    UserUniform u{name, uniform_type_named(type), {}, {}, in_use};
+    for (size_t k = 0; k < numbers.size(); ++k) {
+        u.numbers[k] = u.type->kind == UniformKind::Number ? static_cast<float>(numbers[k]) : 0.0f;
+        u.wholes[k] = u.type->kind == UniformKind::Number ? 0 : static_cast<GLint>(numbers[k]);
+    }
+    return u;
+}
+
+// Every kept uniform's name, type and numbers, bit for bit, one a line.
+std::string kept_text()
+{
+    std::string text;
+    for (const UserUniform& u : kept_uniforms) {
+        text += u.name + " " + u.type->glsl + (u.in_use ? " in use" : "");
+        for (int k = 0; k < 4; ++k) {
+            unsigned bits = 0;
+            std::memcpy(&bits, &u.numbers[k], sizeof bits);
+            text += " " + std::to_string(bits) + "/" + std::to_string(u.wholes[k]);
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+class YourUniforms : public Presets {
+protected:
+    void SetUp() override
+    {
+        Presets::SetUp();
+        kept_uniforms = {yours("tint", "vec3", {1.0, 0.0, 1.0f / 3.0f}, true),
+                         yours("steps", "int", {1000000007.0}, true), yours("glow", "bool", {1.0}, true),
+                         yours("rimPower", "float", {-0.0}, true), yours("old", "vec2", {5.0, 6.0}, false)};
+    }
+    void TearDown() override
+    {
+        kept_uniforms.clear();
+        Presets::TearDown();
+    }
+};
+
+// The uniforms in use are saved, one a line, and a load gives them back bit for bit;
+// one the program drawing does not have is not saved, and stays kept.
+TEST_F(YourUniforms, InUseAreSavedAndLoadBackBitForBit)
+{
+    const std::string text = preset_text();
+    EXPECT_NE(text.find("\nuniform tint vec3 1 0 0.33333334\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nuniform steps int 1000000007\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nuniform glow bool 1\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nuniform rimPower float -0\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("old"), std::string::npos) << text;
+    const std::string saved = kept_text();
+
+    for (UserUniform& u : kept_uniforms) {
+        std::fill(u.numbers, u.numbers + 4, 9.0f);
+        std::fill(u.wholes, u.wholes + 4, 9);
+    }
+    std::string error;
+    ASSERT_TRUE(apply_preset_text(text, "yours.txt", error)) << error;
+    // The old one keeps what it had just been given: a preset says nothing of it.
+    std::string expected = saved;
+    expected.replace(expected.find("old vec2"), std::string::npos, "");
+    EXPECT_EQ(kept_text().substr(0, expected.size()), expected);
+}
+
+// A preset saved before there were uniforms of your own loads as it did and leaves
+// them alone; a uniform line of a name the program does not have is kept for when it
+// does.
+TEST_F(YourUniforms, APresetWithoutThemLoadsAndOneOfAnotherNameIsKept)
+{
+    const std::string before = read_file(std::string(SOURCE_DIR) + "/tests/fixtures/awkward-preset.txt");
+    const std::string kept = kept_text();
+    std::string error;
+    ASSERT_TRUE(apply_preset_text(before, "awkward-preset.txt", error)) << error;
+    EXPECT_EQ(kept_text(), kept);
+
+    ASSERT_TRUE(apply_preset_text(before + "uniform rimColour vec3 0.5 0.25 1\n", "more.txt", error)) << error;
+    ASSERT_EQ(kept_uniforms.size(), 6u);
+    const UserUniform& added = kept_uniforms.back();
+    EXPECT_EQ(added.name, "rimColour");
+    EXPECT_EQ(added.type, uniform_type_named("vec3"));
+    EXPECT_FALSE(added.in_use);
+    EXPECT_EQ(std::vector<float>(added.numbers, added.numbers + 3), (std::vector<float>{0.5f, 0.25f, 1.0f}));
+    // The same name as another type is another uniform.
+    ASSERT_TRUE(apply_preset_text(before + "uniform tint vec4 0 0 0 1\n", "more.txt", error)) << error;
+    EXPECT_EQ(kept_uniforms.size(), 7u);
+}
+
+struct BadUniform {
+    const char* name;
+    const char* line;  // added after the scene's own preset, as its last line
+    const char* says;
+};
+
+const BadUniform kBadUniforms[] = {
+    {"no_numbers", "uniform tint vec3", "a uniform line needs a name, a type and its numbers"},
+    {"not_a_name", "uniform 2tint vec3 1 0 0", "\"2tint\" is not a GLSL name"},
+    {"not_a_type_of_yours", "uniform m mat4 1 0 0 0",
+     "\"mat4\" is not a type your uniforms get a control for (float, vec2, vec3, vec4, int, bool)"},
+    {"too_few_numbers", "uniform tint vec3 1 0", "uniform tint vec3 takes 3 numbers, not 2"},
+    {"too_many_numbers", "uniform steps int 1 2", "uniform steps int takes 1 number, not 2"},
+    {"not_finite", "uniform rimPower float inf", "uniform rimPower float \"inf\" is not a finite number"},
+    {"not_a_number", "uniform rimPower float two", "uniform rimPower float \"two\" is not a finite number"},
+    {"fractional_int", "uniform steps int 2.5", "uniform steps int \"2.5\" is not a whole number of an int"},
+    {"int_too_large", "uniform steps int 3e9", "uniform steps int \"3e9\" is not a whole number of an int"},
+    {"bool_of_two", "uniform glow bool 2", "uniform glow bool \"2\" is not 0 or 1"},
+};
+
+class BadUniformLine : public YourUniforms, public ::testing::WithParamInterface<BadUniform> {};
+
+TEST_P(BadUniformLine, ChangesNothingAndSaysWhatInOneLine)
+{
+    use_awkward_records();
+    const std::vector<UserUniform> kept_before = kept_uniforms;
+    kept_uniforms.clear();  // a text without uniform lines, so that the one added is the first
+    const std::string text = preset_text();
+    kept_uniforms = kept_before;
+    const int line = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
+    use_scene_records();
+    const Snapshot before;
+    const std::string kept = kept_text();
+    std::string error;
+    EXPECT_FALSE(apply_preset_text(text + GetParam().line + "\n", "bad.txt", error));
+    EXPECT_EQ(error, "bad.txt:" + std::to_string(line) + ": " + GetParam().says);
+    EXPECT_TRUE(same_bytes(Snapshot(), before));
+    EXPECT_EQ(kept_text(), kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Presets, BadUniformLine, ::testing::ValuesIn(kBadUniforms),
+                         [](const ::testing::TestParamInfo<BadUniform>& row) { return std::string(row.param.name); });
+
+TEST_F(YourUniforms, AUniformGivenTwiceIsRefused)
+{
+    const std::string text = preset_text() + "uniform tint vec3 0 0 0\n";
+    const int line = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    std::string error;
+    EXPECT_FALSE(apply_preset_text(text, "twice.txt", error));
+    EXPECT_NE(error.find("twice.txt:" + std::to_string(line) + ": uniform tint vec3 is given twice (first on line "),
+              std::string::npos)
+        << error;
+}
 
 TEST_F(Presets, FilesThatCannotBeReadOrWrittenSayWhyAndChangeNothing)
 {

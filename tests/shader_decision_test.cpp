@@ -17,15 +17,18 @@
 
 namespace {
 
-// One file as the reload read it: its text, or what its path is instead and why.
+// One file as the reload read it: its text, or what its path is instead and why, and
+// how long it has been seen empty.
 struct File {
     bool read;
     FileKind kind;
     std::string text;
     const char* why;
+    double empty_seconds;
 };
-File text(const std::string& t) { return {true, FileKind::Regular, t, ""}; }
-File not_read(FileKind kind, const char* why = "") { return {false, kind, "", why}; }
+File text(const std::string& t) { return {true, FileKind::Regular, t, "", 0.0}; }
+File not_read(FileKind kind, const char* why = "") { return {false, kind, "", why, 0.0}; }
+File empty_for(double seconds) { return {true, FileKind::Regular, "", "", seconds}; }
 
 const char* const kVert = "../lighting.vert";
 const char* const kFrag = "../lighting.frag";
@@ -56,29 +59,63 @@ const LabReport kFragRefused = {
     true,
     "../lighting.frag is refused before the driver sees it: the last good program still draws",
     {kDividesByZeroSays}};
+const LabReport kFragEmpty = {true, "../lighting.frag is empty: the last good program still draws", {}};
+
+// A fragment shader whose second line declares a misspelt uniform.
+const char* const kMisspelt = "#version 410 core\nuniform vec3 EyePositon;\nvoid main() {}\n";
 
 // What building the pair finds.
-enum class Build { Links, LinksWithWarnings, BreaksTheContract, DoesNotCompile };
+enum class Build { Links, LinksWithWarnings, BreaksTheContract, BreaksItOnALine, DoesNotCompile, RunsAway };
+
+// A finding about `name`, declared on `line` of `stage` (-1: not declared).
+ContractFinding finding(ContractGrade grade, const char* text, const char* name, int stage = -1, int line = 0)
+{
+    return {grade, text, ContractKind::Uniform, name, stage, line};
+}
+
+// The trial of a loop that never ends on llvmpipe, which caps it: twice 71 ms at the
+// first share of the window, 12 ms of it the plainest program's, after a quick first
+// draw.
+TrialVerdict runaway_trial()
+{
+    TrialBaselines baselines;
+    return run_trial(
+        [](const TrialShape& shape, bool plainest) {
+            return TrialDraw{shape, plainest ? 0.012 : shape.across == 8 ? 0.071 : 0.004, true};
+        },
+        baselines, 640, 480, TrialOf::NewProgram);
+}
 
 PairBuild built(Build b)
 {
     switch (b) {
         case Build::Links:
-            return {true, {}, {}};
+            return {true, {}, {}, {}};
         case Build::LinksWithWarnings:
             return {true,
                     {},
-                    {{ContractGrade::Warning, "uniform time is never set by the viewer, so it is 0"},
-                     {ContractGrade::Note, "uniform EyePosition is not used (or not declared): no highlights"}}};
+                    {finding(ContractGrade::Warning, "uniform time is never set by the viewer, so it is 0", "time"),
+                     finding(ContractGrade::Note, "uniform EyePosition is not used (or not declared): no highlights",
+                             "EyePosition")},
+                    {}};
         case Build::BreaksTheContract:
             return {true,
                     {},
-                    {{ContractGrade::Error, "block LightBuffer is declared shared"},
-                     {ContractGrade::Warning, "uniform time is never set by the viewer, so it is 0"}}};
+                    {finding(ContractGrade::Error, "block LightBuffer is declared shared", "LightBuffer"),
+                     finding(ContractGrade::Warning, "uniform time is never set by the viewer, so it is 0", "time")},
+                    {}};
+        case Build::BreaksItOnALine:
+            return {true,
+                    {},
+                    {finding(ContractGrade::Error, "uniform EyePositon is never set; did you mean EyePosition?",
+                             "EyePositon", 1, 2)},
+                    {}};
+        case Build::RunsAway:
+            return {true, {}, {}, runaway_trial()};
         case Build::DoesNotCompile:
             break;
     }
-    return {false, kCompilerSays, {}};
+    return {false, kCompilerSays, {}, {}};
 }
 
 // What a reload is given: the two files, F5 (or the start), whether a program draws.
@@ -269,6 +306,67 @@ const Case kCases[] = {
      {text("v"), text("f3"), false, true},
      {{"v", "f2"}, kFailed, kFailed, Build::Links},
      {ShaderOutcome::Swapped, true, kClean}},
+
+    // A contract error names the declaration's file and line, with that line below.
+    {"a_contract_error_at_its_declaration",
+     {text("v"), text(kMisspelt), false, true},
+     {{"v", "f"}, kClean, kClean, Build::BreaksItOnALine},
+     {ShaderOutcome::ContractBroken,
+      true,
+      {true,
+       "The shaders break the viewer's contract: the last good program still draws",
+       {"../lighting.frag:2: contract: error: uniform EyePositon is never set; did you mean EyePosition?\n"
+        "    2 | uniform vec3 EyePositon;"}}}},
+
+    // A program whose trial frame is far over the budget is kept out, with what the
+    // trial measured.
+    {"a_runaway_loop",
+     {text("v"), text("f3"), false, true},
+     {{"v", "f"}, kClean, kClean, Build::RunsAway},
+     {ShaderOutcome::TooSlow,
+      true,
+      {true,
+       "The new program would take about 8.8 s a frame (a loop that never ends?): the last good program still draws",
+       {"a trial draw of 1/150 of the window's pixels (64 patches of 8 x 4 across it) took 71 ms (the faster of "
+        "two), 12 ms of it what the lab's plainest program takes there, so a frame of 640 x 480 would take about "
+        "8.8 s, over the budget of 250 ms"}}}},
+    {"a_runaway_loop_at_the_start",
+     {text("v"), text("f"), true, false},
+     {{"", ""}, kClean, kClean, Build::RunsAway},
+     {ShaderOutcome::TooSlow,
+      true,
+      {true,
+       "The new program would take about 8.8 s a frame (a loop that never ends?): nothing is drawn until it is fixed",
+       {"a trial draw of 1/150 of the window's pixels (64 patches of 8 x 4 across it) took 71 ms (the faster of "
+        "two), 12 ms of it what the lab's plainest program takes there, so a frame of 640 x 480 would take about "
+        "8.8 s, over the budget of 250 ms"}}}},
+
+    // An empty file: nothing is said within the grace (an editor's truncate, then
+    // write), then the banner says so once; at the start and on F5 at once.
+    {"empty_within_the_grace",
+     {text("v"), empty_for(0.75), false, true},
+     {{"v", "f"}, kClean, kClean, Build::Links},
+     {ShaderOutcome::Unchanged, false, kClean}},
+    {"empty_past_the_grace",
+     {text("v"), empty_for(1.0), false, true},
+     {{"v", "f"}, kClean, kClean, Build::Links},
+     {ShaderOutcome::Empty, false, kFragEmpty}},
+    {"empty_and_said_so",
+     {text("v"), empty_for(5.0), false, true},
+     {{"v", "f"}, kClean, kFragEmpty, Build::Links},
+     {ShaderOutcome::Unchanged, false, kFragEmpty}},
+    {"empty_vertex_shader_at_the_start",
+     {empty_for(0.0), text("f"), true, false},
+     {{"", ""}, kClean, kClean, Build::Links},
+     {ShaderOutcome::Empty, false, {true, "../lighting.vert is empty: nothing is drawn until it is fixed", {}}}},
+    {"empty_on_f5",
+     {text("v"), empty_for(0.0), true, true},
+     {{"v", "f"}, kClean, kClean, Build::Links},
+     {ShaderOutcome::Empty, false, kFragEmpty}},
+    {"back_as_built_after_empty",
+     {text("v"), text("f"), false, true},
+     {{"v", "f"}, kClean, kFragEmpty, Build::Links},
+     {ShaderOutcome::BackAsBuilt, false, kClean}},
 };
 
 class ShaderReload : public ::testing::TestWithParam<Case> {};
@@ -286,8 +384,9 @@ TEST_P(ShaderReload, DecidesFromTheTextsAndTheBuild)
     const Before& before = GetParam().before;
     const Then& then = GetParam().then;
     const ShaderText files[2] = {
-        {kVert, "vertex shader", c.vertex.read, c.vertex.kind, c.vertex.text, c.vertex.why},
-        {kFrag, "fragment shader", c.fragment.read, c.fragment.kind, c.fragment.text, c.fragment.why}};
+        {kVert, "vertex shader", c.vertex.read, c.vertex.kind, c.vertex.text, c.vertex.why, c.vertex.empty_seconds},
+        {kFrag, "fragment shader", c.fragment.read, c.fragment.kind, c.fragment.text, c.fragment.why,
+         c.fragment.empty_seconds}};
     ShaderMemory memory = {{before.built[0], before.built[1]}, before.last_build};
     int builds = 0;
     std::string built_texts[2];
@@ -331,8 +430,8 @@ TEST(ShaderReloads, ABrokenSaveThenItsFixThenTheSameFixAgain)
         return built(next);
     };
     const auto reload = [&](const char* fragment, bool forced, bool drawing) {
-        const ShaderText files[2] = {{kVert, "vertex shader", true, FileKind::Regular, "v", ""},
-                                     {kFrag, "fragment shader", true, FileKind::Regular, fragment, ""}};
+        const ShaderText files[2] = {{kVert, "vertex shader", true, FileKind::Regular, "v", "", 0.0},
+                                     {kFrag, "fragment shader", true, FileKind::Regular, fragment, "", 0.0}};
         const ShaderDecision d = decide_shader_reload(files, forced, drawing, shown, memory, build);
         shown = d.report;
         return d.outcome;

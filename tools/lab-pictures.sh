@@ -4,7 +4,10 @@
 # stopped, one F12 picture per view (F6 steps to the next) and one with the light
 # gizmos (F7), each halved in size. For the A/B split the copy's fragment shader is
 # changed as a learner might (highlights eight times as broad), so that its left half
-# shows the change, and then put back.
+# shows the change; for the view of pixels that are not finite, so that it divides the
+# cube's colour by zero; then it is put back. Then two pictures of the whole window: the
+# Your uniforms tab, with a rim light of the learner's in the fragment shader, and the
+# pixel probe's tab after a Shift+click on the slab.
 # usage: lab-pictures.sh [BUILD_DIR]    (after the lab is built; default build/)
 set -e
 . "$(dirname "$0")/lab-in-copy.sh"
@@ -36,9 +39,35 @@ sed -i 's|, m.shininess)|, m.shininess / 8.0)|' ../lighting.frag
 reloaded 1
 keys F6
 picture split
-cp "$here/lighting.frag" ../lighting.frag
+# The cube's colour divided by zero (NumLights - 4 is 0): infinite where it is lit, NaN
+# where it is 0.
+sed -i 's|frag_colour = vec4(min(colour|frag_colour = Material == 1 ? vec4(colour / float(NumLights - 4), 1.0) : vec4(min(colour|' ../lighting.frag
 reloaded 2
+keys F6
+picture not-finite
+cp "$here/lighting.frag" ../lighting.frag
+reloaded 3
 keys F6 F7
 picture gizmos
+keys F7
+# The window itself, with the panel, saved as docs/lab-$1.png.
+window_picture() {
+  sleep 1
+  import -window "$window" -depth 8 -strip "$here/docs/lab-$1.png"
+  echo "docs/lab-$1.png"
+}
+click() { xdotool mousemove --window "$window" "$1" "$2" sleep 0.3 $3 click 1 $4; sleep 1; }
+# Your own uniforms: a rim light of the learner's, its colour and sharpness in the
+# panel's tab (the tab's place as the panel lays it out at the opening size).
+sed -i 's|^uniform int Material;.*|&\nuniform vec3 rimColour;  // = 1.0, 0.8, 0.4\nuniform float rimPower;  // = 3.0|' ../lighting.frag
+sed -i 's|^    frag_colour = vec4(min(colour|    colour += rimColour * pow(1.0 - max(dot(N, V), 0.0), rimPower);\n&|' ../lighting.frag
+reloaded 4
+click 879 54
+window_picture your-uniforms
+# The probe: a Shift+click on the slab in the white light's pool, the shipped shaders back.
+cp "$here/lighting.frag" ../lighting.frag
+reloaded 5
+click 200 250 "keydown shift" "keyup shift"
+window_picture probe
 xdotool windowfocus --sync "$window" key Escape
 wait "$pid"
