@@ -126,7 +126,11 @@ TEST_F(LabPanel, TheSwitchAndTheKeyOneFlipTheSameLight)
 {
     const Image on = still(lab.window);
     click_at(lab, {(kSwitchOne.x0 + kSwitchOne.x1) / 2, (kSwitchOne.y0 + kSwitchOne.y1) / 2});
-    const Image off_by_switch = still(lab.window);
+    // The panel shows the switch off in the frame of the click; the scene follows in the
+    // next, after the new values' trial, which may take longer than still()'s 0.2 s.
+    const Image off_by_switch = picture_when(lab, [&on](const Image& image) {
+        return !ticked(image, kSwitchOne) && at(image, kRedPool).r < at(on, kRedPool).r - 30;
+    });
     EXPECT_FALSE(ticked(off_by_switch, kSwitchOne)) << save_failure(off_by_switch, "lab_panel_switch_off");
     EXPECT_LT(at(off_by_switch, kRedPool).r, at(on, kRedPool).r - 30)
         << describe(at(on, kRedPool)) << " then " << describe(at(off_by_switch, kRedPool));
