@@ -1,4 +1,7 @@
 // tinyobjloader (the system's library), with its default configuration, then flattened.
+#include <array>
+#include <vector>
+
 #include <tiny_obj_loader.h>
 
 #include "flatten.h"

@@ -17,6 +17,8 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <ratio>
+#include <string>
 
 #include "debug_views.h"
 #include "lab_state.h"

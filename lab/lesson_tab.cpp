@@ -8,7 +8,9 @@
 // - Dear ImGui 1.86 and 1.90 both: only calls the two share.
 #include "lesson_tab.h"
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "banner.h"
 #include "debug_views.h"

@@ -1,5 +1,7 @@
 #include "offscreen_scene.h"
 
+#include <cstddef>
+
 #include "camera.h"
 #include "scene.h"
 

@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "camera.h"
 #include "copy_cpp.h"

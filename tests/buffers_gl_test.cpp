@@ -1,8 +1,11 @@
 // Model, light and material buffers read back from a real context.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "gl_context.h"

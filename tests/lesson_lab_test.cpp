@@ -7,8 +7,11 @@
 // says so by its exit status.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <filesystem>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data_files.h"

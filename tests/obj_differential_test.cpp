@@ -5,6 +5,8 @@
 // a test checks that the recording still is what the scan functions read.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>

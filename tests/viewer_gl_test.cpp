@@ -2,12 +2,15 @@
 // what it prints, where the scene shows, what the keys do, and the GL calls of a frame.
 #include <gtest/gtest.h>
 
+#include <sys/types.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <glm/gtc/matrix_transform.hpp>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "camera.h"
