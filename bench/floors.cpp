@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <glm/glm.hpp>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>

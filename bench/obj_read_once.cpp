@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <glm/glm.hpp>
 #include <rapidobj.hpp>
 #include <vector>
 

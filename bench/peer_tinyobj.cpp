@@ -1,5 +1,6 @@
 // tinyobjloader (the system's library), with its default configuration, then flattened.
 #include <array>
+#include <glm/glm.hpp>
 #include <vector>
 
 #include <tiny_obj_loader.h>

@@ -1,5 +1,7 @@
 #include "copy_cpp.h"
 
+#include <GL/glew.h>
+
 #include <algorithm>
 #include <cstring>
 #include <string>

@@ -1,7 +1,10 @@
 #include "model_reload.h"
 
+#include <GL/glew.h>
+
 #include <cerrno>
 #include <cstdio>
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
 

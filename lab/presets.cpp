@@ -3,6 +3,8 @@
 // draft, committed only when the whole file is good.
 #include "presets.h"
 
+#include <GL/glew.h>
+
 #include <fast_float/fast_float.h>
 
 #include <algorithm>

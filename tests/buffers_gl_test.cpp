@@ -1,10 +1,14 @@
 // Model, light and material buffers read back from a real context.
 #include <gtest/gtest.h>
 
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
 

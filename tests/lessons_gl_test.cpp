@@ -7,6 +7,8 @@
 // as it was, and the region labels mark a spot light's cone and edge where they are.
 #include <gtest/gtest.h>
 
+#include <GL/glew.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>

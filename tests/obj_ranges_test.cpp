@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <glm/glm.hpp>
 #include <string>
 #include <system_error>
 #include <thread>

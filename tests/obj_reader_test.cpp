@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <glm/glm.hpp>
 #include <random>
 #include <string>
 #include <tuple>

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <glm/glm.hpp>
 #include <map>
 #include <set>
 #include <string>

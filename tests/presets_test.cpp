@@ -2,6 +2,8 @@
 // lightOn (no GL: the records are plain arrays until something uploads them).
 #include <gtest/gtest.h>
 
+#include <GL/glew.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cfloat>

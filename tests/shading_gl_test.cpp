@@ -1,6 +1,8 @@
 // The shipped shaders' lighting, read back from an offscreen target.
 #include <gtest/gtest.h>
 
+#include <GL/glew.h>
+
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>

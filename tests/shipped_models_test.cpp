@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <glm/glm.hpp>
 #include <map>
 #include <string>
 #include <tuple>

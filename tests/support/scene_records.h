@@ -2,6 +2,8 @@
 // its four lights switched on, for the tests that change them.
 #pragma once
 
+#include <GL/glew.h>
+
 #include <cstring>
 #include <vector>
 
