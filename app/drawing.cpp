@@ -8,6 +8,7 @@
 #include "lights.h"
 #include "models.h"
 #include "program.h"
+#include "records.h"
 #include "transforms.h"
 
 const vec3 slab_position(0.0f, -0.5f, 0.0f);

@@ -26,6 +26,7 @@
 #include "lights.h"
 #include "models.h"
 #include "program.h"
+#include "scene.h"
 #include "stdout_capture.h"
 #include "window.h"
 

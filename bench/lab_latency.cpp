@@ -20,8 +20,11 @@
 #include <vector>
 
 #include "child_process.h"
+#include "images.h"
 #include "lab_process.h"
+#include "scene.h"
 #include "scene_probes.h"
+#include "temp_files.h"
 #include "x_window.h"
 
 namespace {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "obj_reader_internal.h"
+#include "obj_reading.h"
 #include "readers.h"
 
 namespace {

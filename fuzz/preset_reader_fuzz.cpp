@@ -11,6 +11,7 @@
 
 #include "lights.h"
 #include "presets.h"
+#include "records.h"
 
 namespace {
 

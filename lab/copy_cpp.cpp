@@ -10,6 +10,7 @@
 
 #include "lights.h"
 #include "presets.h"
+#include "records.h"
 
 namespace {
 

@@ -16,7 +16,11 @@
 #include "debug_views.h"
 #include "imgui.h"
 #include "lesson_check.h"
+#include "lesson_files.h"
 #include "lesson_mode.h"
+#include "lesson_text.h"
+#include "picture_diff.h"
+#include "report.h"
 
 namespace {
 

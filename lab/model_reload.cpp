@@ -13,6 +13,7 @@
 #include "models.h"
 #include "obj_messages.h"
 #include "obj_reader.h"
+#include "report.h"
 
 // Choices of the reload:
 // - A file is read only when stat says it is a regular file: a FIFO, a directory or a

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "change_notices.h"
 #include "notice_source.h"
 
 // Choices:

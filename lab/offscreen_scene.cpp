@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "camera.h"
+#include "lights.h"
 #include "scene.h"
 
 namespace {

@@ -33,6 +33,7 @@
 #include "lesson_tab.h"
 #include "lights.h"
 #include "presets.h"
+#include "records.h"
 #include "scene.h"
 
 namespace {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "lights.h"
+#include "records.h"
 #include "regular_file.h"
 #include "whole_file.h"
 

@@ -18,8 +18,11 @@
 
 #include "child_process.h"
 #include "data_files.h"
+#include "images.h"
 #include "reference_obj_reader.h"
+#include "scene.h"
 #include "scene_probes.h"
+#include "temp_files.h"
 #include "x_window.h"
 
 namespace {

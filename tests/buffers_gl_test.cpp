@@ -17,6 +17,7 @@
 #include "lights.h"
 #include "models.h"
 #include "obj_reader.h"
+#include "records.h"
 #include "temp_files.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "camera.h"
+#include "scene.h"
 #include "scene_probes.h"
 
 namespace {

@@ -18,11 +18,18 @@
 #include <string>
 #include <vector>
 
+#include "child_process.h"
+#include "images.h"
+#include "lab_layout.h"
 #include "lab_process.h"
+#include "lab_window.h"
 #include "lights.h"
 #include "pixel_checks.h"
 #include "png_file.h"
+#include "records.h"
+#include "scene.h"
 #include "scene_probes.h"
+#include "temp_files.h"
 #include "x_window.h"
 
 namespace {

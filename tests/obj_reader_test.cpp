@@ -20,6 +20,7 @@
 
 #include <fast_float/fast_float.h>
 
+#include "mesh_formats.h"
 #include "null_device.h"
 #include "obj_formats.h"
 #include "obj_reader.h"

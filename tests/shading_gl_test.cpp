@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "gl_context.h"
+#include "images.h"
 #include "lights.h"
 #include "pixel_checks.h"
 #include "program.h"
+#include "records.h"
 #include "scene.h"
 
 namespace {

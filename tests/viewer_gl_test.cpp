@@ -14,12 +14,16 @@
 #include <vector>
 
 #include "camera.h"
+#include "child_process.h"
 #include "drawing.h"
 #include "gl_context.h"
+#include "images.h"
 #include "lights.h"
 #include "pixel_checks.h"
+#include "scene.h"
 #include "scene_checks.h"
 #include "scene_probes.h"
+#include "temp_files.h"
 #include "viewer_run.h"
 #include "x_window.h"
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "lights.h"
+#include "records.h"
 
 inline void use_scene_records()
 {
