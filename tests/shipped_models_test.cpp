@@ -1,7 +1,6 @@
 // The five shipped models: sizes, closed surfaces, winding and normals.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstddef>
 #include <glm/glm.hpp>
 #include <map>
