@@ -7,12 +7,13 @@
 # make tsan   the reader's tests on several threads under ThreadSanitizer
 # make bench  build and run the benchmarks and print their table
 # make check-shaders  hold lighting.vert and lighting.frag to what the viewer uses
+# make includes  hold every source to include what it uses (include-what-you-use)
 # make scan-readings  record the differential tests' reference again (glibc's readings)
 JOBS ?= $(shell nproc 2>/dev/null || echo 4)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 .PHONY: run lab lesson test check plain-and-sanitize bench build clean fuzz check-shaders scan-readings libcxx windows crlf \
-  tsan
+  tsan includes
 
 # BUILD_TARGET names the one target to build (every target when empty).
 BUILD_TARGET ?=
@@ -161,6 +162,14 @@ tsan:
 	cmake -S . -B build-tsan $(TSAN_FLAGS)
 	cmake --build build-tsan -j $(JOBS) --target unit_tests
 	cd build-tsan && ctest --output-on-failure -R '^reader_threads$$'
+
+# make includes   include-what-you-use over every source a Linux build compiles, in
+# build-includes/ (tools/check-includes.sh; tools/iwyu.imp maps the libraries' headers).
+# Not part of make check: what it finds depends on iwyu's, clang's and the C++
+# library's versions (the map is written for Debian 12's), not on the code alone.
+includes:
+	@sh tools/install-deps.sh test
+	JOBS=$(JOBS) sh tools/check-includes.sh build-includes
 
 # make bench   the readers, the frame and the start-up, as one table
 bench:

@@ -2,11 +2,13 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <vector>
 
 #include "camera.h"
 #include "lights.h"
 #include "models.h"
 #include "program.h"
+#include "records.h"
 #include "transforms.h"
 
 const vec3 slab_position(0.0f, -0.5f, 0.0f);

@@ -1,5 +1,8 @@
 // spotscene: six objects on a wooden base under a white point light and red, green
 // and blue spot lights. Start-up runs top to bottom, then the frame loop.
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+
 #include "lifecycle.h"
 #include "obj_reader.h"
 

@@ -2,7 +2,9 @@
 // Lengths are in scene units, angles in degrees, times in seconds.
 #pragma once
 
-#include <glm/glm.hpp>
+// GLM's vectors and matrices are the scene's own (the names below) to every file that
+// includes this one.
+#include <glm/glm.hpp>  // IWYU pragma: export
 
 using glm::mat4;
 using glm::vec2;

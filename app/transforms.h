@@ -2,6 +2,7 @@
 // (points are transformed as matrix * column vector; angles are in degrees).
 #pragma once
 
+#include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 inline glm::mat4 translate(glm::vec3 offset) { return glm::translate(glm::mat4(1.0f), offset); }

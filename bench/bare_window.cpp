@@ -4,6 +4,9 @@
 //   bare_window [--no-depth-writes-too]   a second draw without depth writes, as the
 //                                         viewer's last one: llvmpipe compiles its
 //                                         fragment shader once per such state
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+
 #include <cstring>
 
 #include "shader_loader.h"

@@ -9,6 +9,9 @@
 //                   they do not change
 //   picture check   both frames draw the same state; the pictures must agree
 //   rounds          blocks of FRAMES frames per variant, interleaved and rotated
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <glm/gtc/matrix_transform.hpp>
@@ -23,6 +26,7 @@
 #include "lights.h"
 #include "models.h"
 #include "program.h"
+#include "scene.h"
 #include "stdout_capture.h"
 #include "window.h"
 

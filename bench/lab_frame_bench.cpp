@@ -16,6 +16,9 @@
 //                   shown (beside it, never over it); each view and the gizmos change the
 //                   picture, but the A/B split, with the shipped shaders in the files
 //   rounds          blocks of FRAMES frames per variant, interleaved and rotated
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <vector>

@@ -15,12 +15,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <ratio>
 #include <string>
 #include <vector>
 
 #include "child_process.h"
+#include "images.h"
 #include "lab_process.h"
+#include "scene.h"
 #include "scene_probes.h"
+#include "temp_files.h"
 #include "x_window.h"
 
 namespace {

@@ -12,9 +12,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <glm/glm.hpp>
 #include <string>
+#include <vector>
 
 #include "obj_reader_internal.h"
+#include "obj_reading.h"
 #include "readers.h"
 
 namespace {

@@ -1,5 +1,8 @@
 // fast_obj, then flattened. Its arrays start with a zero element, so its indices,
 // 0 for an absent one, index them directly.
+#include <glm/glm.hpp>
+#include <vector>
+
 #define FAST_OBJ_IMPLEMENTATION
 #include <fast_obj.h>
 

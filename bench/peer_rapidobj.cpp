@@ -1,7 +1,11 @@
 // rapidobj, then flattened: on all the machine's threads (its file parser) and on one
 // (its stream parser, which reads on the calling thread only).
+#include <array>
+#include <filesystem>
 #include <fstream>
+#include <glm/glm.hpp>
 #include <rapidobj.hpp>
+#include <vector>
 
 #include "flatten.h"
 #include "readers.h"

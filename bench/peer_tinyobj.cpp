@@ -1,4 +1,8 @@
 // tinyobjloader (the system's library), with its default configuration, then flattened.
+#include <array>
+#include <glm/glm.hpp>
+#include <vector>
+
 #include <tiny_obj_loader.h>
 
 #include "flatten.h"

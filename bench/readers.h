@@ -4,6 +4,7 @@
 // the file from below.
 #pragma once
 
+#include <glm/glm.hpp>
 #include <vector>
 
 #include "obj_reading.h"

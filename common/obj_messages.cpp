@@ -1,6 +1,7 @@
 #include "obj_messages.h"
 
 #include <cstdarg>
+#include <cstddef>
 #include <cstdio>
 #include <string>
 

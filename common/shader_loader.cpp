@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdio>
 #include <iostream>
+#include <new>
 #include <string>
 
 // Choices of this loader:

@@ -10,7 +10,6 @@
 
 #include "child_process.h"
 #include "images.h"
-#include "lab_window.h"
 #include "scene_probes.h"
 #include "temp_files.h"
 

@@ -1,6 +1,8 @@
 #include "lab_window.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 LabLayout lab_layout_at(int window_width, int window_height, bool panel_shown)
 {

@@ -6,13 +6,12 @@
 // every third input with an estimate that falls short, so that the corner arrays grow,
 // and half the files cut into ranges of a few bytes read on several threads, so that
 // every kind of record meets a range's boundary (reading_sizes.h).
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "obj_reader.h"
 #include "obj_reading.h"

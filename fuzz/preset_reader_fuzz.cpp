@@ -1,13 +1,17 @@
 // libFuzzer target: the lab's preset reader on any text. A refused text must leave the
 // records as they were and say why in one line naming the file; a taken one must write
 // back as a preset that reads to the same records.
+#include <GL/glew.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "lights.h"
 #include "presets.h"
+#include "records.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 // libFuzzer target: the shader file reader on any bytes, through a temporary file.
 // It must hand back exactly the file's bytes and a terminating NUL.
+#include <GL/glew.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>

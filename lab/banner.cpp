@@ -4,6 +4,7 @@
 
 #include "compile_log.h"
 #include "imgui.h"
+#include "lab_layout.h"
 #include "lab_state.h"
 
 LabReport shader_report;

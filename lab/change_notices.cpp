@@ -1,5 +1,6 @@
 #include "change_notices.h"
 
+#include <cstddef>
 #include <mutex>
 #include <thread>
 #include <vector>

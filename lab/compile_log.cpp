@@ -4,6 +4,7 @@
 #include <cctype>
 #include <sstream>
 #include <unordered_map>
+#include <utility>
 
 #include "glsl_source.h"
 

@@ -1,5 +1,7 @@
 #include "copy_cpp.h"
 
+#include <GL/glew.h>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -8,6 +10,7 @@
 
 #include "lights.h"
 #include "presets.h"
+#include "records.h"
 
 namespace {
 

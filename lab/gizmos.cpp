@@ -25,6 +25,7 @@
 #include "builtin_shaders.h"
 #include "lab_state.h"
 #include "lights.h"
+#include "records.h"
 #include "scene.h"
 
 bool lab_gizmos_shown = false;

@@ -4,6 +4,7 @@
 #include "imgui.h"
 #include "imgui_impl_glfw.h"
 #include "imgui_impl_opengl3.h"
+#include "lab_layout.h"
 #include "lab_state.h"
 #include "panel.h"
 

@@ -10,6 +10,7 @@
 #include "frame_timing.h"
 #include "gui.h"
 #include "lab_input.h"
+#include "lab_layout.h"
 #include "lab_state.h"
 #include "lesson_mode.h"
 #include "lifecycle.h"

@@ -17,6 +17,8 @@
 
 #include "builtin_shaders.h"
 #include "compile_log.h"
+#include "lights.h"
+#include "records.h"
 #include "scene.h"
 #include "shader_contract.h"
 #include "shader_decision.h"

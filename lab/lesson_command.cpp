@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #ifdef _WIN32
@@ -29,6 +30,8 @@
 #include "lifecycle.h"
 #include "lights.h"
 #include "model_reload.h"
+#include "picture_diff.h"
+#include "program_names.h"
 #include "tool_cli.h"
 #include "window.h"
 

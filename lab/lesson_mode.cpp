@@ -17,13 +17,17 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <ratio>
+#include <string>
 
 #include "debug_views.h"
 #include "lab_state.h"
 #include "lesson_check.h"
+#include "lights.h"
 #include "offscreen_scene.h"
 #include "program.h"
 #include "program_names.h"
+#include "records.h"
 #include "scene.h"
 #include "shader_reload.h"
 #include "whole_file.h"

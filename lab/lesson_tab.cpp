@@ -8,13 +8,19 @@
 // - Dear ImGui 1.86 and 1.90 both: only calls the two share.
 #include "lesson_tab.h"
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "banner.h"
 #include "debug_views.h"
 #include "imgui.h"
 #include "lesson_check.h"
+#include "lesson_files.h"
 #include "lesson_mode.h"
+#include "lesson_text.h"
+#include "picture_diff.h"
+#include "report.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "lesson_text.h"
 
 #include <cctype>
+#include <cstddef>
 #include <sstream>
 
 namespace {

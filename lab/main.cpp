@@ -5,6 +5,9 @@
 // working folder instead, and with --check-lesson or --lessons it opens no window;
 // --watch= chooses how the files are watched (lab_command.h). Start-up runs top to
 // bottom, then the frame loop.
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+
 #include <csignal>
 #include <cstdio>
 #include <string>

@@ -1,7 +1,10 @@
 #include "model_reload.h"
 
+#include <GL/glew.h>
+
 #include <cerrno>
 #include <cstdio>
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
 
@@ -10,6 +13,7 @@
 #include "models.h"
 #include "obj_messages.h"
 #include "obj_reader.h"
+#include "report.h"
 
 // Choices of the reload:
 // - A file is read only when stat says it is a regular file: a FIFO, a directory or a

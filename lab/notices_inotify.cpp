@@ -6,8 +6,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <string>
 #include <vector>
 
+#include "change_notices.h"
 #include "notice_source.h"
 
 // Choices:

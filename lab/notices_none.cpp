@@ -1,5 +1,7 @@
 // Change notices where the system has no mechanism the lab knows: none, and the lab's
 // looks alone see the changes.
+#include <vector>
+
 #include "notice_source.h"
 
 const char* notice_source_name() { return ""; }

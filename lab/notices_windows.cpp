@@ -5,8 +5,11 @@
 #endif
 #include <windows.h>
 
+#include <cstddef>
+#include <string>
 #include <vector>
 
+#include "change_notices.h"
 #include "notice_source.h"
 
 // Choices:

@@ -1,6 +1,9 @@
 #include "offscreen_scene.h"
 
+#include <cstddef>
+
 #include "camera.h"
+#include "lights.h"
 #include "scene.h"
 
 namespace {

@@ -18,6 +18,7 @@
 #include "lights.h"
 #include "picture_diff.h"
 #include "program_names.h"
+#include "records.h"
 #include "scene.h"
 
 // Every variable of the scene that a picture of it depends on, beyond the program.

@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "camera.h"
 #include "copy_cpp.h"
@@ -35,6 +36,7 @@
 #include "lights.h"
 #include "presets.h"
 #include "probe.h"
+#include "records.h"
 #include "scene.h"
 #include "uniforms_tab.h"
 #include "value_notes.h"

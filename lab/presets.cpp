@@ -3,6 +3,8 @@
 // draft, committed only when the whole file is good.
 #include "presets.h"
 
+#include <GL/glew.h>
+
 #include <fast_float/fast_float.h>
 
 #include <algorithm>
@@ -12,9 +14,11 @@
 #include <cstring>
 #include <limits>
 #include <sstream>
+#include <system_error>
 #include <vector>
 
 #include "lights.h"
+#include "records.h"
 #include "regular_file.h"
 #include "user_uniforms.h"
 #include "whole_file.h"

@@ -1,5 +1,7 @@
 #include "program_names.h"
 
+#include <cstddef>
+
 #include "drawing.h"
 #include "program.h"
 #include "shader_contract.h"

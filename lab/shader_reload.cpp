@@ -12,6 +12,7 @@
 #include "file_watch.h"
 #include "lab_state.h"
 #include "program.h"
+#include "report.h"
 #include "shader_contract.h"
 #include "shader_decision.h"
 #include "shader_loader.h"

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "stdout_capture.h"
-#include "temp_stream.h"
+// (for Windows, where an unmappable stream is a scratch file)
+#include "temp_stream.h"  // IWYU pragma: keep
 
 struct ObjReading {
     bool ok = false;

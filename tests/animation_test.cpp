@@ -2,6 +2,7 @@
 // the spin's wrap and the switches.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "scene.h"

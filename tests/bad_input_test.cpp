@@ -6,17 +6,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "child_process.h"
 #include "data_files.h"
+#include "images.h"
 #include "reference_obj_reader.h"
+#include "scene.h"
 #include "scene_probes.h"
+#include "temp_files.h"
 #include "x_window.h"
 
 namespace {

@@ -1,8 +1,15 @@
 // Model, light and material buffers read back from a real context.
 #include <gtest/gtest.h>
 
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <glm/glm.hpp>
+#include <string>
 #include <vector>
 
 #include "gl_context.h"
@@ -10,6 +17,7 @@
 #include "lights.h"
 #include "models.h"
 #include "obj_reader.h"
+#include "records.h"
 #include "temp_files.h"
 
 namespace {

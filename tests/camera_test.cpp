@@ -1,7 +1,10 @@
 // The camera: the eye on its orbit and the projection, without GL.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "camera.h"
+#include "scene.h"
 #include "scene_probes.h"
 
 namespace {

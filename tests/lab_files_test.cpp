@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -19,6 +20,7 @@
 #include "forked_child.h"
 #include "lights.h"
 #include "presets.h"
+#include "records.h"
 #include "scene.h"
 #include "scene_records.h"
 #include "temp_files.h"

@@ -15,9 +15,14 @@
 #include <string>
 
 #include "child_process.h"
+#include "images.h"
+#include "lab_layout.h"
 #include "lab_process.h"
+#include "lab_window.h"
 #include "pixel_checks.h"
+#include "scene.h"
 #include "scene_probes.h"
+#include "temp_files.h"
 #include "x_window.h"
 
 namespace {

@@ -4,6 +4,8 @@
 // contract as the learner's pair must (no errors, no warnings).
 #include <gtest/gtest.h>
 
+#include <GL/glew.h>
+
 #include <string>
 #include <vector>
 

@@ -17,10 +17,14 @@
 
 #include "child_process.h"
 #include "hostile_glsl.h"
+#include "images.h"
 #include "lab_process.h"
+#include "lab_window.h"
 #include "pixel_checks.h"
+#include "scene.h"
 #include "scene_checks.h"
 #include "scene_probes.h"
+#include "temp_files.h"
 #include "x_window.h"
 
 namespace {

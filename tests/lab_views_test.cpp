@@ -8,8 +8,11 @@
 // there is no room for it says so and leaves no file.
 #include <gtest/gtest.h>
 
+#include <sys/types.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -17,11 +20,17 @@
 
 #include "camera.h"
 #include "child_process.h"
+#include "images.h"
+#include "lab_layout.h"
 #include "lab_process.h"
+#include "lab_window.h"
 #include "lights.h"
 #include "pixel_checks.h"
 #include "png_file.h"
+#include "records.h"
+#include "scene.h"
 #include "scene_probes.h"
+#include "temp_files.h"
 #include "x_window.h"
 
 namespace {

@@ -7,14 +7,23 @@
 // says so by its exit status.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <filesystem>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "child_process.h"
 #include "data_files.h"
+#include "images.h"
+#include "lab_layout.h"
 #include "lab_process.h"
+#include "lab_window.h"
 #include "pixel_checks.h"
+#include "scene.h"
 #include "scene_probes.h"
+#include "temp_files.h"
 #include "tool_run.h"
 #include "x_window.h"
 

@@ -7,22 +7,32 @@
 // as it was, and the region labels mark a spot light's cone and edge where they are.
 #include <gtest/gtest.h>
 
+#include <GL/glew.h>
+
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <map>
-#include <memory>
+#include <ostream>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "camera.h"
 #include "data_files.h"
 #include "gl_context.h"
+#include "images.h"
 #include "lesson_check.h"
 #include "lesson_files.h"
 #include "lifecycle.h"
 #include "lights.h"
 #include "models.h"
 #include "offscreen_scene.h"
+#include "picture_diff.h"
+#include "program_names.h"
+#include "records.h"
 #include "region_labels.h"
 #include "scene.h"
 #include "scene_probes.h"

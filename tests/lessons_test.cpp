@@ -5,8 +5,12 @@
 // the share that passes, where the differences are said to lie and the heat map.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include "lab_command.h"

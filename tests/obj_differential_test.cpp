@@ -5,9 +5,10 @@
 // a test checks that the recording still is what the scan functions read.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <ostream>
 #include <string>
-#include <vector>
 
 #include "differential_inputs.h"
 #include "obj_reader.h"

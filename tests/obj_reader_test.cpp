@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <glm/glm.hpp>
 #include <random>
 #include <string>
 #include <tuple>
@@ -19,6 +20,7 @@
 
 #include <fast_float/fast_float.h>
 
+#include "mesh_formats.h"
 #include "null_device.h"
 #include "obj_formats.h"
 #include "obj_reader.h"

@@ -2,9 +2,15 @@
 // lightOn (no GL: the records are plain arrays until something uploads them).
 #include <gtest/gtest.h>
 
+#include <GL/glew.h>
+
 #include <algorithm>
+#include <cctype>
 #include <cfloat>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <sstream>

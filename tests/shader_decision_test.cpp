@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "file_watch.h"
+#include "report.h"
+#include "shader_contract.h"
 #include "shader_decision.h"
 #include "temp_files.h"
 

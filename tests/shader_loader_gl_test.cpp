@@ -1,6 +1,9 @@
 // The shader loader in a real context, watched through GLEW's entry points.
 #include <gtest/gtest.h>
 
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+
 #include <sys/stat.h>
 #include <unistd.h>
 

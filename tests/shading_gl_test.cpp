@@ -1,15 +1,19 @@
 // The shipped shaders' lighting, read back from an offscreen target.
 #include <gtest/gtest.h>
 
+#include <GL/glew.h>
+
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
-#include <vector>
+#include <string>
 
 #include "gl_context.h"
+#include "images.h"
 #include "lights.h"
 #include "pixel_checks.h"
 #include "program.h"
+#include "records.h"
 #include "scene.h"
 
 namespace {

@@ -1,9 +1,12 @@
 // The five shipped models: sizes, closed surfaces, winding and normals.
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <cstddef>
+#include <glm/glm.hpp>
 #include <map>
+#include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "obj_reader.h"

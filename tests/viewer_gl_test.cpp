@@ -2,21 +2,28 @@
 // what it prints, where the scene shows, what the keys do, and the GL calls of a frame.
 #include <gtest/gtest.h>
 
+#include <sys/types.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <glm/gtc/matrix_transform.hpp>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "camera.h"
+#include "child_process.h"
 #include "drawing.h"
 #include "gl_context.h"
+#include "images.h"
 #include "lights.h"
 #include "pixel_checks.h"
+#include "scene.h"
 #include "scene_checks.h"
 #include "scene_probes.h"
+#include "temp_files.h"
 #include "viewer_run.h"
 #include "x_window.h"
 

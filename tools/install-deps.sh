@@ -8,7 +8,8 @@ libtinyobjloader-dev"
 headless="xvfb xauth x11-utils xdotool imagemagick"
 # The lab's Dear ImGui (its GLFW and OpenGL 3 backends inside; its fonts need libstb).
 lab="libimgui-dev libstb-dev pkg-config"
-testing="libgtest-dev apitrace glslang-tools valgrind clang assimp-testmodels"
+# (iwyu, include-what-you-use, for make includes)
+testing="libgtest-dev apitrace glslang-tools valgrind clang assimp-testmodels iwyu"
 # The other platforms' builds: libc++ (Apple's C++ library) and the Windows
 # cross-build, whose libraries are built from Debian's sources (dpkg-dev unpacks
 # them; the libc++ build's come from Debian's next release, whose keys

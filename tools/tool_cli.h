@@ -2,7 +2,8 @@
 // their help, their usage errors, their failure lines and the shape of their main.
 #pragma once
 
-#include <cstdio>
+// (mingw-w64 names its printf format for fail in <cstdio>.)
+#include <cstdio>  // IWYU pragma: keep
 
 // What a tool says of itself: its name (the first word of its messages), its usage line
 // and the help that --help prints after it.

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "mesh_formats.h"
 #include "obj_formats.h"
 #include "temp_files.h"
 

@@ -1,7 +1,10 @@
 #include "gl_context.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "shader_loader.h"
 #include "window.h"

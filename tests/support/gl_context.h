@@ -4,8 +4,6 @@
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
-#include <string>
-
 #include "images.h"
 
 // The test process's one window; its context is current. Created on first use.

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
 

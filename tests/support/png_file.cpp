@@ -1,5 +1,9 @@
 #include "png_file.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
 #define STBI_ONLY_PNG
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION

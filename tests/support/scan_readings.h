@@ -9,6 +9,7 @@
 // of the three arrays' bits and its messages with the input's path written as <path>.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>

@@ -1,6 +1,8 @@
 #include "scene_checks.h"
 
 #include <cstdlib>
+#include <string>
+#include <utility>
 
 ::testing::AssertionResult shows(const Image& image, vec3 world, bool (*looks)(Rgb), const char* what,
                                  CameraAngles camera)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "images.h"
+#include "scene.h"
 #include "scene_probes.h"
 
 // `looks` at the screen position of `world`; the picture saved as viewer_`what`.

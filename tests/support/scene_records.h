@@ -2,9 +2,13 @@
 // its four lights switched on, for the tests that change them.
 #pragma once
 
+#include <GL/glew.h>
+
 #include <cstring>
+#include <vector>
 
 #include "lights.h"
+#include "records.h"
 
 inline void use_scene_records()
 {

@@ -2,6 +2,7 @@
 // path and exits normally: what is left of the directory afterwards shows whether the
 // exit handler removed it.
 #include <cstdio>
+#include <string>
 
 #include "temp_files.h"
 

@@ -1,5 +1,6 @@
 #include "tool_run.h"
 
+#include <cstddef>
 #include <sstream>
 
 #include "child_process.h"
