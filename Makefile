@@ -53,6 +53,7 @@ test:
 	@if git rev-parse -q --verify HEAD > /dev/null 2>&1; then $(MAKE) --no-print-directory crlf; \
 	  else echo "make crlf is skipped: not a Git checkout"; fi
 	@$(MAKE) --no-print-directory tsan
+	@$(MAKE) --no-print-directory includes
 	@$(MAKE) --no-print-directory plain-and-sanitize WINDOWS_VIEWER=$(CURDIR)/build-windows/spotscene.exe
 
 check:

@@ -8,7 +8,7 @@
 #include "split_polygon_all_pairs.h"
 
 #include <algorithm>
-#include <cmath>
+#include <cstddef>
 #include <utility>
 
 namespace {

@@ -3,6 +3,8 @@
 // for crossing, as the tool split polygons before it held them in trees of boxes.
 #pragma once
 
+#include <glm/glm.hpp>
+
 #include <vector>
 
 #include "split_polygon.h"

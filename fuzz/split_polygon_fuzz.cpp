@@ -14,6 +14,8 @@
 // matter. A corner with a coordinate that is not finite, or beyond a float's range, is
 // passed over, as prepare_model refuses such a file. At most kMostCorners corners are
 // read, so that comparing every pair stays quick.
+#include <glm/glm.hpp>
+
 #include <cfloat>
 #include <cmath>
 #include <cstddef>

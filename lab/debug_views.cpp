@@ -18,7 +18,6 @@
 
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "builtin_shaders.h"
 #include "drawing.h"

@@ -5,7 +5,6 @@
 #include "input.h"
 #include "lab_state.h"
 #include "probe.h"
-#include "scene.h"
 
 // Choices of the keys:
 // - While a panel field is being typed into (Dear ImGui's WantTextInput), every key

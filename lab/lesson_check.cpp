@@ -13,7 +13,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <memory>
 
 #include "builtin_shaders.h"
 #include "compile_log.h"

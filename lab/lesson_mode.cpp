@@ -12,7 +12,6 @@
 #include "lesson_mode.h"
 
 #include <GL/glew.h>
-#include <GLFW/glfw3.h>
 
 #include <chrono>
 #include <cstdio>

@@ -5,7 +5,6 @@
 // where the learner's picture differs from the reference's (a heat map).
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "lesson_files.h"

@@ -15,7 +15,6 @@
 
 #include <vector>
 
-#include "lights.h"
 #include "picture_diff.h"
 #include "program_names.h"
 #include "records.h"

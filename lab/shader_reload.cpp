@@ -10,6 +10,7 @@
 #include "banner.h"
 #include "compile_log.h"
 #include "file_watch.h"
+#include "frame_budget.h"
 #include "lab_state.h"
 #include "program.h"
 #include "report.h"
@@ -18,6 +19,7 @@
 #include "shader_loader.h"
 #include "trial_draw.h"
 #include "uniforms_tab.h"
+#include "user_uniforms.h"
 
 // Choices of the reload (what it decides is shader_decision.cpp's):
 // - A new program that links and meets the contract is tried (trial_draw.h) before

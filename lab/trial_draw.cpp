@@ -2,6 +2,8 @@
 
 #include <GLFW/glfw3.h>
 
+#include <string>
+
 #include "banner.h"
 #include "builtin_shaders.h"
 #include "drawing.h"
@@ -9,6 +11,7 @@
 #include "offscreen_scene.h"
 #include "program.h"
 #include "program_names.h"
+#include "report.h"
 #include "scene.h"
 
 // Choices:

@@ -1,10 +1,14 @@
 #include "uniforms_tab.h"
 
+#include <algorithm>
+#include <cstddef>
+
 #include "compile_log.h"
 #include "glsl_source.h"
 #include "imgui.h"
 #include "lab_state.h"
 #include "program.h"
+#include "shader_contract.h"
 
 // Choices:
 // - Values are set with glProgramUniform (OpenGL 4.1), so that no program is bound

@@ -1,5 +1,7 @@
 #include "value_notes.h"
 
+#include <glm/glm.hpp>
+
 #include <cstring>
 
 namespace {

@@ -1,7 +1,6 @@
 #include "whole_file.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -14,6 +13,8 @@
 #ifdef _WIN32
 #include <io.h>
 #include <process.h>
+#include <sys/types.h>  // before sys/stat.h, as Microsoft's _open documents
+#include <sys/stat.h>   // _S_IREAD, _S_IWRITE
 #else
 #include <unistd.h>
 #endif

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <glm/glm.hpp>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <utility>

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "file_watch.h"
+#include "frame_budget.h"
 #include "report.h"
 #include "shader_contract.h"
 #include "shader_decision.h"

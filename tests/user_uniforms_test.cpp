@@ -2,9 +2,12 @@
 // (user_uniforms.h): a table of declarations as learners write them.
 #include <gtest/gtest.h>
 
+#include <GL/glew.h>
+
 #include <string>
 #include <vector>
 
+#include "shader_contract.h"
 #include "user_uniforms.h"
 
 namespace {

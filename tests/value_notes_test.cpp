@@ -3,9 +3,13 @@
 // and no others, and none for the scene's own lights and materials.
 #include <gtest/gtest.h>
 
+#include <GL/glew.h>
+
 #include <string>
+#include <vector>
 
 #include "lights.h"
+#include "records.h"
 #include "scene.h"
 #include "value_notes.h"
 
