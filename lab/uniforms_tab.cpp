@@ -107,7 +107,8 @@ std::vector<ProgramUniform> take_user_uniforms(GLuint program, const std::string
         if (!type || block != -1 || size != 1 || name.find_first_of("[.") != std::string::npos ||
             name.compare(0, 3, "gl_") == 0 || in_contract(name))
             continue;
-        ProgramUniform p{{name, type, {}, {}, false}, glGetUniformLocation(program, name.c_str())};
+        const GLint location = glGetUniformLocation(program, name.c_str());
+        ProgramUniform p{{name, type, {}, {}, false}, location};
         set_start(p.start, declaration_of(name, texts));
         set_in(program, p.location, kept(p));
         found.push_back(p);
