@@ -1,5 +1,5 @@
 #!/bin/sh
-# The README's pictures of the lab's debug views and gizmos (docs/lab-*.png), made by
+# The lab's pictures in docs/ (docs/lab-*.png: the debug views, the gizmos, two tabs), made by
 # the lab itself: started under Xvfb in a copy of the data files, its animations
 # stopped, one F12 picture per view (F6 steps to the next) and one with the light
 # gizmos (F7), each halved in size. For the A/B split the copy's fragment shader is
