@@ -109,8 +109,10 @@ void set_start(UserUniform& u, const std::string& declaration_line)
 {
     const int count = u.type->count;
     std::vector<double> given = commented_default(declaration_line);
-    if (given.size() == 1)
-        given.assign(static_cast<size_t>(count), given[0]);
+    if (given.size() == 1) {
+        const double one = given[0];  // not a reference into what assign replaces
+        given.assign(static_cast<size_t>(count), one);
+    }
     const bool whole = u.type->kind != UniformKind::Number;
     const bool usable =
         static_cast<int>(given.size()) == count && std::all_of(given.begin(), given.end(), [&](double v) {
