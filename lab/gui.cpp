@@ -4,7 +4,6 @@
 #include "imgui.h"
 #include "imgui_impl_glfw.h"
 #include "imgui_impl_opengl3.h"
-#include "lab_layout.h"
 #include "lab_state.h"
 #include "panel.h"
 
@@ -32,13 +31,6 @@ void draw_gui()
 }
 
 bool gui_field_typed_into() { return ImGui::GetIO().WantTextInput; }
-
-void place_lab_panel()
-{
-    const LabLayout& layout = lab_window_layout;
-    ImGui::SetNextWindowPos(ImVec2(layout.panel_x, 0.0f), ImGuiCond_Always);
-    ImGui::SetNextWindowSize(ImVec2(layout.panel_width, layout.panel_height), ImGuiCond_Always);
-}
 
 void end_gui()
 {

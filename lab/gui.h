@@ -5,8 +5,6 @@
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
-#include "imgui.h"
-
 // After the lab's own callbacks are installed, so that the GLFW backend chains them.
 void start_gui(GLFWwindow* window);
 
@@ -15,12 +13,5 @@ void draw_gui();
 
 // True while a panel field is being typed into (the viewer's keys then do nothing).
 bool gui_field_typed_into();
-
-// The panel's window: in the layout's column, whole height, moved and sized by the
-// window alone; what does not fit scrolls.
-constexpr int kLabPanelFlags = ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse |
-                               ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_HorizontalScrollbar;
-// Places the next window (the panel) in the layout's column.
-void place_lab_panel();
 
 void end_gui();

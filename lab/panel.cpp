@@ -27,8 +27,8 @@
 #include "copy_cpp.h"
 #include "debug_views.h"
 #include "frame_timing.h"
-#include "gui.h"
 #include "imgui.h"
+#include "lab_layout.h"
 #include "lab_state.h"
 #include "lab_values.h"
 #include "lesson_mode.h"
@@ -260,11 +260,23 @@ void frame_times()
         ImGui::Text("CPU %.2f ms   GPU %.2f ms", frame_cpu_ms, frame_gpu_ms);
 }
 
+// The panel's window: in the layout's column, whole height, moved and sized by the
+// window alone; what does not fit scrolls.
+constexpr int kLabPanelFlags = ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse |
+                               ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_HorizontalScrollbar;
+
+void place_lab_panel()
+{
+    const LabLayout& layout = lab_window_layout;
+    ImGui::SetNextWindowPos(ImVec2(layout.panel_x, 0.0f), ImGuiCond_Always);
+    ImGui::SetNextWindowSize(ImVec2(layout.panel_width, layout.panel_height), ImGuiCond_Always);
+}
+
 }  // namespace
 
 void draw_lab_panel()
 {
-    place_lab_panel();  // in its column beside the scene (gui.cpp)
+    place_lab_panel();
     ImGui::Begin("Lab (Tab hides)", nullptr, kLabPanelFlags);
     ImGui::PushItemWidth(150.0f);
     frame_times();
