@@ -905,7 +905,6 @@ TEST_P(BadInput, OneClearLineAndNothingWritten)
     EXPECT_EQ(err[0], with_paths(c.message, dir));
     EXPECT_EQ(entries(dir), before);
     EXPECT_EQ(read_file(dir + "/out.obj"), "the old file\n");
-    EXPECT_FALSE(fs::exists(dir + "/out.obj.partial"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadInput, ::testing::ValuesIn(kBadCases), bad_case_name);

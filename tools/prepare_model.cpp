@@ -46,9 +46,9 @@
 //   the tests set to 0) says so once on standard error, with what it is doing: reading
 //   (how much of the file), splitting a polygon (its face and corners) or writing.
 // - Numbers are written with "%.9g", from which every float reads back bit for bit.
-// - OUT is written as OUT.partial in the same directory and renamed over OUT only
-//   once it is complete, so a failure never leaves a partial OUT behind
-//   (tool_files.cpp).
+// - OUT is written to a temporary file in the same directory and renamed over OUT only
+//   once it is complete and on the disk, so a failure never leaves a partial OUT
+//   behind (whole_file.h).
 #include <tiny_obj_loader.h>
 
 #include <algorithm>

@@ -12,8 +12,9 @@
 // other than ASCII characters would name some other file.
 std::filesystem::path utf8_path(const char* utf8);
 
-// Writes `path` whole or not at all: `write` fills PATH.partial, in the same directory,
-// and returns false if it could not; once every write, the flush and the close have
-// succeeded, PATH.partial is renamed over PATH. Otherwise it is removed, PATH is left
-// as it was, and one line says what failed ("TOOL: cannot write PATH: WHY").
+// Writes `path` whole or not at all (whole_file.h): `write` fills a new temporary file
+// beside it and returns false if it could not; once every write, the flush to the disk
+// and the close have succeeded, the temporary is renamed over `path`. Otherwise it is
+// removed, `path` is left as it was, and one line says what failed ("TOOL: cannot
+// write PATH: WHY").
 bool write_whole_output(const char* path, const std::function<bool(std::FILE*)>& write);

@@ -28,8 +28,8 @@
 //   (a rename would replace it); on a file system without hard links (FAT) the name
 //   is checked free and renamed onto, which another writer could race (none writes
 //   the lab's numbered files).
-// - Paths go to std::filesystem as UTF-8 (u8path), as the lab and its manifest take
-//   them everywhere: MinGW's libstdc++ reads a plain narrow path byte by byte.
+// - Paths go to std::filesystem as UTF-8 (u8path), as the lab, the tools and their
+//   manifest take them everywhere: MinGW's libstdc++ reads a plain narrow path byte by byte.
 
 namespace fs = std::filesystem;
 
@@ -43,34 +43,17 @@ int create_new(const std::string& path)
 {
     return _open(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
 }
-long long write_some(int fd, const char* from, std::size_t size)
-{
-    return _write(fd, from, static_cast<unsigned>(size));
-}
-int flush_to_disk(int fd) { return _commit(fd); }
-int close_file(int fd) { return _close(fd); }
+std::FILE* stream_of(int fd) { return _fdopen(fd, "wb"); }
+int flush_to_disk(std::FILE* file) { return _commit(_fileno(file)); }
+int close_descriptor(int fd) { return _close(fd); }
 int process_id() { return _getpid(); }
 #else
 int create_new(const std::string& path) { return open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644); }
-long long write_some(int fd, const char* from, std::size_t size) { return write(fd, from, size); }
-int flush_to_disk(int fd) { return fsync(fd); }
-int close_file(int fd) { return close(fd); }
+std::FILE* stream_of(int fd) { return fdopen(fd, "wb"); }
+int flush_to_disk(std::FILE* file) { return fsync(fileno(file)); }
+int close_descriptor(int fd) { return close(fd); }
 int process_id() { return static_cast<int>(getpid()); }
 #endif
-
-// Every byte, through partial writes and interruptions; false with errno set.
-bool write_all(int fd, const std::string& bytes)
-{
-    for (std::size_t done = 0; done < bytes.size();) {
-        const long long wrote = write_some(fd, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0)
-            return false;
-        done += static_cast<std::size_t>(wrote);
-    }
-    return true;
-}
 
 // A new file for writing beside `name`, its path in `temp`; -1 with errno set.
 int create_temporary(const std::string& name, std::string& temp)
@@ -84,38 +67,56 @@ int create_temporary(const std::string& name, std::string& temp)
     return -1;
 }
 
-// The failure line: the system's reason, and the step when it came after the
-// temporary was made.
-std::string cannot_write(const std::string& path, const std::string& reason, const char* step)
-{
-    std::string line = path + ": cannot be written: " + reason;
-    if (step)
-        line += std::string(" (while ") + step + "; " + path + " is as it was)";
-    return line;
-}
+// The system's reason for errno's value, or what a writer that left none means.
+std::string reason_of(int error) { return error ? std::strerror(error) : "it could not be written in full"; }
 
-// `bytes` in a new temporary file beside `name`, written, flushed and closed; false
-// with `error` (the temporary removed).
-bool write_temporary(const std::string& name, const std::string& bytes, std::string& temp, std::string& error)
+// What `write` puts in a stream, in a new temporary file beside `name`, written,
+// flushed to the disk and closed; false with `failure` (the temporary removed).
+bool write_temporary(const std::string& name, const std::function<bool(std::FILE*)>& write, std::string& temp,
+                     WriteFailure& failure)
 {
     const int fd = create_temporary(name, temp);
     if (fd < 0) {
-        error = cannot_write(name, std::strerror(errno), nullptr);
+        failure = {std::strerror(errno), nullptr};
         return false;
     }
-    const char* step = !write_all(fd, bytes)    ? "writing it"
-                       : flush_to_disk(fd) != 0 ? "flushing it to the disk"
-                                                : nullptr;
+    std::FILE* file = stream_of(fd);
+    if (!file) {
+        failure = {std::strerror(errno), "writing it"};
+        close_descriptor(fd);
+        std::remove(temp.c_str());
+        return false;
+    }
+    errno = 0;
+    const char* step = !write(file) || std::ferror(file) || std::fflush(file) != 0 ? "writing it"
+                       : flush_to_disk(file) != 0                                ? "flushing it to the disk"
+                                                                                 : nullptr;
     int reason = errno;
-    if (close_file(fd) != 0 && !step) {
+    if (std::fclose(file) != 0 && !step) {
         step = "closing it";
         reason = errno;
     }
     if (!step)
         return true;
     std::remove(temp.c_str());
-    error = cannot_write(name, std::strerror(reason), step);
+    failure = {reason_of(reason), step};
     return false;
+}
+
+// The failure line of the lab's writes: the system's reason, and the step when it
+// came after the temporary was made.
+std::string cannot_write(const std::string& path, const WriteFailure& failure)
+{
+    std::string line = path + ": cannot be written: " + failure.reason;
+    if (failure.step)
+        line += std::string(" (while ") + failure.step + "; " + path + " is as it was)";
+    return line;
+}
+
+// Every byte, into the stream.
+std::function<bool(std::FILE*)> bytes_writer(const std::string& bytes)
+{
+    return [&bytes](std::FILE* file) { return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size(); };
 }
 
 // Puts the temporary at `name` unless a file is there: 1 done, 0 taken, -1 failed.
@@ -141,17 +142,27 @@ int take_free_name(const std::string& temp, const std::string& name, std::error_
 
 }  // namespace
 
-bool write_whole_file(const std::string& path, const std::string& bytes, std::string& error)
+bool write_whole_stream(const std::string& path, const std::function<bool(std::FILE*)>& write,
+                        WriteFailure& failure)
 {
     std::string temp;
-    if (!write_temporary(path, bytes, temp, error))
+    if (!write_temporary(path, write, temp, failure))
         return false;
-    std::error_code failure;
-    fs::rename(fs::u8path(temp), fs::u8path(path), failure);
-    if (!failure)
+    std::error_code renamed;
+    fs::rename(fs::u8path(temp), fs::u8path(path), renamed);
+    if (!renamed)
         return true;
     std::remove(temp.c_str());
-    error = cannot_write(path, failure.message(), "renaming its temporary over it");
+    failure = {renamed.message(), "renaming its temporary over it"};
+    return false;
+}
+
+bool write_whole_file(const std::string& path, const std::string& bytes, std::string& error)
+{
+    WriteFailure failure;
+    if (write_whole_stream(path, bytes_writer(bytes), failure))
+        return true;
+    error = cannot_write(path, failure);
     return false;
 }
 
@@ -160,24 +171,27 @@ bool write_whole_numbered_file(const std::string& stem, const std::string& suffi
 {
     path = stem + "1" + suffix;
     std::string temp;
-    if (!write_temporary(path, bytes, temp, error))
+    WriteFailure failure;
+    if (!write_temporary(path, bytes_writer(bytes), temp, failure)) {
+        error = cannot_write(path, failure);
         return false;
+    }
     for (int n = 1; n <= kLastNumber; ++n) {
         const std::string name = stem + std::to_string(n) + suffix;
-        std::error_code failure;
-        const int taken = take_free_name(temp, name, failure);
+        std::error_code taking;
+        const int taken = take_free_name(temp, name, taking);
         if (taken == 1) {
             path = name;
             return true;
         }
         if (taken < 0) {
             std::remove(temp.c_str());
-            error = cannot_write(name, failure.message(), "giving its temporary the name");
+            error = cannot_write(name, {taking.message(), "giving its temporary the name"});
             return false;
         }
     }
     std::remove(temp.c_str());
-    error = cannot_write(path, "every number up to " + std::to_string(kLastNumber) + " is taken", nullptr);
+    error = cannot_write(path, {"every number up to " + std::to_string(kLastNumber) + " is taken", nullptr});
     return false;
 }
 
