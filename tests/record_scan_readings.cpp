@@ -2,12 +2,12 @@
 // differential inputs, the reference the reader is held to on every system.
 // usage: record_scan_readings CORPUS_DIR OUT    (make scan-readings)
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "differential_inputs.h"
 #include "reference_obj_reader.h"
 #include "scan_readings.h"
+#include "whole_file.h"
 
 int main(int argc, char** argv)
 {
@@ -29,17 +29,9 @@ int main(int argc, char** argv)
         "# `make scan-readings`: NAME, KIND (file or stream), OK, CORNERS, DIGEST of the arrays, MESSAGES.\n" +
         format_readings(readings);
     const std::string out = argv[2];
-    const std::string partial = out + ".partial";
-    {
-        std::ofstream file(partial, std::ios::binary);
-        file << text;
-        if (!file.flush()) {
-            std::fprintf(stderr, "record_scan_readings: cannot write %s\n", partial.c_str());
-            return 1;
-        }
-    }
-    if (std::rename(partial.c_str(), out.c_str()) != 0) {
-        std::fprintf(stderr, "record_scan_readings: cannot replace %s\n", out.c_str());
+    std::string error;
+    if (!write_whole_file(out, text, error)) {
+        std::fprintf(stderr, "record_scan_readings: %s\n", error.c_str());
         return 1;
     }
     std::printf("Wrote %zu readings to %s\n", readings.size(), out.c_str());
