@@ -63,7 +63,7 @@ std::string changed_record(const char* word, const std::vector<Record>& before, 
     return "";
 }
 
-std::string changed_uniform(const std::vector<UserUniform>& before, std::vector<UserUniform> after)
+std::string changed_uniform(const std::vector<UserUniform>& before, const std::vector<UserUniform>& after)
 {
     for (const UserUniform& b : before) {
         const UserUniform* a = find_kept(after, b.name, *b.type);

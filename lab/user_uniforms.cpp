@@ -38,12 +38,17 @@ std::string uniform_type_names()
 
 // ---- the values kept ----
 
-UserUniform* find_kept(std::vector<UserUniform>& kept, const std::string& name, const UniformType& type)
+const UserUniform* find_kept(const std::vector<UserUniform>& kept, const std::string& name, const UniformType& type)
 {
-    for (UserUniform& u : kept)
+    for (const UserUniform& u : kept)
         if (u.name == name && u.type == &type)
             return &u;
     return nullptr;
+}
+
+UserUniform* find_kept(std::vector<UserUniform>& kept, const std::string& name, const UniformType& type)
+{
+    return const_cast<UserUniform*>(find_kept(static_cast<const std::vector<UserUniform>&>(kept), name, type));
 }
 
 std::string value_text(const UserUniform& u)

@@ -60,6 +60,7 @@ extern std::vector<UserUniform> kept_uniforms;
 
 // The kept uniform `name` of `type` in `kept`, or null.
 UserUniform* find_kept(std::vector<UserUniform>& kept, const std::string& name, const UniformType& type);
+const UserUniform* find_kept(const std::vector<UserUniform>& kept, const std::string& name, const UniformType& type);
 
 // The numbers of `u` as text, as the panel's note and a preset write them: "2",
 // "(1, 0.5, 0)", "true".
