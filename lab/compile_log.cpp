@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <sstream>
 #include <unordered_map>
 #include <utility>
@@ -153,6 +154,19 @@ ShaderProblem source_problem(const std::string& stage, const std::string& file, 
     return {stage, file, line, message, source_line_at(index_source(source), line), 0};
 }
 
+namespace {
+
+bool is_control(char c) { return (static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == '\x7f'; }
+
+std::string hex_escape(char c)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "\\x%02x", static_cast<unsigned>(static_cast<unsigned char>(c)));
+    return text;
+}
+
+}  // namespace
+
 std::string describe(const ShaderProblem& problem)
 {
     std::string text;
@@ -171,10 +185,12 @@ std::string describe(const ShaderProblem& problem)
     text += ": " + message;
     if (problem.source_line.empty())
         return text;
-    // A NUL byte shown as \0: the console's and the banner's text would end at it.
+    // A NUL byte shown as \0 (the console's and the banner's text would end at it), any
+    // other control character but a tab as \xNN: a file that is not text must not move
+    // the terminal's cursor or set its colours.
     std::string quoted;
     for (const char c : problem.source_line.substr(0, kQuotedChars))
-        quoted += c == '\0' ? std::string("\\0") : std::string(1, c);
+        quoted += c == '\0' ? std::string("\\0") : is_control(c) ? hex_escape(c) : std::string(1, c);
     return text + "\n    " + std::to_string(problem.line) + " | " + quoted +
            (problem.source_line.size() > kQuotedChars ? " ..." : "");
 }

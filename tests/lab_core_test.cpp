@@ -240,6 +240,10 @@ TEST(CompileLog, OwnProblemsQuoteTheirLineInPart)
     const ShaderProblem nul =
         source_problem("fragment shader", "f", "a\n  " + std::string(1, '\0') + "b;\n", 2, "a NUL byte");
     EXPECT_EQ(describe(nul), "f:2: fragment shader: a NUL byte\n    2 |   \\0b;");
+    // Nor does any other control character reach the terminal, a tab aside.
+    const ShaderProblem controls =
+        source_problem("fragment shader", "f", "\x1b[2J\tb\r\x07\x7f;\n", 1, "not text");
+    EXPECT_EQ(describe(controls), "f:1: fragment shader: not text\n    1 | \\x1b[2J\tb\\x0d\\x07\\x7f;");
 }
 
 // The banner keeps the first lines of a long list, and says how many more the console has.
