@@ -14,14 +14,20 @@
 //   scaled up, said more than 2 min (two of llvmpipe's fifteen threads drew it), one
 //   patch of 1/64 at the centre 80 s, 4 x 4 patches 21 s, 8 x 8 patches 11 s.
 // - The draw's time grows with its pixels, plus a share that does not (the draw calls,
-//   and the vertices of the whole scene for every patch, for any program: 120 ms of
+//   and the vertices of the whole scene for every patch, for any program: 40 ms of
 //   64 patches in the sanitizer build, where llvmpipe draws on one thread). A share
 //   within the budget with all of its time scaled up is accepted at once. Otherwise
 //   the time of the lab's plainest program for the same patches, its baseline (the
 //   least measured, kept for the window's size), is taken off before scaling: well
-//   within the budget is accepted, far over it (four times, and at least 50 ms left
-//   of the draw) is refused, and in between the next share, where the fixed part
-//   weighs less, decides; the window's own size is held to the budget itself.
+//   within the budget is accepted, far over it (four times, at least 50 ms left of
+//   the draw and, below the last share, the draw four times the baseline) is
+//   refused, and in between the next share, where the fixed part weighs less,
+//   decides; the window's own size is held to the budget itself. The last condition
+//   is for a machine under load: in the sanitizer build with every test running, a
+//   shader as quick as the plainest program once drew its 64 patches in 98 ms twice,
+//   the plainest program 44 ms between them (a frame of 8.2 s by the other two); a
+//   light loop that never ends draws them in 9 to 24 times the plainest program's
+//   time there, 11 times in the plain build.
 // - New values for a program that drew within the budget go no further than the
 //   second share, and are refused only far over the budget there (a second or more a
 //   frame): a drag in the panel tries every frame's values, and the second share,
@@ -49,6 +55,7 @@ constexpr double kFarOver = 4.0;     // times the budget that refuses before the
 constexpr double kWellWithin = 0.5;  // of the budget, that accepts by the share less its baseline
 constexpr double kLeastRefused =
     0.05;  // seconds, less the baseline, a draw refused before the window's size took at least
+constexpr double kTimesTheBaseline = 4.0;  // that a draw refused before the last share took at least
 
 // A patch's side: the window's over `divisor`, in whole blocks of kBlock pixels.
 int side(int window, int divisor) { return std::max(kBlock, window / divisor / kBlock * kBlock); }
@@ -149,9 +156,13 @@ TrialVerdict run_trial(const TrialDrawer& draw, TrialBaselines& baselines, int w
         double baseline = kept ? kept->seconds : measure_baseline(draw, baselines, shape);
         if ((d.seconds - baseline) / share <= kWellWithin * kFrameBudgetSeconds)
             return decided(v, d, baseline, false);
+        const bool last = k + 1 == levels;
         const double limit = std::max(kFarOver * kFrameBudgetSeconds, kLeastRefused / share);
-        if ((d.seconds - baseline) / share <= limit) {
-            if (k + 1 == levels)
+        const auto far_over = [&](double base) {
+            return (d.seconds - base) / share > limit && (last || d.seconds >= kTimesTheBaseline * base);
+        };
+        if (!far_over(baseline)) {
+            if (last)
                 return decided(v, d, baseline, false);  // new values, not far over
             continue;
         }
@@ -161,8 +172,8 @@ TrialVerdict run_trial(const TrialDrawer& draw, TrialBaselines& baselines, int w
         const TrialDraw again = timed(shape);
         if (again.finished && again.seconds < d.seconds)
             d = again;
-        if ((d.seconds - baseline) / share > limit || k + 1 == levels)
-            return decided(v, d, baseline, (d.seconds - baseline) / share > limit);
+        if (far_over(baseline) || last)
+            return decided(v, d, baseline, far_over(baseline));
     }
     return v;  // not reached: the window's own size is held to the budget itself
 }

@@ -17,12 +17,12 @@ constexpr int kWidth = 640, kHeight = 480;
 
 // How the made-up program draws: `fixed` seconds for any draw, its own or the lab's
 // plainest program's (the draw calls and the vertices), plus `frame` seconds for the
-// window's pixels (in proportion for fewer) for its own; its draw number `stalled`
-// (0-based, -1: none) takes `stall` seconds more; its draws of `endless_from` pixels or
-// more never finish (0: all finish).
+// window's pixels (in proportion for fewer) for its own; its draw number n (0-based)
+// takes `stall` seconds more where bit n of `stalled` is set; its draws of
+// `endless_from` pixels or more never finish (0: all finish).
 struct Program {
     double fixed, frame;
-    int stalled;
+    unsigned stalled;
     double stall;
     long endless_from;
 };
@@ -42,19 +42,30 @@ constexpr TrialOf P = TrialOf::NewProgram, V = TrialOf::NewValues;
 
 const Case kCases[] = {
     // A usual program: within the budget at the first share, all of its time scaled up.
-    {"quick", {0.001, 0.02, -1, 0, 0}, 0, P, false, {"1:8x4", "8:8x4"}, 0, "8:8x4"},
-    {"quick_values_trial_has_no_first_draw", {0.001, 0.02, -1, 0, 0}, 0, V, false, {"4:16x12"}, 0, "4:16x12"},
+    {"quick", {0.001, 0.02, 0, 0, 0}, 0, P, false, {"1:8x4", "8:8x4"}, 0, "8:8x4"},
+    {"quick_values_trial_has_no_first_draw", {0.001, 0.02, 0, 0, 0}, 0, V, false, {"4:16x12"}, 0, "4:16x12"},
     // A loaded machine's fixed share, times 150, is over the budget; less the plainest
     // program's, the rest is well within.
-    {"loaded_machine", {0.006, 0.02, -1, 0, 0}, 0, P, false, {"1:8x4", "8:8x4"}, 1, "8:8x4"},
-    {"a_kept_baseline", {0.006, 0.02, -1, 0, 0}, 0.006, P, false, {"1:8x4", "8:8x4"}, 0, "8:8x4"},
-    // The sanitizer build: 120 ms of draw calls and vertices for the patches, one thread.
-    {"fixed_share_far_over", {0.12, 0.08, -1, 0, 0}, 0, P, false, {"1:8x4", "8:8x4"}, 1, "8:8x4"},
+    {"loaded_machine", {0.006, 0.02, 0, 0, 0}, 0, P, false, {"1:8x4", "8:8x4"}, 1, "8:8x4"},
+    {"a_kept_baseline", {0.006, 0.02, 0, 0, 0}, 0.006, P, false, {"1:8x4", "8:8x4"}, 0, "8:8x4"},
+    // 120 ms of draw calls and vertices for the patches (three times the sanitizer build's, one thread).
+    {"fixed_share_far_over", {0.12, 0.08, 0, 0, 0}, 0, P, false, {"1:8x4", "8:8x4"}, 1, "8:8x4"},
     // A stall far over the budget at the first share, but not again: nothing refused.
-    {"one_stall", {0.001, 0.02, 1, 0.06, 0}, 0, P, false, {"1:8x4", "8:8x4", "8:8x4", "8:24x20"}, 2, "8:24x20"},
+    {"one_stall", {0.001, 0.02, 1u << 1, 0.06, 0}, 0, P, false, {"1:8x4", "8:8x4", "8:8x4", "8:24x20"}, 2, "8:24x20"},
+    // Its first share and the second draw of it stalled, not the plainest program's
+    // between them (98 ms against 44, measured in the sanitizer build under load): not
+    // many times the baseline, so the shares after it decide.
+    {"a_stall_over_two_draws",
+     {0.044, 0.02, 1u << 1 | 1u << 2, 0.054, 0},
+     0,
+     P,
+     false,
+     {"1:8x4", "8:8x4", "8:24x20", "1:640x480"},
+     2,
+     "1:640x480"},
     // A load the machine took on since the baseline was kept: a fresh one refuses nothing.
     {"load_rose_since_the_baseline",
-     {0.06, 0.02, -1, 0, 0},
+     {0.06, 0.02, 0, 0, 0},
      0.001,
      P,
      false,
@@ -62,10 +73,10 @@ const Case kCases[] = {
      2,
      "8:24x20"},
     // Just within the budget: settled at the second share.
-    {"within_the_budget", {0.001, 0.2, -1, 0, 0}, 0, P, false, {"1:8x4", "8:8x4", "8:24x20"}, 1, "8:24x20"},
+    {"within_the_budget", {0.001, 0.2, 0, 0, 0}, 0, P, false, {"1:8x4", "8:8x4", "8:24x20"}, 1, "8:24x20"},
     // A little over: only the window's own size refuses it, twice over.
     {"a_little_over",
-     {0.001, 0.3, -1, 0, 0},
+     {0.001, 0.3, 0, 0, 0},
      0,
      P,
      true,
@@ -73,15 +84,15 @@ const Case kCases[] = {
      2,
      "1:640x480"},
     // A loop that never ends, capped: refused at the first share, twice over.
-    {"runaway", {0.001, 10.8, -1, 0, 0}, 0, P, true, {"1:8x4", "8:8x4", "8:8x4"}, 2, "8:8x4"},
-    {"runaway_values_trial", {0.001, 10.8, -1, 0, 0}, 0, V, true, {"4:16x12", "4:16x12"}, 2, "4:16x12"},
-    {"runaway_on_one_thread", {0.12, 120.0, -1, 0, 0}, 0, P, true, {"1:8x4", "8:8x4", "8:8x4"}, 2, "8:8x4"},
+    {"runaway", {0.001, 10.8, 0, 0, 0}, 0, P, true, {"1:8x4", "8:8x4", "8:8x4"}, 2, "8:8x4"},
+    {"runaway_values_trial", {0.001, 10.8, 0, 0, 0}, 0, V, true, {"4:16x12", "4:16x12"}, 2, "4:16x12"},
+    {"runaway_on_one_thread", {0.12, 120.0, 0, 0, 0}, 0, P, true, {"1:8x4", "8:8x4", "8:8x4"}, 2, "8:8x4"},
     // Never finishes: refused at the first draw that does not, with no second.
-    {"endless_first_draw", {0.001, 10.8, -1, 0, 1}, 0, P, true, {"1:8x4"}, 0, "1:8x4"},
-    {"endless_from_the_first_share", {0.001, 10.8, -1, 0, 64 * 32}, 0, P, true, {"1:8x4", "8:8x4"}, 0, "8:8x4"},
+    {"endless_first_draw", {0.001, 10.8, 0, 0, 1}, 0, P, true, {"1:8x4"}, 0, "1:8x4"},
+    {"endless_from_the_first_share", {0.001, 10.8, 0, 0, 64 * 32}, 0, P, true, {"1:8x4", "8:8x4"}, 0, "8:8x4"},
     // New values for a program that drew within the budget: refused far over it only.
-    {"values_a_little_over_let_through", {0.001, 0.3, -1, 0, 0}, 0, V, false, {"4:16x12", "4:52x40"}, 2, "4:52x40"},
-    {"values_seconds_over", {0.001, 3.0, -1, 0, 0}, 0, V, true, {"4:16x12", "4:52x40", "4:52x40"}, 3, "4:52x40"},
+    {"values_a_little_over_let_through", {0.001, 0.3, 0, 0, 0}, 0, V, false, {"4:16x12", "4:52x40"}, 2, "4:52x40"},
+    {"values_seconds_over", {0.001, 3.0, 0, 0, 0}, 0, V, true, {"4:16x12", "4:52x40", "4:52x40"}, 3, "4:52x40"},
 };
 
 class Trial : public ::testing::TestWithParam<Case> {};
@@ -100,8 +111,9 @@ TEST_P(Trial, DrawsWhatItNeedsAndDecides)
             return d;
         }
         d.seconds += p.frame * static_cast<double>(pixels_of(shape)) / (kWidth * kHeight);
-        if (drawn++ == p.stalled)
+        if (drawn < 32 && (p.stalled >> drawn & 1u))
             d.seconds += p.stall;
+        ++drawn;
         if (p.endless_from > 0 && pixels_of(shape) >= p.endless_from) {
             d.finished = false;
             d.seconds = kTrialWaitSeconds;
