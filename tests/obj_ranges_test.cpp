@@ -257,7 +257,7 @@ TEST(ReaderInRanges, LeavesNoThreadBehind)
     const std::string path = write_file(dir.path(), "model.obj", kRecords + repeat(kFace, kFaces));
     const ReaderSeam seam({size_t(1) << 12, size_t(1) << 14, 4096, 0, 1.0, 0, 4096, 8});
     ASSERT_TRUE(read_with(loadOBJ, path).ok);  // whatever the system starts once for threads, started
-    const size_t before = process_threads();
+    const size_t before = settled_process_threads();
     if (before == 0)
         GTEST_SKIP() << "this system does not say how many threads a process has";
     static std::atomic<size_t> during{0};
@@ -272,7 +272,7 @@ TEST(ReaderInRanges, LeavesNoThreadBehind)
     EXPECT_EQ(r.positions.size(), 3 * kFaces);
     EXPECT_GT(stream_counters.threads, 1u);
     EXPECT_GT(during.load(), before);
-    EXPECT_EQ(process_threads(), before);
+    EXPECT_EQ(settled_process_threads(), before);
 }
 
 // SPOTSCENE_READ_THREADS: 1 keeps the one-thread reading, a count reads on that many

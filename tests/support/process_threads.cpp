@@ -1,5 +1,8 @@
 #include "process_threads.h"
 
+#include <chrono>
+#include <thread>
+
 #if defined(_WIN32)
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -47,4 +50,18 @@ size_t process_threads()
         ++count;
     return error ? 0 : count;
 #endif
+}
+
+size_t settled_process_threads()
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point end = Clock::now() + std::chrono::seconds(2);
+    size_t count = process_threads();
+    for (int same = 1; same < 3 && Clock::now() < end;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const size_t now = process_threads();
+        same = now == count ? same + 1 : 1;
+        count = now;
+    }
+    return count;
 }

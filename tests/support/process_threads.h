@@ -6,3 +6,8 @@
 
 // The count of this process's threads, 0 when the system cannot say.
 size_t process_threads();
+
+// The count once it holds still (three counts 10 ms apart agree, for at most 2 s): a
+// thread that has been joined can still be listed for a moment while the system ends
+// it.
+size_t settled_process_threads();
