@@ -20,6 +20,7 @@
 
 #include <fast_float/fast_float.h>
 
+#include "address_sanitizer.h"
 #include "mesh_formats.h"
 #include "null_device.h"
 #include "obj_formats.h"
@@ -493,13 +494,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShortEstimate, ::testing::ValuesIn(kEstimates),
 // with RLIMIT_AS, and macOS has no /proc and refuses small address-space limits,
 // Windows has neither (nor fork).
 #ifdef __linux__
-#if defined(__SANITIZE_ADDRESS__)
-#define SPOTSCENE_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define SPOTSCENE_ADDRESS_SANITIZER 1
-#endif
-#endif
 
 struct Limited {
     bool exited;  // normally, not by a signal
