@@ -77,14 +77,16 @@ plain-and-sanitize:
 # against the library versions Homebrew ships: GLFW, Dear ImGui, fast_float and
 # tinyobjloader built once from Debian's next release's sources with libc++, and
 # GoogleTest from Debian's (tools/libcxx-deps.sh). The viewer, the lab, the tools and the unit
-# tests are built, and the unit tests run. A new prefix is configured afresh, so that
+# tests are built, with AddressSanitizer and UBSan as a Mac developer's checking build has
+# them (libc++'s vectors then stop a write beyond their size), and the unit tests run. A
+# new prefix is configured afresh, so that
 # no library found before it stays in the cache.
 # (A toolchain file counts at a tree's first configure only; CMake warns when it is given
 # again. The shell looks, at the time: a recipe may have removed the cache.)
 toolchain = $$(test -f $(1)/CMakeCache.txt || echo -DCMAKE_TOOLCHAIN_FILE=$(2))
 libcxx: build-libcxx/deps/prefix/done
 	cmake -S . -B build-libcxx $(call toolchain,build-libcxx,cmake/clang-libcxx.cmake) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_PREFIX_PATH=$(CURDIR)/build-libcxx/deps/prefix -DSPOTSCENE_WERROR=ON
+	  -DCMAKE_PREFIX_PATH=$(CURDIR)/build-libcxx/deps/prefix -DSPOTSCENE_WERROR=ON -DSPOTSCENE_SANITIZE=ON
 	cmake --build build-libcxx -j $(JOBS) \
 	  --target spotscene spotscene_lab check_shaders prepare_model make_models unit_tests
 	cd build-libcxx && ctest --output-on-failure --no-tests=error -R '^unit_tests$$'
