@@ -102,8 +102,9 @@ void lay_out_window()
 void start_lab(GLFWwindow* window)
 {
     // The lab's callbacks (the viewer's keys among them); the scene's size is the
-    // layout's, at every frame.
+    // layout's, at every frame, and before the first program is tried at it.
     install_lab_callbacks(window);
+    lay_out_window();
 
     // The five models' vertex arrays and buffers, read as every reload reads them
     // (a model file that cannot be read never stops the start), and the watch on them.
@@ -134,9 +135,9 @@ void run_lab_frame(GLFWwindow* window)
     check_lesson_when_changed();  // in a lesson, a new program is checked before it is drawn
     const bool moving = animating();
     if (moving || lab_take_frame()) {
+        lay_out_window();
         guard_values();  // a change that would make the frame run away is undone before it draws
         begin_frame_timing();
-        lay_out_window();
         // The scene as the chosen debug view draws it, and F12's picture of it alone.
         draw_lab_scene();
         save_requested_screenshot();

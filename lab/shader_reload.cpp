@@ -14,6 +14,7 @@
 #include "lab_state.h"
 #include "program.h"
 #include "report.h"
+#include "scene.h"
 #include "shader_contract.h"
 #include "shader_decision.h"
 #include "shader_loader.h"
@@ -88,9 +89,25 @@ void swap_in(GLuint program, double seen_at)
     change_seen_at = seen_at;
 }
 
-// Reads both files and does what the decision says.
+// A file read empty past its grace (or on F5) has been said to be empty, now or before
+// (the banner says so already): it is not read again until it changes.
+void mark_said_empty(const ShaderText (&files)[2], bool forced)
+{
+    for (int i = 0; i < 2; ++i)
+        if (seen_empty(shader_files[i]) && files[i].read && files[i].text.empty() &&
+            (forced || files[i].empty_seconds >= kEmptyGraceSeconds))
+            shader_files[i].empty_said_for = shader_files[i].watch.seen;
+}
+
+// Reads both files and does what the decision says. A minimised window has no size to
+// try a new program at: the files are read again once it has one.
 void reload(bool forced)
 {
+    if (ww <= 0 || hh <= 0) {
+        for (ShaderFile& file : shader_files)
+            file.watch.read_again = true;
+        return;
+    }
     const double seen_at = glfwGetTime();
     ShaderText files[2] = {read_shader_text(shader_files[0].watch.path, shader_files[0].stage),
                            read_shader_text(shader_files[1].watch.path, shader_files[1].stage)};
@@ -109,6 +126,7 @@ void reload(bool forced)
                              [&](const std::string(&texts)[2]) { return build_pair(texts, program, yours); });
     switch (decision.outcome) {
         case ShaderOutcome::Unchanged:  // nothing the banner does not say already
+            mark_said_empty(files, forced);
             return;
         case ShaderOutcome::BackAsBuilt:
             shader_report = decision.report;
@@ -121,9 +139,7 @@ void reload(bool forced)
             glDeleteProgram(program);
             break;
         case ShaderOutcome::Empty:
-            for (ShaderFile& file : shader_files)
-                if (seen_empty(file))
-                    file.empty_said_for = file.watch.seen;
+            mark_said_empty(files, forced);
             break;
         case ShaderOutcome::Swapped:
             swap_in(program, seen_at);

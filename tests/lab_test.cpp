@@ -4,6 +4,8 @@
 // read (a directory, a FIFO, a device) reported once.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -473,6 +475,8 @@ TEST(Lab, ContractCheckGradesEveryReload)
 
 // The shipped shader's light loop, which the runaway variants below change.
 const std::string kLightLoop = "for (int i = 0; i < min(NumLights, MaxLights); ++i) {";
+// The most common loop mistake: the increment forgotten.
+const std::string kNoIncrement = "int i = 0;\n    while (i < min(NumLights, MaxLights)) {";
 
 // The shipped shader with `loop` in place of its light loop.
 std::string with_light_loop(const std::string& shipped, const std::string& loop)
@@ -558,7 +562,7 @@ INSTANTIATE_TEST_SUITE_P(
         RunawayCase{"no_increment",
                     [](LabRun& lab, const std::string& shipped) {
                         save_file(lab.file("lighting.frag"),
-                                  with_light_loop(shipped, "int i = 0;\n    while (i < min(NumLights, MaxLights)) {"),
+                                  with_light_loop(shipped, kNoIncrement),
                                   SaveWay::RenameOver);
                     },
                     "The new program would take about ", 0},
@@ -582,6 +586,46 @@ INSTANTIATE_TEST_SUITE_P(
                     "The change to light 1 on is undone: your program would take about ", 1}),
     case_name<RunawayCase>);
 
+// A runaway shader the lab starts on is tried as a saved one is, at the scene's size:
+// refused, nothing drawn, until the fix.
+TEST(Lab, ARunawayAtTheStartIsRefusedUntilFixed)
+{
+    LabRun lab = start_lab([](const LabRun& l) {
+        const std::string runaway = with_light_loop(read_file(l.file("lighting.frag")), kNoIncrement);
+        save_file(l.file("lighting.frag"), runaway, SaveWay::RenameOver);
+    });
+    ASSERT_FALSE(lab.window.empty()) << lab.err();
+    ASSERT_TRUE(wait_for_text(lab, 2, " a frame (a loop that never ends?): nothing is drawn until it is fixed", 20))
+        << lab.out() << lab.err();
+    EXPECT_EQ(occurrences(lab.out(), "the new program drew its first frame"), 0) << lab.out();
+
+    std::string fixed = read_file(lab.file("lighting.frag"));
+    fixed.replace(fixed.find(kNoIncrement), kNoIncrement.size(), kLightLoop);
+    save_file(lab.file("lighting.frag"), fixed, SaveWay::RenameOver);
+    ASSERT_TRUE(wait_for_text(lab, 1, "the new program drew its first frame", 8)) << lab.out() << lab.err();
+    EXPECT_EQ(quit(lab), 0) << lab.err();
+}
+
+// How often `path` is opened, by any process, over the next `seconds` (inotify's
+// IN_OPEN); -1 when it cannot be watched.
+int opens_of(const std::string& path, double seconds)
+{
+    const int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    int opens = inotify_add_watch(fd, path.c_str(), IN_OPEN) < 0 ? -1 : 0;
+    sleep_seconds(seconds);
+    alignas(inotify_event) char events[4096];
+    for (ssize_t got; opens >= 0 && (got = read(fd, events, sizeof events)) > 0;) {
+        for (ssize_t at = 0; at < got; ++opens) {
+            const inotify_event* event = reinterpret_cast<const inotify_event*>(events + at);
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+    close(fd);
+    return opens;
+}
+
 // An empty shader file (a save that failed, or `: > lighting.frag`) is said to be empty
 // once it has stayed so past the grace, once, the last good program drawing; nothing is
 // said while an editor's truncate-then-write is under way.
@@ -601,6 +645,11 @@ TEST(Lab, AnEmptyShaderIsSaidToBeEmptyAfterAMoment)
     EXPECT_TRUE(banner_shows(empty)) << "no banner: " << save_failure(empty, "lab_shader_empty");
     EXPECT_TRUE(cube_on_its_track(scene_part(empty)));
     sleep_seconds(1.5);  // six polls more
+    EXPECT_EQ(occurrences(lab.err(), said), 1) << lab.err();
+    // Touched, still empty: read once more, not at every poll from then on.
+    ASSERT_EQ(utimensat(AT_FDCWD, frag.c_str(), nullptr, 0), 0);
+    sleep_seconds(2.0);  // its settling, and the reading once it has
+    EXPECT_EQ(opens_of(frag, 1.5), 0);
     EXPECT_EQ(occurrences(lab.err(), said), 1) << lab.err();
 
     save_file(frag, shipped, SaveWay::InPlace);
