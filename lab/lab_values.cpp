@@ -77,16 +77,16 @@ std::string changed_uniform(const std::vector<UserUniform>& before, const std::v
 
 }  // namespace
 
-std::string first_change(const LabValues& before, const LabValues& after)
+std::string first_change(const LabValues& before)
 {
     for (int i = 0; i < 8; ++i)
-        if (before.on[i] != after.on[i])
+        if (before.on[i] != lightOn[i])
             return "light " + std::to_string(i) + " on";
-    const std::string light = changed_record("light", before.lights, after.lights, light_table);
+    const std::string light = changed_record("light", before.lights, Lights, light_table);
     if (!light.empty())
         return light;
-    const std::string material = changed_record("material", before.materials, after.materials, material_table);
-    return material.empty() ? changed_uniform(before.uniforms, after.uniforms) : material;
+    const std::string material = changed_record("material", before.materials, Materials, material_table);
+    return material.empty() ? changed_uniform(before.uniforms, kept_uniforms) : material;
 }
 
 void restore_values(const LabValues& values)

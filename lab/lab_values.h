@@ -30,9 +30,9 @@ struct LabValues {
 };
 
 LabValues current_values();
-// The first difference from `before` to `after`, as a preset line names it ("material
-// 0 shininess", "light 2 on", "uniform tint"), of your uniforms those in use; "" when
-// there is none.
-std::string first_change(const LabValues& before, const LabValues& after);
+// The first difference from `before` to the values now, read in place, as a preset
+// line names it ("material 0 shininess", "light 2 on", "uniform tint"), of your
+// uniforms those in use; "" when there is none.
+std::string first_change(const LabValues& before);
 // Puts `values` back into Lights, Materials, lightOn and kept_uniforms, and uploads them.
 void restore_values(const LabValues& values);

@@ -118,18 +118,17 @@ void guard_values()
 {
     if (!lighting_program)
         return;
-    const LabValues now = current_values();
     if (lighting_program != trusted_program) {  // tried with these values as it swapped in
-        trusted = now;
+        trusted = current_values();
         trusted_program = lighting_program;
         return;
     }
-    const std::string change = first_change(trusted, now);
+    const std::string change = first_change(trusted);
     if (change.empty())
         return;
     const TrialVerdict verdict = try_program(lighting_program, TrialOf::NewValues);
     if (!verdict.too_slow) {
-        trusted = now;
+        trusted = current_values();
         if (!values_report.headline.empty())
             clear_report(values_report);
         return;
