@@ -52,6 +52,7 @@ bool seen_empty(const ShaderFile& file)
 }
 
 double change_seen_at = -1.0;  // glfwGetTime() of the poll that started the swap
+bool swapped_by_hand = false;  // that poll was F5's
 bool first_swap = true;        // the start's build, before any reload
 ShaderMemory memory;           // the texts last built and what their build found
 
@@ -81,12 +82,13 @@ PairBuild build_pair(const std::string (&texts)[2], GLuint& program, std::vector
     return built;
 }
 
-void swap_in(GLuint program, double seen_at)
+void swap_in(GLuint program, double seen_at, bool by_hand)
 {
     glDeleteProgram(lighting_program);
     lighting_program = program;
     look_up_lighting_names();
     change_seen_at = seen_at;
+    swapped_by_hand = by_hand;
 }
 
 // A file read empty past its grace (or on F5) has been said to be empty, now or before
@@ -142,7 +144,7 @@ void reload(bool forced)
             mark_said_empty(files, forced);
             break;
         case ShaderOutcome::Swapped:
-            swap_in(program, seen_at);
+            swap_in(program, seen_at, forced);
             use_user_uniforms(yours);
             break;
         case ShaderOutcome::Unreadable:
@@ -194,9 +196,12 @@ void shader_frame_drawn()
     if (change_seen_at < 0.0)
         return;
     glFinish();
+    const char* const since = first_swap        ? "they were read"
+                              : swapped_by_hand ? "F5 was pressed"
+                                                : "the change was seen";
     std::printf("Shaders %s: %s and %s; the new program drew its first frame %.0f ms after %s\n",
                 first_swap ? "built" : "reloaded", shader_files[0].watch.path, shader_files[1].watch.path,
-                (glfwGetTime() - change_seen_at) * 1000.0, first_swap ? "they were read" : "the change was seen");
+                (glfwGetTime() - change_seen_at) * 1000.0, since);
     std::fflush(stdout);
     change_seen_at = -1.0;
     first_swap = false;

@@ -668,6 +668,7 @@ TEST(Lab, F5ReloadsByHand)
     EXPECT_EQ(occurrences(lab.out(), "Shaders reloaded"), 0);
     press_keys(lab.window, "F5");
     EXPECT_TRUE(wait_for_text(lab, 1, "Shaders reloaded")) << lab.out();
+    EXPECT_TRUE(wait_for_text(lab, 1, "ms after F5 was pressed\n")) << lab.out();
     EXPECT_TRUE(wait_for_text(lab, 1, "Model reloaded: ../models/cylinder.obj")) << lab.out();
     EXPECT_EQ(quit(lab), 0) << lab.err();
 }
