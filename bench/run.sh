@@ -117,7 +117,7 @@ time_readers() {
 time_readers "$out/readers.txt" "$meshes" $contenders
 # The formats: ours, fast_obj and rapidobj on each mesh, on all threads and on one.
 format_contenders=$(for c in ours ours_1_thread fast_obj rapidobj rapidobj_1_thread; do
-  echo "$contenders" | grep -qx "$c" && echo "$c"; done)
+  if echo "$contenders" | grep -qx "$c"; then echo "$c"; fi; done)
 time_readers "$out/formats.txt" "$format_meshes" $format_contenders
 
 label() {
@@ -255,9 +255,10 @@ verdict() {
 # target TEXT BOUND at_least|at_most: the row for the figures on standard input.
 target() {
   order=""; [ "$3" = at_most ] && order=-r
-  lines=$(grep -v '^	' | grep .)
+  # (grep finding no line fails, which set -e would end the script on: a peer not built)
+  lines=$(grep -v '^	' | grep . || true)
   worst=$(echo "$lines" | extreme "$order")
-  count=$(echo "$lines" | grep -c .)
+  count=$(echo "$lines" | grep -c . || true)
   echo "| $1 | $worst, of $count | $(verdict "$(echo "$worst" | cut -d' ' -f1)" "$2" "$3") |"
 }
 tab=$(printf '\t')
