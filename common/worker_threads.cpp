@@ -4,6 +4,7 @@
 #include <atomic>
 #include <exception>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -37,6 +38,8 @@ size_t run_jobs(size_t jobs, size_t threads, const std::function<void(size_t job
             started.emplace_back(work, t);
         } catch (const std::system_error&) {
             break;  // no more threads to be had: the ones running share the jobs
+        } catch (const std::bad_alloc&) {
+            break;  // nor the memory to start one: the same
         }
     }
     work(0);
