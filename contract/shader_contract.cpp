@@ -56,6 +56,14 @@ const char* contract_grade_word(ContractGrade grade)
     return words[static_cast<int>(grade)];
 }
 
+bool in_contract(const std::string& name)
+{
+    for (int i = 0; i < shader_contract_size; ++i)
+        if (name == shader_contract[i].name)
+            return true;
+    return false;
+}
+
 // ---- What the program declares ----
 
 namespace {
@@ -264,14 +272,6 @@ const ContractName* meant_contract_name(const Declared& d, ContractKind kind, co
             by_words = &n;
     }
     return by_words;
-}
-
-bool in_contract(const std::string& name)
-{
-    for (int i = 0; i < shader_contract_size; ++i)
-        if (name == shader_contract[i].name)
-            return true;
-    return false;
 }
 
 // ---- The grading, names first ----

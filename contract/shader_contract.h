@@ -72,6 +72,9 @@ inline constexpr ContractName shader_contract[] = {
 };
 inline constexpr int shader_contract_size = static_cast<int>(sizeof shader_contract / sizeof shader_contract[0]);
 
+// True when `name` is one of the contract's names.
+bool in_contract(const std::string& name);
+
 // ---- The lookups and the grading ----
 
 // The viewer's lookup of one name in `program`: glGetAttribLocation,

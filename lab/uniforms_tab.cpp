@@ -21,14 +21,6 @@ namespace {
 
 std::vector<ProgramUniform> in_use;  // the program drawing's
 
-bool in_contract(const std::string& name)
-{
-    for (int i = 0; i < shader_contract_size; ++i)
-        if (name == shader_contract[i].name)
-            return true;
-    return false;
-}
-
 // The line of the source on which `name` is declared a uniform, the vertex stage's
 // first; "" when none is found.
 std::string declaration_of(const std::string& name, const std::string (&texts)[2])
