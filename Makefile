@@ -53,7 +53,9 @@ test:
 	@if git rev-parse -q --verify HEAD > /dev/null 2>&1; then $(MAKE) --no-print-directory crlf; \
 	  else echo "make crlf is skipped: not a Git checkout"; fi
 	@$(MAKE) --no-print-directory tsan
-	@$(MAKE) --no-print-directory includes
+	@if grep -qx 'ID=debian' /etc/os-release 2>/dev/null && grep -qx 'VERSION_ID="12"' /etc/os-release; then \
+	  $(MAKE) --no-print-directory includes; \
+	  else echo "make includes is skipped: its map of the libraries' headers is written for Debian 12's"; fi
 	@$(MAKE) --no-print-directory plain-and-sanitize WINDOWS_VIEWER=$(CURDIR)/build-windows/spotscene.exe
 
 check:
