@@ -1,9 +1,7 @@
 // The system's change notices for the lab's watched files (inotify here,
 // ReadDirectoryChangesW under wine): each way a file changes brings its notice, for
 // that file alone, and a notice that its writer is done has the change read at the
-// first look. A program of its own, apart from unit_tests: the notices' thread leaves
-// a malloc arena of its own in the process, which the reader's memory-limit tests
-// there would count as room.
+// first look.
 #include <gtest/gtest.h>
 
 #include <atomic>
