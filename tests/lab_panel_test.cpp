@@ -6,7 +6,7 @@
 //
 // The panel's widgets are found where Dear ImGui's default style (13-pixel font,
 // 19-pixel frames, 4-pixel spacing) puts them in the panel's column beside the scene,
-// from its top-left corner (drive/lab_process's in_panel); each test first checks a
+// from its top-left corner (drive/lab_window's in_panel); each test first checks a
 // landmark there, so that a panel laid out otherwise fails with that, not with a
 // puzzling picture.
 #include <gtest/gtest.h>

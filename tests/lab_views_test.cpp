@@ -377,7 +377,7 @@ TEST_F(LabViews, ProbeNamesWhatShowsAtThePixel)
     const struct {
         vec3 point;
         const char* says;
-    } cases[] = {// First, while the panel is hidden: a probe shows it, over the octahedron.
+    } cases[] = {// The see-through octahedron first: named, not what shows through it.
                  {vec3(6.0f, 1.0f, -0.5f), "the octahedron, White acrylic"},
                  {vec3(0.0f, 1.0f, -0.5f), "the sphere, White plastic"},
                  {vec3(-6.0f, 0.5f, 0.0f), "the cube, Red plastic"},
