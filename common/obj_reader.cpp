@@ -279,8 +279,10 @@ FileState state_of(std::FILE* file)
     return s;
 }
 
-// One read of up to `size` bytes at byte `at` of the file, leaving the stream's own
-// position alone: the bytes read, 0 at the file's end, -1 for a read error.
+// One read of up to `size` bytes at byte `at` of the file: the bytes read, 0 at the
+// file's end, -1 for a read error. The stream's own position is left alone on POSIX
+// (pread) and moved on Windows (ReadFile at an offset moves the file pointer), so
+// callers do not count on it.
 int64_t read_once_at(std::FILE* file, char* to, size_t size, uint64_t at)
 {
 #if defined(_WIN32)

@@ -104,8 +104,6 @@ Records current_records()
 
 // ---- numbers as text ----
 
-// True when `word` is one number and nothing more; one beyond a float's range reads
-// as infinite.
 // True when `word` is one number and nothing more; one beyond the type's range reads
 // as infinite. A float, or a double (exact for every int).
 template <typename Number>
