@@ -15,6 +15,7 @@
 #include <string>
 
 #include "child_process.h"
+#include "cube_flat.h"
 #include "images.h"
 #include "lab_layout.h"
 #include "lab_process.h"
@@ -398,25 +399,14 @@ INSTANTIATE_TEST_SUITE_P(LabPanel, TypedNumber, ::testing::ValuesIn(kTyped),
 // ---- your own uniforms (user_uniforms.h) ----
 
 // The cube's pixels within 3/255 of `colour`.
-int cube_pixels_like(const Image& image, Rgb colour)
-{
-    const Region track = region_of(vec3(-6.5f, 0.0f, -2.0f), vec3(-5.5f, 1.0f, 1.0f));
-    int count = 0;
-    for (int y = track.y0; y <= track.y1; ++y)
-        for (int x = track.x0; x <= track.x1; ++x)
-            count += near(pixel(image, x, y), colour) ? 1 : 0;
-    return count;
-}
+int cube_pixels_like(const Image& image, Rgb colour) { return count_like(image, cube_track(), colour); }
 
 // A uniform of the learner's own gets a control; its value reaches the pixels, is kept
 // across a reload by its name and type, and goes into a preset and back.
 TEST_F(LabPanel, YourUniformGetsAControlWhoseValueReachesThePixels)
 {
     const std::string shipped = read_file(lab.file("lighting.frag"));
-    const std::string last = "frag_colour = vec4(min(colour, vec3(1.0)), m.diffuse.a);";
-    std::string tinted = shipped;
-    tinted.replace(tinted.find(last), last.size(),
-                   "frag_colour = Material == 1 ? vec4(tint, 1.0) : vec4(min(colour, vec3(1.0)), m.diffuse.a);");
+    std::string tinted = cube_in(shipped, "tint");
     tinted.replace(tinted.find("uniform int Material;"), 0, "uniform vec3 tint;  // = 1.0\n");
     save_file(lab.file("lighting.frag"), tinted, SaveWay::RenameOver);
     ASSERT_TRUE(wait_for_text(lab, 1, "Shaders reloaded")) << lab.out() << lab.err();

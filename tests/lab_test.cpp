@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "cube_flat.h"
 #include "hostile_glsl.h"
 #include "images.h"
 #include "lab_process.h"
@@ -38,32 +39,6 @@ std::string case_name(const ::testing::TestParamInfo<Row>& row)
     return row.param.name;
 }
 
-// The shipped fragment shader's last statement, which the variants below replace.
-const std::string kLastLine = "frag_colour = vec4(min(colour, vec3(1.0)), m.diffuse.a);";
-
-// The shipped fragment shader with the red plastic (material 1, the cube alone)
-// drawn flat in `rgb`, a GLSL vec3.
-std::string cube_in(const std::string& shipped, const std::string& rgb)
-{
-    std::string text = shipped;
-    const size_t at = text.find(kLastLine);
-    if (at == std::string::npos)
-        return "";
-    text.replace(at, kLastLine.size(),
-                 "frag_colour = Material == 1 ? vec4(" + rgb + ", 1.0) : vec4(min(colour, vec3(1.0)), m.diffuse.a);");
-    return text;
-}
-
-// Pixels of the region within 3/255 of `colour`.
-int count_like(const Image& image, Region r, Rgb colour)
-{
-    int count = 0;
-    for (int y = r.y0; y <= r.y1; ++y)
-        for (int x = r.x0; x <= r.x1; ++x)
-            count += near(pixel(image, x, y), colour) ? 1 : 0;
-    return count;
-}
-
 int count_where(const Image& image, Region r, bool (*looks)(Rgb))
 {
     int count = 0;
@@ -73,9 +48,7 @@ int count_where(const Image& image, Region r, bool (*looks)(Rgb))
     return count;
 }
 
-// The cube's sliding track and the sphere's bouncing one, as screen boxes (worked out
-// when asked: the camera's globals are not set before main).
-Region cube_track() { return region_of(vec3(-6.5f, 0.0f, -2.0f), vec3(-5.5f, 1.0f, 1.0f)); }
+// The sphere's bouncing track, as a screen box (worked out when asked, as cube_track).
 Region sphere_track() { return region_of(vec3(-1.0f, 0.0f, -1.5f), vec3(1.0f, 3.5f, 0.5f)); }
 
 // The cube drawn flat covers about a thousand pixels from the start camera.

@@ -20,6 +20,7 @@
 
 #include "camera.h"
 #include "child_process.h"
+#include "cube_flat.h"
 #include "images.h"
 #include "lab_layout.h"
 #include "lab_process.h"
@@ -231,16 +232,6 @@ std::vector<bool> pixels_like(const Image& image, Rgb colour)
 
 int count_of(const std::vector<bool>& mask) { return static_cast<int>(std::count(mask.begin(), mask.end(), true)); }
 
-// The shipped fragment shader with the red plastic (the cube alone) written as `rgb`.
-std::string cube_written_as(const std::string& shipped, const std::string& rgb)
-{
-    const std::string last = "frag_colour = vec4(min(colour, vec3(1.0)), m.diffuse.a);";
-    std::string text = shipped;
-    text.replace(text.find(last), last.size(),
-                 "frag_colour = Material == 1 ? vec4(" + rgb + ", 1.0) : vec4(min(colour, vec3(1.0)), m.diffuse.a);");
-    return text;
-}
-
 const Rgb kMagenta = {255, 0, 255}, kCyan = {0, 255, 255};
 
 // The cube drawn flat magenta shows where the cube is; a shader that divides by zero on
@@ -249,7 +240,7 @@ const Rgb kMagenta = {255, 0, 255}, kCyan = {0, 255, 255};
 TEST_F(LabViews, NotFiniteViewMarksExactlyThePixelsThatAreNot)
 {
     const std::string shipped = read_file(lab.file("lighting.frag"));
-    save_file(lab.file("lighting.frag"), cube_written_as(shipped, "1.0, 0.0, 1.0"), SaveWay::RenameOver);
+    save_file(lab.file("lighting.frag"), cube_in(shipped, "1.0, 0.0, 1.0"), SaveWay::RenameOver);
     ASSERT_TRUE(wait_for_text(lab, 1, "Shaders reloaded", 10)) << lab.out() << lab.err();
     picture_when(lab, [](const Image& i) { return count_of(pixels_like(i, kMagenta)) > 300; });
     const std::vector<bool> cube = pixels_like(still(lab.window), kMagenta);
@@ -268,7 +259,7 @@ TEST_F(LabViews, NotFiniteViewMarksExactlyThePixelsThatAreNot)
     int reloads = 1;
     for (const auto& c : cases) {
         const Image before = still(lab.window);
-        save_file(lab.file("lighting.frag"), cube_written_as(shipped, c.rgb), SaveWay::RenameOver);
+        save_file(lab.file("lighting.frag"), cube_in(shipped, c.rgb), SaveWay::RenameOver);
         ASSERT_TRUE(wait_for_text(lab, 1, "Shaders reloaded", 10, ++reloads)) << lab.out() << lab.err();
         const Image marked = changed_from(before);
         const std::vector<bool> marks = pixels_like(marked, c.marked);
