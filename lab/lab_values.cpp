@@ -1,10 +1,13 @@
 #include "lab_values.h"
 
 #include <cstring>
+#include <vector>
 
 #include "lab_state.h"
 #include "lights.h"
+#include "records.h"
 #include "uniforms_tab.h"
+#include "user_uniforms.h"
 
 const char* const light_labels[4] = {"0 white point", "1 red spot", "2 green spot", "3 blue spot"};
 const char* const material_labels[4] = {"Wood", "Red plastic", "White plastic", "White acrylic"};
@@ -30,13 +33,6 @@ void upload_records()
     for (std::size_t i = 0; i < Materials.size(); ++i)
         upload_material(i);
     lab_request_frames();
-}
-
-LabValues current_values()
-{
-    LabValues values{Lights, Materials, {}, kept_uniforms};
-    std::memcpy(values.on, lightOn, sizeof lightOn);
-    return values;
 }
 
 namespace {
@@ -91,10 +87,7 @@ std::string first_change(const LabValues& before)
 
 void restore_values(const LabValues& values)
 {
-    Lights = values.lights;
-    Materials = values.materials;
-    std::memcpy(lightOn, values.on, sizeof lightOn);
-    kept_uniforms = values.uniforms;
+    put_values(values);
     upload_records();
     upload_user_uniforms();
 }

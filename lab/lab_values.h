@@ -1,16 +1,14 @@
 // The values the learner's program reads besides the geometry: the lights, the
 // materials, the light switches (the panel's, the keys', a preset's) and your own
-// uniforms. Their uploads, and a copy of them all, to compare and to put back.
+// uniforms. Their uploads, and what differs from a copy of them all (scene_values.h).
 #pragma once
 
 #include <GL/glew.h>
 
 #include <cstddef>
 #include <string>
-#include <vector>
 
-#include "records.h"
-#include "user_uniforms.h"
+#include "scene_values.h"
 
 // The scene's lights and materials as the panel and the probe name them.
 extern const char* const light_labels[4];     // "0 white point", ...
@@ -22,14 +20,6 @@ void upload_material(std::size_t i);
 // Every record, and a frame asked for.
 void upload_records();
 
-struct LabValues {
-    std::vector<LightProperties> lights;
-    std::vector<MaterialProperties> materials;
-    GLint on[8];
-    std::vector<UserUniform> uniforms;  // kept_uniforms
-};
-
-LabValues current_values();
 // The first difference from `before` to the values now, read in place, as a preset
 // line names it ("material 0 shininess", "light 2 on", "uniform tint"), of your
 // uniforms those in use; "" when there is none.

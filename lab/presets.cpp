@@ -19,9 +19,9 @@
 #include <utility>
 #include <vector>
 
-#include "lights.h"
 #include "records.h"
 #include "regular_file.h"
+#include "scene_values.h"
 #include "user_uniforms.h"
 #include "whole_file.h"
 
@@ -34,14 +34,6 @@ namespace {
 struct Field {
     const char* name;
     const RecordField* field;  // null for the switch
-};
-
-// The records being written or read: the process-wide ones, or a reader's copy.
-struct Records {
-    std::vector<LightProperties> lights;
-    std::vector<MaterialProperties> materials;
-    GLint on[8];
-    std::vector<UserUniform> uniforms;  // kept_uniforms
 };
 
 // "light" or "material", and its fields in the order they are written: a light's
@@ -66,12 +58,12 @@ const Group groups[] = {
     {"material", fields_of(material_table, false)},
 };
 
-std::size_t record_count(const Records& records, std::size_t group)
+std::size_t record_count(const LabValues& records, std::size_t group)
 {
     return group == 0 ? records.lights.size() : records.materials.size();
 }
 
-void* record_of(Records& records, std::size_t group, std::size_t index)
+void* record_of(LabValues& records, std::size_t group, std::size_t index)
 {
     return group == 0 ? static_cast<void*>(&records.lights[index]) : static_cast<void*>(&records.materials[index]);
 }
@@ -82,24 +74,17 @@ int count_of(const Field& f) { return f.field ? f.field->count : 1; }
 float low_of(const Field& f) { return f.field ? f.field->low : 0.0f; }
 float high_of(const Field& f) { return f.field ? f.field->high : 1.0f; }
 
-float value_of(Records& records, std::size_t g, std::size_t index, const Field& f, int k)
+float value_of(LabValues& records, std::size_t g, std::size_t index, const Field& f, int k)
 {
     return f.field ? field_value(record_of(records, g, index), *f.field, k) : static_cast<float>(records.on[index]);
 }
 
-void set_value(Records& records, std::size_t g, std::size_t index, const Field& f, int k, float value)
+void set_value(LabValues& records, std::size_t g, std::size_t index, const Field& f, int k, float value)
 {
     if (f.field)
         set_field_value(record_of(records, g, index), *f.field, k, value);
     else
         records.on[index] = static_cast<GLint>(value);
-}
-
-Records current_records()
-{
-    Records records{Lights, Materials, {}, kept_uniforms};
-    std::memcpy(records.on, lightOn, sizeof lightOn);
-    return records;
 }
 
 // ---- numbers as text ----
@@ -140,7 +125,7 @@ std::string float_text(float value)
 
 std::string preset_text()
 {
-    Records records = current_records();
+    LabValues records = current_values();
     std::string text = "# spotscene lab preset: every light and material, one field a line\n";
     for (std::size_t g = 0; g < 2; ++g) {
         for (std::size_t i = 0; i < record_count(records, g); ++i) {
@@ -188,7 +173,7 @@ std::vector<std::string> words_of(const std::string& line)
 
 // Reads one field's numbers into record `index` of group `g`; "" when they are good,
 // else what is wrong.
-std::string read_field(const std::vector<std::string>& words, Records& draft, std::size_t g, std::size_t index,
+std::string read_field(const std::vector<std::string>& words, LabValues& draft, std::size_t g, std::size_t index,
                        const Field& field)
 {
     const int count = count_of(field);
@@ -224,7 +209,7 @@ std::string names_of(const Group& group)
 }
 
 // Where field `f` of record `index` of group `g` sits in the order preset_text writes.
-std::size_t slot_of(const Records& records, std::size_t g, std::size_t index, std::size_t f)
+std::size_t slot_of(const LabValues& records, std::size_t g, std::size_t index, std::size_t f)
 {
     const std::size_t before = g == 0 ? 0 : records.lights.size() * groups[0].fields.size();
     return before + index * groups[g].fields.size() + f;
@@ -240,7 +225,7 @@ bool is_glsl_name(const std::string& word)
 
 // A line "uniform NAME TYPE numbers" of one of your own uniforms (user_uniforms.h), kept
 // by its name and type whether or not the program drawing has it; "" when good.
-std::string read_uniform(const std::vector<std::string>& words, int number, Records& draft,
+std::string read_uniform(const std::vector<std::string>& words, int number, LabValues& draft,
                          std::vector<std::pair<std::string, int>>& seen)
 {
     if (words.size() < 4)
@@ -285,7 +270,7 @@ std::string read_uniform(const std::vector<std::string>& words, int number, Reco
 
 // The problem with one line, "" when it is good; `seen` holds the line on which each
 // field was given (0: not yet), `seen_uniforms` each uniform's.
-std::string read_line(const std::string& line, int number, Records& draft, std::vector<int>& seen,
+std::string read_line(const std::string& line, int number, LabValues& draft, std::vector<int>& seen,
                       std::vector<std::pair<std::string, int>>& seen_uniforms)
 {
     const std::vector<std::string> words = words_of(line);
@@ -322,7 +307,7 @@ std::string read_line(const std::string& line, int number, Records& draft, std::
 }
 
 // The first field the file never gave, "" when it gave them all.
-std::string first_missing(const Records& draft, const std::vector<int>& seen)
+std::string first_missing(const LabValues& draft, const std::vector<int>& seen)
 {
     for (std::size_t g = 0; g < 2; ++g)
         for (std::size_t i = 0; i < record_count(draft, g); ++i)
@@ -336,7 +321,7 @@ std::string first_missing(const Records& draft, const std::vector<int>& seen)
 
 bool apply_preset_text(const std::string& text, const std::string& file, std::string& error)
 {
-    Records draft = current_records();
+    LabValues draft = current_values();
     std::vector<int> seen(slot_of(draft, 1, draft.materials.size(), 0), 0);
     std::vector<std::pair<std::string, int>> seen_uniforms;
     std::istringstream lines(text);
@@ -359,10 +344,7 @@ bool apply_preset_text(const std::string& text, const std::string& file, std::st
         error = file + ":" + std::to_string(number) + ": the file ends without " + missing;
         return false;
     }
-    Lights = draft.lights;
-    Materials = draft.materials;
-    std::memcpy(lightOn, draft.on, sizeof lightOn);
-    kept_uniforms = draft.uniforms;
+    put_values(draft);
     return true;
 }
 

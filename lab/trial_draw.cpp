@@ -13,6 +13,7 @@
 #include "program_names.h"
 #include "report.h"
 #include "scene.h"
+#include "scene_values.h"
 
 // Choices:
 // - One offscreen target (offscreen_scene.h), colour and depth as the window's, as
